@@ -1,0 +1,188 @@
+#include "app/MainFrm.h"
+
+#include "lang/StatusMessage.h"
+#include "naming/NameList.h"
+#include "ui/ErrorBox.h"
+#include "ui/MenuText.h"
+#include "ui/TextConv.h"
+#include "ui/WindowStyle.h"
+#include "ui_MainFrm.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QShowEvent>
+
+#include <stdexcept>
+
+namespace tesselmo {
+
+using ui::Q;
+using ui::S;
+
+TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::TFrmMain>()), context_(context) {
+    ui_->setupUi(this);
+    ui::ApplyWindowFont(*this);
+    ui::MakeFixedFrame(*this, true);
+    setAttribute(Qt::WA_QuitOnClose, true);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    ui_->edNumber->installEventFilter(this);
+    ui_->edStartingNumber->installEventFilter(this);
+
+    auto on = [this](auto* sender, auto signal, void (TFrmMain::*handler)(QObject*)) {
+        connect(sender, signal, this, [this, sender, handler] { ui::RunGuarded([&] { (this->*handler)(sender); }); });
+    };
+    on(ui_->cbKeepOnTop, &QCheckBox::clicked, &TFrmMain::cbKeepOnTopClick);
+    on(ui_->About, &QAction::triggered, &TFrmMain::AboutClick);
+    on(ui_->Home, &QAction::triggered, &TFrmMain::HomeClick);
+    on(ui_->btnPreview, &QPushButton::clicked, &TFrmMain::btnPreviewClick);
+    on(ui_->btnClearPreview, &QPushButton::clicked, &TFrmMain::btnClearPreviewClick);
+    on(ui_->btnBrowse, &QPushButton::clicked, &TFrmMain::btnBrowseClick);
+    on(ui_->btnCreateFolders, &QPushButton::clicked, &TFrmMain::btnCreateFoldersClick);
+    on(ui_->btnUndo, &QPushButton::clicked, &TFrmMain::btnUndoClick);
+
+    ui::RunGuarded([this] { FormCreate(this); });
+}
+
+TFrmMain::~TFrmMain() = default;
+
+void TFrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        ui::CentreOnScreen(*this);
+    }
+}
+
+std::string TFrmMain::MessageText(const MessageDef& message) const {
+    return context_.lang.GetMessageText(CurrentLanguage, message.key, message.builtin);
+}
+
+void TFrmMain::WriteStatus(const MessageDef& message, std::string_view separator) {
+    ui_->lblMsg->setText(Q(ComposeStatus(context_.clock(), context_.timeSeparator, separator, MessageText(message))));
+}
+
+void TFrmMain::FormCreate(QObject*) { InitLangSelection(); }
+
+void TFrmMain::InitLangSelection() {
+    CurrentLanguage = "English";
+    for (const std::string& name : context_.lang.GetLanguageList()) {
+        auto* item = new QAction(this);
+        ui::SetMenuCaption(*item, Q(name));
+        ui_->Language->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item] { ui::RunGuarded([&] { MyClick(item); }); });
+    }
+}
+
+void TFrmMain::MyClick(QObject* sender) {
+    auto* item = qobject_cast<QAction*>(sender);
+    if (!item)
+        return;
+    CurrentLanguage = S(ui::MenuCaption(*item));
+}
+
+void TFrmMain::cbKeepOnTopClick(QObject*) {
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, ui_->cbKeepOnTop->isChecked());
+    if (wasVisible)
+        show();
+}
+
+void TFrmMain::HomeClick(QObject*) {}
+
+void TFrmMain::AboutClick(QObject*) {
+    if (!aboutWindow_)
+        return;
+    aboutWindow_->show();
+    aboutWindow_->raise();
+    aboutWindow_->activateWindow();
+}
+
+void TFrmMain::btnPreviewClick(QObject*) {
+    const NameListResult result =
+        BuildNameList(S(ui_->edPrefix->text()), S(ui_->edPostfix->text()), S(ui_->edNumber->text()),
+                      S(ui_->edStartingNumber->text()), ui_->cbPadZeros->isChecked());
+    switch (result.kind) {
+    case NameListResult::Kind::Message:
+        for (const MessageDef& message : msg::All) {
+            if (message.key == result.messageKey) {
+                WriteStatus(message, " ");
+                break;
+            }
+        }
+        return;
+    case NameListResult::Kind::ConversionFailure:
+        ui_->memPreview->clear();
+        throw std::runtime_error(result.error);
+    case NameListResult::Kind::Names:
+        // One call with the whole text: appending line by line costs ten times as much.
+        ui_->memPreview->setPlainText(Q(result.Text()));
+        return;
+    }
+}
+
+void TFrmMain::edNumberKeyPress(QObject*, QChar& key) {
+    if (key == QChar(8) || (key >= u'0' && key <= u'9')) {
+        ui_->lblMsg->setText(QString());
+        return;
+    }
+    key = QChar();
+    ui_->lblMsg->setText(Q(MessageText(msg::InputDigits)));
+}
+
+void TFrmMain::btnClearPreviewClick(QObject*) { ui_->memPreview->clear(); }
+
+void TFrmMain::btnBrowseClick(QObject*) {}
+
+void TFrmMain::btnCreateFoldersClick(QObject*) {}
+
+void TFrmMain::btnUndoClick(QObject*) {}
+
+bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != ui_->edNumber && watched != ui_->edStartingNumber)
+        return QMainWindow::eventFilter(watched, event);
+
+    if (event->type() == QEvent::KeyPress) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        // Keys that move the focus or the caret, or delete, type no character.
+        switch (keyEvent->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Delete:
+            return false;
+        default:
+            break;
+        }
+        const QString text = keyEvent->text();
+        if (text.isEmpty())
+            return false;
+        bool discard = false;
+        ui::RunGuarded([&] {
+            for (QChar c : text) {
+                edNumberKeyPress(watched, c);
+                if (c.isNull())
+                    discard = true;
+            }
+        });
+        return discard;
+    }
+    if (event->type() == QEvent::InputMethod) {
+        // Text committed by an input method is typed text as well.
+        auto* imEvent = static_cast<QInputMethodEvent*>(event);
+        const QString text = imEvent->commitString();
+        bool discard = false;
+        ui::RunGuarded([&] {
+            for (QChar c : text) {
+                edNumberKeyPress(watched, c);
+                if (c.isNull())
+                    discard = true;
+            }
+        });
+        return discard;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace tesselmo

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "lang/Messages.h"
+#include "ui/AppContext.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Ui {
+class TFrmMain;
+}
+
+namespace tesselmo {
+
+// The main window: every command of the program is given from here. Handlers read the
+// controls, hand the work to the core and write the outcome into the status line.
+class TFrmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TFrmMain(ui::AppContext& context, QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    // The About window that the About command shows; set by the program entry once the
+    // window exists.
+    void SetAboutWindow(QWidget* about) { aboutWindow_ = about; }
+
+    const std::string& Language() const { return CurrentLanguage; }
+
+    void InitLangSelection();
+    void MyClick(QObject* sender);
+    void cbKeepOnTopClick(QObject* sender);
+    void HomeClick(QObject* sender);
+    void AboutClick(QObject* sender);
+    void FormCreate(QObject* sender);
+    void btnPreviewClick(QObject* sender);
+    // Sees each typed character before the box does; setting key to a null character
+    // discards it.
+    void edNumberKeyPress(QObject* sender, QChar& key);
+    void btnClearPreviewClick(QObject* sender);
+    void btnBrowseClick(QObject* sender);
+    void btnCreateFoldersClick(QObject* sender);
+    void btnUndoClick(QObject* sender);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Time stamp, the separator, and the message's text in the language in force.
+    void WriteStatus(const MessageDef& message, std::string_view separator);
+    std::string MessageText(const MessageDef& message) const;
+
+    std::unique_ptr<Ui::TFrmMain> ui_;
+    ui::AppContext& context_;
+    QWidget* aboutWindow_ = nullptr;
+    bool centred_ = false;
+
+    std::string CurrentLanguage;
+};
+
+} // namespace tesselmo

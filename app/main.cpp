@@ -1,0 +1,33 @@
+// The program entry: the application object, the four windows in their order, and the
+// event loop, which ends when the main window is closed.
+
+#include "about/AboutFrm.h"
+#include "app/MainFrm.h"
+#include "platform/ExePath.h"
+#include "settings/AddTaskFrm.h"
+#include "settings/IntervalFrm.h"
+#include "ui/Application.h"
+#include "ui/ErrorBox.h"
+
+#include <memory>
+
+int main(int argc, char* argv[]) {
+    tesselmo::ui::Application app(argc, argv);
+
+    tesselmo::ui::AppContext context(tesselmo::ExecutableFolder());
+    context.timeSeparator = tesselmo::ui::LocaleTimeSeparator();
+
+    // The main window is created first and owns the taskbar entry; the other three are
+    // created hidden after it, in this order, and none of them keeps the program running.
+    auto frmMain = std::make_unique<tesselmo::TFrmMain>(context);
+    auto frmAbout = std::make_unique<tesselmo::TFrmAbout>(context, *frmMain);
+    auto frmInterval = std::make_unique<tesselmo::TFrmInterval>(context, *frmMain);
+    auto frmAddTask = std::make_unique<tesselmo::TFrmAddTask>(context, *frmMain);
+    frmMain->SetAboutWindow(frmAbout.get());
+    for (QWidget* window : {static_cast<QWidget*>(frmAbout.get()), static_cast<QWidget*>(frmInterval.get()),
+                            static_cast<QWidget*>(frmAddTask.get())})
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+
+    frmMain->show();
+    return app.exec();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tesselmo {
+
+// Lookups in the language files, which lie in one folder (beside the executable in the
+// program; anywhere in tests). A language is a file's name without its extension. Every
+// lookup reads the file anew, so an edited file takes effect at the next lookup; a missing
+// file, section or key is never an error.
+class LangHelper {
+public:
+    explicit LangHelper(std::filesystem::path folder);
+
+    const std::filesystem::path& Folder() const { return folder_; }
+
+    // The folder, the language name unchanged and ".ini". Where the file system tells
+    // letter case apart and no such file exists, an entry whose extension differs only in
+    // case (ENGLISH.INI) is taken instead, so every language the list offers can be read.
+    std::filesystem::path LanguageFilePath(std::string_view language) const;
+
+    // Every entry of the folder named "*.ini" (extension in any case), folders included,
+    // in the order the folder lists them, each name up to its last dot.
+    std::vector<std::string> GetLanguageList() const;
+
+    // The value of key in section "Messages", or builtin when the value is missing or empty.
+    std::string GetMessageText(std::string_view language, std::string_view key, std::string_view builtin) const;
+
+    // The value of key in section "Translations", or the empty text.
+    std::string GetTranslation(std::string_view language, std::string_view key) const;
+
+    // The value of key in section "Translations", or current when the key is missing.
+    std::string ReadTranslation(std::string_view language, std::string_view key, std::string_view current) const;
+
+private:
+    std::filesystem::path folder_;
+};
+
+} // namespace tesselmo

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tesselmo {
+
+class LangHelper;
+
+// The kinds of component that translation tells apart. A kind derived from one of these
+// counts as it; everything else (edit boxes, combo boxes, images, the menu bar) is Other.
+enum class ComponentKind { Label, CheckBox, GroupBox, PushButton, MenuItem, RadioButton, Memo, Other };
+
+// A component as translation sees it. The name is empty for one created at run time.
+class TranslatableComponent {
+public:
+    virtual ~TranslatableComponent() = default;
+    virtual std::string Name() const = 0;
+    virtual ComponentKind Kind() const = 0;
+    virtual std::string Caption() const = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual std::string Hint() const = 0;
+    virtual void SetHint(const std::string& hint) = 0;
+};
+
+// A window with the components it owns, at any depth, in the order of its layout and
+// then those created at run time, in the order created.
+class TranslatableWindow {
+public:
+    virtual ~TranslatableWindow() = default;
+    virtual std::string Name() const = 0;
+    virtual std::string Caption() const = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual std::size_t ComponentCount() const = 0;
+    virtual TranslatableComponent& Component(std::size_t index) = 0;
+};
+
+// Sets the window's caption and its components' captions and hints from the section
+// "Translations" of the language's file, each defaulting to its current text: a missing
+// key keeps whatever the text is now, an empty value empties it. The window's caption is
+// read inside the pass over the components, so a window without any keeps its caption.
+void TranslateForm(TranslatableWindow& window, const LangHelper& lang, std::string_view language);
+
+} // namespace tesselmo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tesselmo {
+
+// The most names one preview may hold. A larger count is refused rather than letting the
+// list grow until memory runs out.
+inline constexpr std::int32_t MaxPreviewNames = 1000000;
+
+// What a preview amounts to. Exactly one of three things happens:
+//  - Message: a status message under messageKey; the list is left as it is;
+//  - ConversionFailure: error holds the conversion message; the list is emptied;
+//  - Names: names replace the list's whole content (possibly with nothing).
+struct NameListResult {
+    enum class Kind { Message, ConversionFailure, Names };
+
+    Kind kind = Kind::Names;
+    std::string messageKey;
+    std::string error;
+    std::vector<std::string> names;
+
+    // The names as one text, each followed by a line break, as the list holds them.
+    std::string Text() const;
+};
+
+// Drops every leading and trailing character whose code is 32 or below; anything else,
+// a no-break space included, is kept.
+std::string_view TrimControlAndBlank(std::string_view text);
+
+// The running number written as a name needs it: zeros go after the sign until there are
+// at least padWidth digits when padding is on and padWidth is 16 or less.
+std::string NumberText(std::int32_t value, bool padZeros, std::size_t padWidth);
+
+// Prefix and postfix are used trimmed; the count and start texts exactly as typed. The
+// pad width is the length of the count text before it is converted.
+NameListResult BuildNameList(std::string_view prefix, std::string_view postfix, std::string_view countText,
+                             std::string_view startText, bool padZeros);
+
+} // namespace tesselmo

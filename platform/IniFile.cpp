@@ -1,0 +1,147 @@
+#include "platform/IniFile.h"
+
+#include "platform/TextEncoding.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace tesselmo::ini {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+void TrimSpan(std::string_view text, std::size_t& begin, std::size_t& end) {
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+}
+
+} // namespace
+
+std::vector<Line> SplitLines(std::string_view text) {
+    std::vector<Line> lines;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            lines.push_back({begin, i, 1});
+            begin = i + 1;
+        } else if (text[i] == '\r') {
+            const std::size_t length = (i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            lines.push_back({begin, i, length});
+            i += length - 1;
+            begin = i + 1;
+        }
+    }
+    if (begin < text.size())
+        lines.push_back({begin, text.size(), 0});
+    return lines;
+}
+
+ParsedLine ParseLine(std::string_view text, const Line& line) {
+    ParsedLine parsed;
+    std::size_t begin = line.begin;
+    std::size_t end = line.end;
+    TrimSpan(text, begin, end);
+    if (begin == end || text[begin] == ';')
+        return parsed;
+    if (text[begin] == '[') {
+        const std::size_t close = text.substr(0, end).find(']', begin + 1);
+        if (close == std::string_view::npos)
+            return parsed;
+        parsed.kind = ParsedLine::Kind::Section;
+        parsed.nameBegin = begin + 1;
+        parsed.nameEnd = close;
+        TrimSpan(text, parsed.nameBegin, parsed.nameEnd);
+        return parsed;
+    }
+    const std::size_t equals = text.substr(0, end).find('=', begin);
+    if (equals == std::string_view::npos)
+        return parsed;
+    parsed.kind = ParsedLine::Kind::Key;
+    parsed.nameBegin = begin;
+    parsed.nameEnd = equals;
+    TrimSpan(text, parsed.nameBegin, parsed.nameEnd);
+    parsed.valueBegin = equals + 1;
+    parsed.valueEnd = end;
+    TrimSpan(text, parsed.valueBegin, parsed.valueEnd);
+    return parsed;
+}
+
+bool NamesEqual(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+Location Locate(std::string_view text, const std::vector<Line>& lines, std::string_view section,
+                std::string_view key) {
+    Location location;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ParsedLine parsed = ParseLine(text, lines[i]);
+        if (parsed.kind == ParsedLine::Kind::Section) {
+            if (location.sectionLine)
+                break; // the section we were in has ended
+            if (NamesEqual(text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin), section)) {
+                location.sectionLine = i;
+                location.lastLineOfSection = i;
+            }
+            continue;
+        }
+        if (!location.sectionLine)
+            continue;
+        location.lastLineOfSection = i;
+        if (parsed.kind == ParsedLine::Kind::Key && !location.keyLine &&
+            NamesEqual(text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin), key)) {
+            location.keyLine = i;
+        }
+    }
+    return location;
+}
+
+std::optional<std::string> FindValue(std::string_view text, std::string_view section, std::string_view key) {
+    const std::vector<Line> lines = SplitLines(text);
+    const Location location = Locate(text, lines, section, key);
+    if (!location.keyLine)
+        return std::nullopt;
+    const ParsedLine parsed = ParseLine(text, lines[*location.keyLine]);
+    const std::string_view value = Unquote(text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin));
+    return std::string(text::CutToChars(value, MaxValueChars));
+}
+
+bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::string ReadProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                              std::string_view defaultValue) {
+    std::string bytes;
+    if (!ReadFileBytes(file, bytes))
+        return std::string(defaultValue);
+    const text::Decoded decoded = text::Decode(bytes);
+    if (auto value = FindValue(decoded.utf8, section, key))
+        return *value;
+    return std::string(defaultValue);
+}
+
+} // namespace tesselmo::ini

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tesselmo::ini {
+
+// The longest value a read returns, in characters; a longer one is cut.
+inline constexpr std::size_t MaxValueChars = 2047;
+
+// One line of a decoded INI text: [begin, end) without its line break, which is
+// breakLength bytes long (0 on a last line without one). CRLF, LF and CR all end lines.
+struct Line {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t breakLength = 0;
+};
+std::vector<Line> SplitLines(std::string_view text);
+
+// What a line holds. Names and values are given as offsets into the whole text, with
+// blanks and tabs around them dropped; a value keeps its enclosing quotes here.
+struct ParsedLine {
+    enum class Kind { Other, Section, Key };
+    Kind kind = Kind::Other;
+    std::size_t nameBegin = 0, nameEnd = 0;
+    std::size_t valueBegin = 0, valueEnd = 0;
+};
+ParsedLine ParseLine(std::string_view text, const Line& line);
+
+// Section and key names compare without regard to ASCII case.
+bool NamesEqual(std::string_view a, std::string_view b);
+
+// A raw value as stored, without a matching pair of enclosing quotes (" or ').
+std::string_view Unquote(std::string_view value);
+
+// Where a key stands in a decoded text. Only the first section of a name counts, and in
+// it only the first key of a name.
+struct Location {
+    std::optional<std::size_t> sectionLine; // index into the lines
+    std::optional<std::size_t> keyLine;
+    std::size_t lastLineOfSection = 0; // last line that belongs to the section
+};
+Location Locate(std::string_view text, const std::vector<Line>& lines, std::string_view section,
+                std::string_view key);
+
+// The value of a key in a decoded INI text, unquoted and cut to MaxValueChars, or nothing
+// when the section or the key is missing.
+std::optional<std::string> FindValue(std::string_view text, std::string_view section, std::string_view key);
+
+// Reads a whole file; false when it cannot be opened or read (a folder, say).
+bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
+
+// One value from an INI file, or the default when the file, the section or the key is
+// missing. A key with nothing after "=" gives the empty text. Any bytes are accepted.
+std::string ReadProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                              std::string_view defaultValue);
+
+} // namespace tesselmo::ini

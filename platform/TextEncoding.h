@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tesselmo::text {
+
+// How a text file was stored, so that a file we rewrite keeps its encoding.
+enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Windows1252 };
+
+struct Decoded {
+    std::string utf8;
+    Encoding encoding = Encoding::Utf8;
+};
+
+// Any bytes decode: a BOM selects UTF-8 or UTF-16 (little or big endian); without one the
+// bytes are UTF-8 when they are valid UTF-8 and Windows-1252 otherwise. Broken UTF-16
+// (an odd last byte, a lone surrogate) becomes U+FFFD.
+Decoded Decode(std::string_view bytes);
+
+// The inverse of Decode for text that came from it; characters that Windows-1252 cannot
+// hold are written as "?".
+std::string Encode(std::string_view utf8, Encoding encoding);
+
+bool IsValidUtf8(std::string_view bytes);
+
+// The first maxChars characters of a UTF-8 text, never cutting inside a character.
+std::string_view CutToChars(std::string_view utf8, std::size_t maxChars);
+
+} // namespace tesselmo::text

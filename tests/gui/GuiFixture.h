@@ -1,0 +1,74 @@
+#pragma once
+
+// Shared set-up of the GUI tests: a real main window over a temporary language folder,
+// a fixed clock, and the error box captured instead of shown.
+
+#include "app/MainFrm.h"
+#include "ui/AppContext.h"
+#include "ui/ErrorBox.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tesselmo::testing {
+
+inline std::filesystem::path ToPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
+
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(langDir.isValid());
+        context = std::make_unique<ui::AppContext>(ToPath(langDir.path()));
+        context->clock = [this] { return now; };
+        context->timeSeparator = ":";
+        ui::SetErrorBoxHandler([this](const QString& title, const QString& text) {
+            errorTitles.push_back(title);
+            errors.push_back(text);
+        });
+    }
+
+    void TearDown() override {
+        main.reset();
+        ui::SetErrorBoxHandler({});
+    }
+
+    // Writes a file into the language folder; the bytes are taken as they are.
+    void WriteLanguage(const std::string& fileName, const std::string& bytes) {
+        std::ofstream out(ToPath(langDir.path()) / std::filesystem::path(std::u8string(
+                                                      reinterpret_cast<const char8_t*>(fileName.data()),
+                                                      fileName.size())),
+                          std::ios::binary);
+        out << bytes;
+    }
+
+    TFrmMain& CreateMain() {
+        main = std::make_unique<TFrmMain>(*context);
+        return *main;
+    }
+
+    template <typename T> T* Find(QWidget& window, const char* name) {
+        T* widget = window.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    QString StatusText() { return Find<QLabel>(*main, "lblMsg")->text(); }
+
+    QTemporaryDir langDir;
+    std::unique_ptr<ui::AppContext> context;
+    std::unique_ptr<TFrmMain> main;
+    LocalTime now{9, 5, 7};
+    std::vector<QString> errors;
+    std::vector<QString> errorTitles;
+};
+
+} // namespace tesselmo::testing

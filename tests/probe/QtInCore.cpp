@@ -1,0 +1,4 @@
+// Must not compile: the core library offers no Qt include path.
+#include <QString>
+
+int main() { return QString().size(); }

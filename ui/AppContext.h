@@ -1,0 +1,37 @@
+#pragma once
+
+#include "lang/LangHelper.h"
+#include "platform/Clock.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tesselmo::ui {
+
+// A modal folder picker: shows "title" above a tree of folders and gives the chosen
+// folder's full path, or nothing when the user cancels.
+using FolderPicker = std::function<std::optional<QString>(const QString& title)>;
+
+// Hands a document path or a web address to the desktop's default handler.
+using ShellOpener = std::function<void(const QString& target)>;
+
+// What the windows need from outside, passed in so that tests can replace each piece:
+// the program entry wires the real ones.
+struct AppContext {
+    explicit AppContext(std::filesystem::path languageFolder) : lang(std::move(languageFolder)) {}
+
+    LangHelper lang;
+    Clock clock = CurrentLocalTime;
+    std::string timeSeparator = ":";
+    FolderPicker pickFolder;
+    ShellOpener openExternal;
+};
+
+// The separator the user's locale puts between hours and minutes, or ":" if it gives none.
+std::string LocaleTimeSeparator();
+
+} // namespace tesselmo::ui

@@ -1,0 +1,17 @@
+#include "ui/Application.h"
+
+#include "ui/ErrorBox.h"
+
+#include <exception>
+
+namespace tesselmo::ui {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    bool handled = false;
+    RunGuarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
+} // namespace tesselmo::ui

@@ -1,0 +1,53 @@
+#include "ui/ErrorBox.h"
+
+#include "ui/TextConv.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <exception>
+
+namespace tesselmo::ui {
+
+namespace {
+
+ErrorBoxHandler& Handler() {
+    static ErrorBoxHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void SetErrorBoxHandler(ErrorBoxHandler handler) { Handler() = std::move(handler); }
+
+QString WithPeriod(const QString& message) {
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void ShowErrorBox(const QString& message) {
+    // The program sets no title of its own; Qt derives the application name from the
+    // program file, as the title of such a box is expected to be.
+    const QString title = QCoreApplication::applicationName();
+    const QString text = WithPeriod(message);
+    if (Handler()) {
+        Handler()(title, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void RunGuarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowErrorBox(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowErrorBox(QStringLiteral("Unknown error"));
+    }
+}
+
+} // namespace tesselmo::ui

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace tesselmo::ui {
+
+// An error that escaped a command: "title" is the application's title, "text" the error's
+// message after the period rule. The default shows a modal critical message box with one
+// OK button over the active window; tests replace it to capture what would be shown.
+using ErrorBoxHandler = std::function<void(const QString& title, const QString& text)>;
+
+void SetErrorBoxHandler(ErrorBoxHandler handler); // an empty handler restores the box
+void ShowErrorBox(const QString& message);
+
+// A period is appended when the message's last character has a code above that of the
+// period, so "done!" and "wait." stay as they are while "value" becomes "value.".
+QString WithPeriod(const QString& message);
+
+// Runs a handler; an exception that leaves it is shown in the error box and the program
+// goes on. Whatever the handler did before the error stays done.
+void RunGuarded(const std::function<void()>& handler);
+
+} // namespace tesselmo::ui
