@@ -2,6 +2,7 @@
 
 #include "lang/StatusMessage.h"
 #include "naming/NameList.h"
+#include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
 #include "ui/MenuText.h"
 #include "ui/TextConv.h"
@@ -68,6 +69,7 @@ void TFrmMain::FormCreate(QObject*) { InitLangSelection(); }
 
 void TFrmMain::InitLangSelection() {
     CurrentLanguage = "English";
+    ui::TranslateWindow(*this, context_.lang, CurrentLanguage);
     for (const std::string& name : context_.lang.GetLanguageList()) {
         auto* item = new QAction(this);
         ui::SetMenuCaption(*item, Q(name));
@@ -81,6 +83,7 @@ void TFrmMain::MyClick(QObject* sender) {
     if (!item)
         return;
     CurrentLanguage = S(ui::MenuCaption(*item));
+    ui::TranslateWindow(*this, context_.lang, CurrentLanguage);
 }
 
 void TFrmMain::cbKeepOnTopClick(QObject*) {

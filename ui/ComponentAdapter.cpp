@@ -1,0 +1,173 @@
+#include "ui/ComponentAdapter.h"
+
+#include "ui/MenuText.h"
+#include "ui/TextConv.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace tesselmo::ui {
+
+namespace {
+
+class WidgetComponent : public TranslatableComponent {
+public:
+    explicit WidgetComponent(QWidget* widget) : widget_(widget) {}
+
+    std::string Name() const override { return widget_ ? S(widget_->objectName()) : std::string(); }
+
+    ComponentKind Kind() const override {
+        QWidget* w = widget_;
+        if (!w || w->property("componentKind").toString() == QLatin1String("image"))
+            return ComponentKind::Other;
+        if (qobject_cast<QCheckBox*>(w))
+            return ComponentKind::CheckBox;
+        if (qobject_cast<QRadioButton*>(w))
+            return ComponentKind::RadioButton;
+        if (qobject_cast<QPushButton*>(w))
+            return ComponentKind::PushButton;
+        if (qobject_cast<QGroupBox*>(w))
+            return ComponentKind::GroupBox;
+        if (qobject_cast<QLabel*>(w))
+            return ComponentKind::Label;
+        if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
+            return ComponentKind::Memo;
+        return ComponentKind::Other;
+    }
+
+    std::string Caption() const override {
+        QWidget* w = widget_;
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            return S(button->text());
+        if (auto* group = qobject_cast<QGroupBox*>(w))
+            return S(group->title());
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return S(label->text());
+        return {};
+    }
+
+    void SetCaption(const std::string& caption) override {
+        QWidget* w = widget_;
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            button->setText(Q(caption));
+        else if (auto* group = qobject_cast<QGroupBox*>(w))
+            group->setTitle(Q(caption));
+        else if (auto* label = qobject_cast<QLabel*>(w))
+            label->setText(Q(caption));
+    }
+
+    std::string Hint() const override { return widget_ ? S(widget_->toolTip()) : std::string(); }
+    void SetHint(const std::string& hint) override {
+        if (widget_)
+            widget_->setToolTip(Q(hint));
+    }
+
+private:
+    QPointer<QWidget> widget_;
+};
+
+class ActionComponent : public TranslatableComponent {
+public:
+    ActionComponent(QAction* action, QString name) : action_(action), name_(std::move(name)) {}
+
+    std::string Name() const override { return S(name_); }
+    ComponentKind Kind() const override { return ComponentKind::MenuItem; }
+    std::string Caption() const override { return action_ ? S(MenuCaption(*action_)) : std::string(); }
+    void SetCaption(const std::string& caption) override {
+        if (action_)
+            SetMenuCaption(*action_, Q(caption));
+    }
+    // The program's menus display no hints; the hint is kept on the item all the same.
+    std::string Hint() const override { return action_ ? S(action_->statusTip()) : std::string(); }
+    void SetHint(const std::string& hint) override {
+        if (action_)
+            action_->setStatusTip(Q(hint));
+    }
+
+private:
+    QPointer<QAction> action_;
+    QString name_;
+};
+
+// A submenu's item is its menu action, named after the menu.
+QString ActionName(QAction* action) {
+    if (QMenu* menu = action->menu())
+        return menu->objectName();
+    return action->objectName();
+}
+
+bool IsInternal(const QObject* object) { return object->objectName().startsWith(QLatin1String("qt_")); }
+
+void CollectMenu(const QList<QAction*>& actions, std::vector<std::unique_ptr<TranslatableComponent>>& named,
+                 std::vector<QAction*>& unnamed) {
+    for (QAction* action : actions) {
+        if (action->isSeparator())
+            continue;
+        const QString name = ActionName(action);
+        if (name.isEmpty())
+            unnamed.push_back(action);
+        else
+            named.push_back(std::make_unique<ActionComponent>(action, name));
+        if (QMenu* menu = action->menu())
+            CollectMenu(menu->actions(), named, unnamed);
+    }
+}
+
+void CollectWidgets(QWidget& parent, std::vector<std::unique_ptr<TranslatableComponent>>& components,
+                    std::vector<QAction*>& unnamedActions) {
+    for (QObject* child : parent.children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget->isWindow() || IsInternal(widget) || qobject_cast<QMenu*>(widget))
+            continue;
+        if (auto* bar = qobject_cast<QMenuBar*>(widget)) {
+            components.push_back(std::make_unique<WidgetComponent>(bar));
+            CollectMenu(bar->actions(), components, unnamedActions);
+            continue;
+        }
+        // A plain container (such as a main window's central widget) is not a component
+        // of its own; what it holds is.
+        const bool plainContainer = widget->metaObject() == &QWidget::staticMetaObject;
+        if (!plainContainer && !widget->objectName().isEmpty())
+            components.push_back(std::make_unique<WidgetComponent>(widget));
+        // Controls keep Qt's inner widgets as children; only containers hold components.
+        if (plainContainer || qobject_cast<QGroupBox*>(widget) ||
+            (qobject_cast<QFrame*>(widget) && !qobject_cast<QAbstractScrollArea*>(widget) &&
+             !qobject_cast<QLabel*>(widget)))
+            CollectWidgets(*widget, components, unnamedActions);
+    }
+}
+
+} // namespace
+
+WidgetWindow::WidgetWindow(QWidget& window) : window_(window) {
+    std::vector<QAction*> unnamed;
+    CollectWidgets(window_, components_, unnamed);
+    for (QAction* action : unnamed)
+        components_.push_back(std::make_unique<ActionComponent>(action, QString()));
+}
+
+WidgetWindow::~WidgetWindow() = default;
+
+std::string WidgetWindow::Name() const { return S(window_.objectName()); }
+std::string WidgetWindow::Caption() const { return S(window_.windowTitle()); }
+void WidgetWindow::SetCaption(const std::string& caption) { window_.setWindowTitle(Q(caption)); }
+std::size_t WidgetWindow::ComponentCount() const { return components_.size(); }
+TranslatableComponent& WidgetWindow::Component(std::size_t index) { return *components_.at(index); }
+
+void TranslateWindow(QWidget& window, const LangHelper& lang, std::string_view language) {
+    WidgetWindow adapter(window);
+    TranslateForm(adapter, lang, language);
+}
+
+} // namespace tesselmo::ui
