@@ -24,6 +24,8 @@ using ui::S;
 TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::TFrmMain>()), context_(context) {
     ui_->setupUi(this);
+    // Layout files drop texts made of blanks only; the status line starts with four.
+    ui_->lblMsg->setText(QStringLiteral("    "));
     ui::ApplyWindowFont(*this);
     ui::MakeFixedFrame(*this, true);
     setAttribute(Qt::WA_QuitOnClose, true);

@@ -1,0 +1,88 @@
+#include "lang/LangHelper.h"
+#include "lang/StatusMessage.h"
+#include "support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace tesselmo {
+namespace {
+
+using ::testing::UnorderedElementsAre;
+using testing::TempDir;
+
+TEST(LanguageList, NamesUpToTheLastDotOfEveryIniEntry) {
+    TempDir dir;
+    dir.Write("English.ini", "");
+    dir.Write("a.b.ini", "");
+    dir.Write(".ini", "");
+    dir.Write("SHOUT.INI", "");
+    dir.Write("\xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87.ini", "");
+    dir.Write("readme.txt", "");
+    dir.Write("notes.ini.bak", "");
+    std::filesystem::create_directory(dir / "x.ini");
+    std::filesystem::create_directory(dir / "plainfolder");
+
+    const LangHelper lang(dir.Path());
+    EXPECT_THAT(lang.GetLanguageList(), UnorderedElementsAre("English", "a.b", "", "SHOUT", "x",
+                                                             "\xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87"));
+}
+
+TEST(LanguageList, MissingFolderGivesNoLanguages) {
+    TempDir dir;
+    EXPECT_TRUE(LangHelper(dir / "gone").GetLanguageList().empty());
+    EXPECT_TRUE(LangHelper(dir.Path()).GetLanguageList().empty());
+}
+
+TEST(LanguageFile, PathIsBesideTheGivenFolderAndFindsAnUpperCaseExtension) {
+    TempDir dir;
+    const LangHelper lang(dir.Path());
+    EXPECT_EQ(lang.LanguageFilePath("English"), dir / "English.ini");
+    EXPECT_EQ(lang.LanguageFilePath(""), dir / ".ini");
+    dir.Write("SHOUT.INI", "[Messages]\nSelectDir=LOUD\n");
+    EXPECT_EQ(lang.GetMessageText("SHOUT", "SelectDir", "quiet"), "LOUD");
+    // Only the extension's case is forgiven, not the name's.
+    EXPECT_EQ(lang.GetMessageText("shout", "SelectDir", "quiet"), "quiet");
+}
+
+TEST(MessageText, FallsBackToTheBuiltInTextWhenMissingOrEmpty) {
+    TempDir dir;
+    const LangHelper lang(dir.Path());
+    EXPECT_EQ(lang.GetMessageText("English", "DeleteResult", "  Folders has been Deleted!"),
+              "  Folders has been Deleted!");
+
+    dir.Write("Deutsch.ini", "[Messages]\nCreateResult=\nDeleteResult=\"  Ordner entfernt!\"\n"
+                             "[Translations]\nlblPrefix.Caption=Vorsilbe:\nlblDir.Caption=\n");
+    EXPECT_EQ(lang.GetMessageText("Deutsch", "CreateResult", " built in"), " built in");
+    EXPECT_EQ(lang.GetMessageText("Deutsch", "DeleteResult", "x"), "  Ordner entfernt!");
+    EXPECT_EQ(lang.GetMessageText("Deutsch", "lblPrefix.Caption", "x"), "x"); // other section
+    EXPECT_EQ(lang.GetTranslation("Deutsch", "lblPrefix.Caption"), "Vorsilbe:");
+    EXPECT_EQ(lang.GetTranslation("Deutsch", "lblDir.Caption"), "");
+    EXPECT_EQ(lang.GetTranslation("Deutsch", "missing"), "");
+    EXPECT_EQ(lang.ReadTranslation("Deutsch", "lblDir.Caption", "now"), "");
+    EXPECT_EQ(lang.ReadTranslation("Deutsch", "missing", "now"), "now");
+}
+
+TEST(MessageText, EveryLookupReadsTheFileAnew) {
+    TempDir dir;
+    const LangHelper lang(dir.Path());
+    dir.Write("L.ini", "[Messages]\nSelectDir=first\n");
+    EXPECT_EQ(lang.GetMessageText("L", "SelectDir", "b"), "first");
+    dir.Write("L.ini", "[Messages]\nSelectDir=second\n");
+    EXPECT_EQ(lang.GetMessageText("L", "SelectDir", "b"), "second");
+    std::filesystem::remove(dir / "L.ini");
+    EXPECT_EQ(lang.GetMessageText("L", "SelectDir", "b"), "b");
+}
+
+TEST(StatusMessage, TimeStampSeparatorAndTextAsLookedUp) {
+    EXPECT_EQ(FormatTimeStamp({9, 5, 7}, ":"), "09:05:07");
+    EXPECT_EQ(FormatTimeStamp({23, 59, 0}, ""), "23:59:00");
+    EXPECT_EQ(FormatTimeStamp({0, 0, 0}, "."), "00.00.00");
+    EXPECT_EQ(ComposeStatus({14, 3, 7}, ":", "  ", " Folders has been created!"),
+              "14:03:07   Folders has been created!");
+    EXPECT_EQ(ComposeStatus({14, 3, 7}, ":", " ", "Number of Folder To Create is Empty!"),
+              "14:03:07 Number of Folder To Create is Empty!");
+}
+
+} // namespace
+} // namespace tesselmo

@@ -1,0 +1,248 @@
+#include "GuiFixture.h"
+
+#include "ui/ErrorBox.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace tesselmo::testing {
+namespace {
+
+class MainWindowTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        CreateMain();
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    }
+
+    QLineEdit* Edit(const char* name) { return Find<QLineEdit>(*main, name); }
+    QPlainTextEdit* List() { return Find<QPlainTextEdit>(*main, "memPreview"); }
+    void Click(const char* name) { QTest::mouseClick(Find<QPushButton>(*main, name), Qt::LeftButton); }
+    void Type(const char* box, const QString& text) {
+        Edit(box)->setFocus();
+        QTest::keyClicks(Edit(box), text);
+    }
+};
+
+TEST_F(MainWindowTest, StartsWithTheDocumentedLayoutAndState) {
+    EXPECT_EQ(main->windowTitle(), "Tesselmo");
+    EXPECT_EQ(main->centralWidget()->size(), QSize(444, 429));
+    EXPECT_EQ(Edit("edNumber")->text(), "10");
+    EXPECT_EQ(Edit("edStartingNumber")->text(), "1");
+    EXPECT_TRUE(Edit("edPrefix")->text().isEmpty());
+    EXPECT_TRUE(Edit("edPostfix")->text().isEmpty());
+    EXPECT_TRUE(Find<QCheckBox>(*main, "cbPadZeros")->isChecked());
+    EXPECT_TRUE(List()->toPlainText().isEmpty());
+    EXPECT_EQ(List()->toolTip(), "You can directly enter  folder(s) name here!");
+    EXPECT_EQ(Find<QLabel>(*main, "lblDir")->text(), "Not Selected Yet");
+    EXPECT_EQ(StatusText(), "    ");
+
+    // The keep-on-top box reads checked but is never shown, and the window is ordinary.
+    auto* keepOnTop = Find<QCheckBox>(*main, "cbKeepOnTop");
+    EXPECT_TRUE(keepOnTop->isChecked());
+    EXPECT_FALSE(keepOnTop->isVisible());
+    EXPECT_FALSE(main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(main->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+
+    const QStringList expectedMenu = {"Language", "About", "Home"};
+    QStringList menu;
+    for (QAction* action : main->menuBar()->actions())
+        menu << action->text();
+    EXPECT_EQ(menu, expectedMenu);
+
+    for (const char* group : {"gbFolderName", "gbPreview", "gbCreateFoldersIn"}) {
+        EXPECT_TRUE(Find<QGroupBox>(*main, group)->font().bold()) << group;
+    }
+    EXPECT_FALSE(Find<QPushButton>(*main, "btnPreview")->font().bold());
+    EXPECT_FALSE(Find<QPushButton>(*main, "btnUndo")->isDefault());
+}
+
+TEST_F(MainWindowTest, TabVisitsTheControlsInOrderAndSkipsTheHiddenBox) {
+    const std::vector<const char*> order = {"memPreview", "edPrefix",         "btnPreview",      "edNumber",
+                                            "cbPadZeros", "edPostfix",        "edStartingNumber", "btnClearPreview",
+                                            "btnBrowse",  "btnCreateFolders", "btnUndo",         "memPreview"};
+    QWidget* widget = Find<QWidget>(*main, order[0]);
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        widget = widget->nextInFocusChain();
+        while (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible() ||
+               !(widget->focusPolicy() & Qt::TabFocus))
+            widget = widget->nextInFocusChain();
+        EXPECT_EQ(widget->objectName(), order[i]) << "after " << order[i - 1];
+    }
+}
+
+TEST_F(MainWindowTest, NumberBoxesTakeDigitsAndBackspaceOnly) {
+    for (const char* box : {"edNumber", "edStartingNumber"}) {
+        Edit(box)->clear();
+        Type(box, "a");
+        EXPECT_EQ(Edit(box)->text(), "") << box;
+        EXPECT_EQ(StatusText(), "Please input digits (0-9)!");
+
+        Type(box, "7");
+        EXPECT_EQ(Edit(box)->text(), "7");
+        EXPECT_EQ(StatusText(), "");
+
+        QTest::keyClick(Edit(box), Qt::Key_Return);
+        EXPECT_EQ(Edit(box)->text(), "7");
+        EXPECT_EQ(StatusText(), "Please input digits (0-9)!");
+
+        QTest::keyClick(Edit(box), Qt::Key_Escape);
+        EXPECT_EQ(StatusText(), "Please input digits (0-9)!");
+        // Keys that type nothing leave the status line as it is.
+        QTest::keyClick(Edit(box), Qt::Key_Left);
+        EXPECT_EQ(StatusText(), "Please input digits (0-9)!");
+
+        QTest::keyClick(Edit(box), Qt::Key_End);
+        QTest::keyClick(Edit(box), Qt::Key_Backspace);
+        EXPECT_EQ(Edit(box)->text(), "");
+        EXPECT_EQ(StatusText(), "");
+
+        Type(box, "-5 ");
+        EXPECT_EQ(Edit(box)->text(), "5");
+    }
+    // Text that arrives otherwise than by typing is not filtered.
+    Edit("edNumber")->insert("x y");
+    EXPECT_EQ(Edit("edNumber")->text(), "5x y");
+}
+
+TEST_F(MainWindowTest, DigitFilterMessageFollowsTheLanguage) {
+    WriteLanguage("English.ini", "[Messages]\nInputDigits=Digits only!\n");
+    Type("edNumber", "q");
+    EXPECT_EQ(StatusText(), "Digits only!");
+}
+
+TEST_F(MainWindowTest, PreviewFillsTheListFromTheInputs) {
+    Click("btnPreview");
+    EXPECT_EQ(List()->toPlainText(), "01\n02\n03\n04\n05\n06\n07\n08\n09\n10\n");
+    EXPECT_EQ(StatusText(), "    ");
+
+    Edit("edPrefix")->setText(" Photo_");
+    Edit("edPostfix")->setText("_raw ");
+    Edit("edNumber")->setText("3");
+    Edit("edStartingNumber")->setText("8");
+    Click("btnPreview");
+    EXPECT_EQ(List()->toPlainText(), "Photo_8_raw\nPhoto_9_raw\nPhoto_10_raw\n");
+
+    Find<QCheckBox>(*main, "cbPadZeros")->setChecked(false);
+    Edit("edPrefix")->clear();
+    Edit("edPostfix")->clear();
+    Edit("edNumber")->setText("05");
+    Edit("edStartingNumber")->setText("-2");
+    Click("btnPreview");
+    EXPECT_EQ(List()->toPlainText(), "-2\n-1\n0\n1\n2\n");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindowTest, EmptyBoxesAreReportedAndTheListIsKept) {
+    List()->setPlainText("mine\n");
+    Edit("edNumber")->clear();
+    Click("btnPreview");
+    EXPECT_EQ(StatusText(), "09:05:07 Number of Folder To Create is Empty!");
+    EXPECT_EQ(List()->toPlainText(), "mine\n");
+
+    Edit("edNumber")->setText("5");
+    Edit("edStartingNumber")->clear();
+    now = {23, 0, 1};
+    Click("btnPreview");
+    EXPECT_EQ(StatusText(), "23:00:01 Starting Enumeration Value is Empty!");
+    EXPECT_EQ(List()->toPlainText(), "mine\n");
+
+    // A successful preview keeps whatever the status line showed.
+    Edit("edStartingNumber")->setText("1");
+    Click("btnPreview");
+    EXPECT_EQ(StatusText(), "23:00:01 Starting Enumeration Value is Empty!");
+    EXPECT_EQ(List()->toPlainText(), "1\n2\n3\n4\n5\n");
+}
+
+TEST_F(MainWindowTest, ABadNumberEmptiesTheListAndShowsTheErrorBox) {
+    List()->setPlainText("mine\n");
+    Edit("edNumber")->setText("abc");
+    Click("btnPreview");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "''abc'' is not a valid integer value.");
+    EXPECT_EQ(errorTitles[0], QCoreApplication::applicationName());
+    EXPECT_TRUE(List()->toPlainText().isEmpty());
+    EXPECT_EQ(StatusText(), "    ");
+
+    Edit("edNumber")->setText("b");
+    Edit("edStartingNumber")->setText("a");
+    Click("btnPreview");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[1], "''a'' is not a valid integer value.");
+
+    // The program goes on: the next preview works.
+    Edit("edNumber")->setText("2");
+    Edit("edStartingNumber")->setText("1");
+    Click("btnPreview");
+    EXPECT_EQ(List()->toPlainText(), "1\n2\n");
+}
+
+TEST_F(MainWindowTest, RunsPastTheLargestNumberOrTooLargeAreRefusedWithTheListUntouched) {
+    List()->setPlainText("mine\n");
+    Edit("edNumber")->setText("3");
+    Edit("edStartingNumber")->setText("2147483646");
+    Click("btnPreview");
+    EXPECT_EQ(StatusText(), "09:05:07 The folder numbers would go past 2147483647!");
+    EXPECT_EQ(List()->toPlainText(), "mine\n");
+
+    Edit("edNumber")->setText("1000001");
+    Edit("edStartingNumber")->setText("1");
+    Click("btnPreview");
+    EXPECT_EQ(StatusText(), "09:05:07 At most 1000000 folder names can be previewed at once!");
+    EXPECT_EQ(List()->toPlainText(), "mine\n");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindowTest, ClearPreviewEmptiesOnlyTheList) {
+    Click("btnPreview");
+    Find<QLabel>(*main, "lblMsg")->setText("kept");
+    Click("btnClearPreview");
+    EXPECT_TRUE(List()->toPlainText().isEmpty());
+    EXPECT_EQ(StatusText(), "kept");
+    EXPECT_EQ(Edit("edNumber")->text(), "10");
+}
+
+TEST_F(MainWindowTest, MessagesAreLookedUpInTheLanguageFileWhenWritten) {
+    Edit("edNumber")->clear();
+    Click("btnPreview");
+    EXPECT_EQ(StatusText(), "09:05:07 Number of Folder To Create is Empty!");
+    WriteLanguage("English.ini", "[Messages]\nNumberOfFolder=\"  Wie viele?\"\nStartingNumber=\n");
+    Click("btnPreview");
+    EXPECT_EQ(StatusText(), "09:05:07   Wie viele?");
+    Edit("edNumber")->setText("1");
+    Edit("edStartingNumber")->clear();
+    Click("btnPreview");
+    EXPECT_EQ(StatusText(), "09:05:07 Starting Enumeration Value is Empty!");
+}
+
+TEST(ErrorBox, PeriodIsAddedAfterALetterOrDigitOnly) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"value", "value."}, {"5", "5."},     {"done!", "done!"}, {"end.", "end."},
+        {"a ", "a "},        {"", ""},        {"x)", "x)"},       {"\u00e9", "\u00e9."},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(ui::WithPeriod(in), out) << in.toStdString();
+}
+
+TEST(ErrorBox, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
+    std::vector<QString> shown;
+    ui::SetErrorBoxHandler([&](const QString&, const QString& text) { shown.push_back(text); });
+    bool after = false;
+    ui::RunGuarded([] { throw std::runtime_error("broken"); });
+    ui::RunGuarded([&] { after = true; });
+    ui::SetErrorBoxHandler({});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "broken.");
+    EXPECT_TRUE(after);
+}
+
+} // namespace
+} // namespace tesselmo::testing
