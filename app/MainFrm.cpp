@@ -35,7 +35,8 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
     ui_->edStartingNumber->installEventFilter(this);
 
     auto on = [this](auto* sender, auto signal, void (TFrmMain::*handler)(QObject*)) {
-        connect(sender, signal, this, [this, sender, handler] { ui::RunGuarded([&] { (this->*handler)(sender); }); });
+        connect(sender, signal, this,
+                [this, sender, handler] { ui::RunGuarded([&] { (this->*handler)(sender); }); });
     };
     on(ui_->cbKeepOnTop, &QCheckBox::clicked, &TFrmMain::cbKeepOnTopClick);
     on(ui_->About, &QAction::triggered, &TFrmMain::AboutClick);
@@ -64,10 +65,13 @@ std::string TFrmMain::MessageText(const MessageDef& message) const {
 }
 
 void TFrmMain::WriteStatus(const MessageDef& message, std::string_view separator) {
-    ui_->lblMsg->setText(Q(ComposeStatus(context_.clock(), context_.timeSeparator, separator, MessageText(message))));
+    ui_->lblMsg->setText(
+        Q(ComposeStatus(context_.clock(), context_.timeSeparator, separator, MessageText(message))));
 }
 
-void TFrmMain::FormCreate(QObject*) { InitLangSelection(); }
+void TFrmMain::FormCreate(QObject*) {
+    InitLangSelection();
+}
 
 void TFrmMain::InitLangSelection() {
     CurrentLanguage = "English";
@@ -137,7 +141,9 @@ void TFrmMain::edNumberKeyPress(QObject*, QChar& key) {
     ui_->lblMsg->setText(Q(MessageText(msg::InputDigits)));
 }
 
-void TFrmMain::btnClearPreviewClick(QObject*) { ui_->memPreview->clear(); }
+void TFrmMain::btnClearPreviewClick(QObject*) {
+    ui_->memPreview->clear();
+}
 
 void TFrmMain::btnBrowseClick(QObject*) {}
 

@@ -27,13 +27,15 @@ public:
     std::vector<std::string> GetLanguageList() const;
 
     // The value of key in section "Messages", or builtin when the value is missing or empty.
-    std::string GetMessageText(std::string_view language, std::string_view key, std::string_view builtin) const;
+    std::string GetMessageText(std::string_view language, std::string_view key,
+                               std::string_view builtin) const;
 
     // The value of key in section "Translations", or the empty text.
     std::string GetTranslation(std::string_view language, std::string_view key) const;
 
     // The value of key in section "Translations", or current when the key is missing.
-    std::string ReadTranslation(std::string_view language, std::string_view key, std::string_view current) const;
+    std::string ReadTranslation(std::string_view language, std::string_view key,
+                                std::string_view current) const;
 
 private:
     std::filesystem::path folder_;

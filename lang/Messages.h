@@ -18,8 +18,7 @@ namespace msg {
 inline constexpr MessageDef InputDigits{"InputDigits", "Please input digits (0-9)!"};
 inline constexpr MessageDef NumberOfFolder{"NumberOfFolder", "Number of Folder To Create is Empty!"};
 inline constexpr MessageDef StartingNumber{"StartingNumber", "Starting Enumeration Value is Empty!"};
-inline constexpr MessageDef NumberOverflow{"NumberOverflow",
-                                           "The folder numbers would go past 2147483647!"};
+inline constexpr MessageDef NumberOverflow{"NumberOverflow", "The folder numbers would go past 2147483647!"};
 inline constexpr MessageDef TooManyFolders{"TooManyFolders",
                                            "At most 1000000 folder names can be previewed at once!"};
 inline constexpr MessageDef SelectDir{"SelectDir", "Please select the save directory!"};
@@ -36,10 +35,10 @@ inline constexpr MessageDef CleanResult{"CleanResult", "Clean All Task successfu
 
 // Every message the program can write; a language file is complete when it has them all.
 // New messages are added here as well as above.
-inline constexpr std::array All{InputDigits,  NumberOfFolder, StartingNumber, NumberOverflow,
-                                TooManyFolders, SelectDir,    CreateResult,   DeleteResult,
-                                SaveResultInterval, SaveResultTask, AddTaskTip, EmptyFile,
-                                EmptyFrom,    EmptyTo,        CleanResult};
+inline constexpr std::array All{InputDigits,        NumberOfFolder, StartingNumber, NumberOverflow,
+                                TooManyFolders,     SelectDir,      CreateResult,   DeleteResult,
+                                SaveResultInterval, SaveResultTask, AddTaskTip,     EmptyFile,
+                                EmptyFrom,          EmptyTo,        CleanResult};
 
 } // namespace msg
 } // namespace tesselmo

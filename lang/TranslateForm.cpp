@@ -20,7 +20,9 @@ bool HasCaption(ComponentKind kind) {
     }
 }
 
-bool HasHint(ComponentKind kind) { return kind == ComponentKind::PushButton || kind == ComponentKind::Memo; }
+bool HasHint(ComponentKind kind) {
+    return kind == ComponentKind::PushButton || kind == ComponentKind::Memo;
+}
 
 } // namespace
 
@@ -33,7 +35,8 @@ void TranslateForm(TranslatableWindow& window, const LangHelper& lang, std::stri
         TranslatableComponent& component = window.Component(i);
         const ComponentKind kind = component.Kind();
         if (HasCaption(kind))
-            component.SetCaption(lang.ReadTranslation(language, component.Name() + ".Caption", component.Caption()));
+            component.SetCaption(
+                lang.ReadTranslation(language, component.Name() + ".Caption", component.Caption()));
         if (HasHint(kind))
             component.SetHint(lang.ReadTranslation(language, component.Name() + ".Hint", component.Hint()));
     }

@@ -9,7 +9,8 @@ std::string ConversionMessage(std::string_view text) {
     return message;
 }
 
-ConversionError::ConversionError(std::string_view text) : std::runtime_error(ConversionMessage(text)), text_(text) {}
+ConversionError::ConversionError(std::string_view text)
+    : std::runtime_error(ConversionMessage(text)), text_(text) {}
 
 namespace {
 
@@ -76,7 +77,8 @@ std::optional<std::int32_t> TryStrToInt(std::string_view text) {
         if (value > limit)
             return std::nullopt;
     }
-    const std::int64_t signedValue = negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
+    const std::int64_t signedValue =
+        negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
     return static_cast<std::int32_t>(signedValue);
 }
 

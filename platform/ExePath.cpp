@@ -3,8 +3,8 @@
 #include <system_error>
 
 #ifdef _WIN32
-#include <windows.h>
 #include <vector>
+#include <windows.h>
 #endif
 
 namespace tesselmo {

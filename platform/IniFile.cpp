@@ -9,9 +9,13 @@ namespace tesselmo::ini {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 void TrimSpan(std::string_view text, std::size_t& begin, std::size_t& end) {
     while (begin < end && IsBlank(text[begin]))
@@ -118,7 +122,8 @@ std::optional<std::string> FindValue(std::string_view text, std::string_view sec
     if (!location.keyLine)
         return std::nullopt;
     const ParsedLine parsed = ParseLine(text, lines[*location.keyLine]);
-    const std::string_view value = Unquote(text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin));
+    const std::string_view value =
+        Unquote(text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin));
     return std::string(text::CutToChars(value, MaxValueChars));
 }
 
@@ -133,8 +138,8 @@ bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes) {
     return !in.bad();
 }
 
-std::string ReadProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                              std::string_view defaultValue) {
+std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
+                              std::string_view key, std::string_view defaultValue) {
     std::string bytes;
     if (!ReadFileBytes(file, bytes))
         return std::string(defaultValue);

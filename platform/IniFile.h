@@ -55,7 +55,7 @@ bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
 
 // One value from an INI file, or the default when the file, the section or the key is
 // missing. A key with nothing after "=" gives the empty text. Any bytes are accepted.
-std::string ReadProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                              std::string_view defaultValue);
+std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
+                              std::string_view key, std::string_view defaultValue);
 
 } // namespace tesselmo::ini

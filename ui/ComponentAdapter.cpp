@@ -107,7 +107,9 @@ QString ActionName(QAction* action) {
     return action->objectName();
 }
 
-bool IsInternal(const QObject* object) { return object->objectName().startsWith(QLatin1String("qt_")); }
+bool IsInternal(const QObject* object) {
+    return object->objectName().startsWith(QLatin1String("qt_"));
+}
 
 void CollectMenu(const QList<QAction*>& actions, std::vector<std::unique_ptr<TranslatableComponent>>& named,
                  std::vector<QAction*>& unnamed) {
@@ -159,11 +161,21 @@ WidgetWindow::WidgetWindow(QWidget& window) : window_(window) {
 
 WidgetWindow::~WidgetWindow() = default;
 
-std::string WidgetWindow::Name() const { return S(window_.objectName()); }
-std::string WidgetWindow::Caption() const { return S(window_.windowTitle()); }
-void WidgetWindow::SetCaption(const std::string& caption) { window_.setWindowTitle(Q(caption)); }
-std::size_t WidgetWindow::ComponentCount() const { return components_.size(); }
-TranslatableComponent& WidgetWindow::Component(std::size_t index) { return *components_.at(index); }
+std::string WidgetWindow::Name() const {
+    return S(window_.objectName());
+}
+std::string WidgetWindow::Caption() const {
+    return S(window_.windowTitle());
+}
+void WidgetWindow::SetCaption(const std::string& caption) {
+    window_.setWindowTitle(Q(caption));
+}
+std::size_t WidgetWindow::ComponentCount() const {
+    return components_.size();
+}
+TranslatableComponent& WidgetWindow::Component(std::size_t index) {
+    return *components_.at(index);
+}
 
 void TranslateWindow(QWidget& window, const LangHelper& lang, std::string_view language) {
     WidgetWindow adapter(window);

@@ -18,7 +18,9 @@ ErrorBoxHandler& Handler() {
 
 } // namespace
 
-void SetErrorBoxHandler(ErrorBoxHandler handler) { Handler() = std::move(handler); }
+void SetErrorBoxHandler(ErrorBoxHandler handler) {
+    Handler() = std::move(handler);
+}
 
 QString WithPeriod(const QString& message) {
     if (!message.isEmpty() && message.back().unicode() > u'.')

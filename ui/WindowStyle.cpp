@@ -21,8 +21,9 @@ void ApplyWindowFont(QWidget& window) {
 }
 
 void MakeFixedFrame(QWidget& window, bool minimiseButton) {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                            Qt::MSWindowsFixedSizeDialogHint;
     if (minimiseButton)
         flags |= Qt::WindowMinimizeButtonHint;
     window.setWindowFlags(flags);

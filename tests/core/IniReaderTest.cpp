@@ -67,8 +67,10 @@ TEST(IniReader, MissingFileOrFolderGivesTheDefault) {
 }
 
 TEST(IniReader, Encodings) {
-    const std::string content = "[S]\r\nk=Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80\r\n";
-    const std::string value = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80";
+    const std::string content = "[S]\r\nk=Gr\xC3\xBC\xC3\x9F"
+                                "e \xE2\x82\xAC \xF0\x9F\x98\x80\r\n";
+    const std::string value = "Gr\xC3\xBC\xC3\x9F"
+                              "e \xE2\x82\xAC \xF0\x9F\x98\x80";
     struct Case {
         const char* what;
         std::string bytes;
@@ -79,7 +81,11 @@ TEST(IniReader, Encodings) {
         {"UTF-8 with BOM", "\xEF\xBB\xBF" + content, value},
         {"UTF-16LE with BOM", Utf16(content, true), value},
         {"UTF-16BE with BOM", Utf16(content, false), value},
-        {"Windows-1252", "[S]\nk=Gr\xFC\xDF" "e \x80\n", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"},
+        {"Windows-1252",
+         "[S]\nk=Gr\xFC\xDF"
+         "e \x80\n",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC"},
         {"truncated UTF-16", Utf16("[S]\nk=v\n", true) + "\x41", "v"},
     };
     TempDir dir;
@@ -91,8 +97,8 @@ TEST(IniReader, Encodings) {
 
 TEST(IniReader, EncodingsSurviveARoundTrip) {
     const std::string utf8 = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\r\n";
-    for (auto encoding : {text::Encoding::Utf8, text::Encoding::Utf8Bom, text::Encoding::Utf16LE,
-                          text::Encoding::Utf16BE}) {
+    for (auto encoding :
+         {text::Encoding::Utf8, text::Encoding::Utf8Bom, text::Encoding::Utf16LE, text::Encoding::Utf16BE}) {
         const text::Decoded decoded = text::Decode(text::Encode(utf8, encoding));
         EXPECT_EQ(decoded.utf8, utf8);
         EXPECT_EQ(decoded.encoding, encoding);

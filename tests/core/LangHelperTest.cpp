@@ -8,8 +8,8 @@
 namespace tesselmo {
 namespace {
 
-using ::testing::UnorderedElementsAre;
 using testing::TempDir;
+using ::testing::UnorderedElementsAre;
 
 TEST(LanguageList, NamesUpToTheLastDotOfEveryIniEntry) {
     TempDir dir;
@@ -24,8 +24,9 @@ TEST(LanguageList, NamesUpToTheLastDotOfEveryIniEntry) {
     std::filesystem::create_directory(dir / "plainfolder");
 
     const LangHelper lang(dir.Path());
-    EXPECT_THAT(lang.GetLanguageList(), UnorderedElementsAre("English", "a.b", "", "SHOUT", "x",
-                                                             "\xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87"));
+    EXPECT_THAT(lang.GetLanguageList(),
+                UnorderedElementsAre("English", "a.b", "", "SHOUT", "x",
+                                     "\xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87"));
 }
 
 TEST(LanguageList, MissingFolderGivesNoLanguages) {

@@ -61,7 +61,9 @@ TEST(IntConversion, AcceptsExactlyTheDocumentedForms) {
         {"- 5", std::nullopt},
         {"+-5", std::nullopt},
         {"5-", std::nullopt},
-        {"\xC2\xA0" "5", std::nullopt}, // a no-break space is not a blank
+        {"\xC2\xA0"
+         "5",
+         std::nullopt},                 // a no-break space is not a blank
         {"\xEF\xBC\x95", std::nullopt}, // a full-width digit five
         {"1e3", std::nullopt},
     };
@@ -104,7 +106,14 @@ TEST(BuildNameList, NamesAndPadding) {
         {"Project ", " A", "2", "1", true, {"Project1A", "Project2A"}},
         {"\t x\t", "\r\ny \x1F", "1", "1", true, {"x1y"}},
         // A no-break space and an ideographic space are characters of the name.
-        {"\xC2\xA0" "a", "b\xE3\x80\x80", "1", "1", true, {"\xC2\xA0" "a1b\xE3\x80\x80"}},
+        {"\xC2\xA0"
+         "a",
+         "b\xE3\x80\x80",
+         "1",
+         "1",
+         true,
+         {"\xC2\xA0"
+          "a1b\xE3\x80\x80"}},
         {"", "", "0000000000000002", "1", true, {"0000000000000001", "0000000000000002"}},
         {"", "", "00000000000000002", "1", true, {"1", "2"}},
         {"", "", " 5", "1", true, {"01", "02", "03", "04", "05"}},

@@ -21,11 +21,15 @@
 #include <vector>
 
 // Lets GoogleTest print Qt texts readably in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace tesselmo::testing {
 
-inline std::filesystem::path ToPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
+inline std::filesystem::path ToPath(const QString& path) {
+    return std::filesystem::path(path.toStdString());
+}
 
 class GuiTest : public ::testing::Test {
 protected:
@@ -47,9 +51,9 @@ protected:
 
     // Writes a file into the language folder; the bytes are taken as they are.
     void WriteLanguage(const std::string& fileName, const std::string& bytes) {
-        std::ofstream out(ToPath(langDir.path()) / std::filesystem::path(std::u8string(
-                                                      reinterpret_cast<const char8_t*>(fileName.data()),
-                                                      fileName.size())),
+        std::ofstream out(ToPath(langDir.path()) /
+                              std::filesystem::path(std::u8string(
+                                  reinterpret_cast<const char8_t*>(fileName.data()), fileName.size())),
                           std::ios::binary);
         out << bytes;
     }

@@ -66,9 +66,9 @@ TEST_F(MainWindowTest, StartsWithTheDocumentedLayoutAndState) {
 }
 
 TEST_F(MainWindowTest, TabVisitsTheControlsInOrderAndSkipsTheHiddenBox) {
-    const std::vector<const char*> order = {"memPreview", "edPrefix",         "btnPreview",      "edNumber",
-                                            "cbPadZeros", "edPostfix",        "edStartingNumber", "btnClearPreview",
-                                            "btnBrowse",  "btnCreateFolders", "btnUndo",         "memPreview"};
+    const std::vector<const char*> order = {
+        "memPreview",       "edPrefix",        "btnPreview", "edNumber",         "cbPadZeros", "edPostfix",
+        "edStartingNumber", "btnClearPreview", "btnBrowse",  "btnCreateFolders", "btnUndo",    "memPreview"};
     QWidget* widget = Find<QWidget>(*main, order[0]);
     for (std::size_t i = 1; i < order.size(); ++i) {
         widget = widget->nextInFocusChain();
@@ -225,8 +225,8 @@ TEST_F(MainWindowTest, MessagesAreLookedUpInTheLanguageFileWhenWritten) {
 
 TEST(ErrorBox, PeriodIsAddedAfterALetterOrDigitOnly) {
     const std::vector<std::pair<QString, QString>> cases = {
-        {"value", "value."}, {"5", "5."},     {"done!", "done!"}, {"end.", "end."},
-        {"a ", "a "},        {"", ""},        {"x)", "x)"},       {"\u00e9", "\u00e9."},
+        {"value", "value."}, {"5", "5."}, {"done!", "done!"}, {"end.", "end."},
+        {"a ", "a "},        {"", ""},    {"x)", "x)"},       {"\u00e9", "\u00e9."},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(ui::WithPeriod(in), out) << in.toStdString();

@@ -1,4 +1,6 @@
 // Must not compile: the core library offers no Qt include path.
 #include <QString>
 
-int main() { return QString().size(); }
+int main() {
+    return QString().size();
+}

@@ -37,7 +37,8 @@ public:
 
     // A path below the folder from a UTF-8 name.
     std::filesystem::path operator/(std::string_view name) const {
-        return path_ / std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()));
+        return path_ / std::filesystem::path(
+                           std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()));
     }
 
     std::filesystem::path Write(std::string_view name, std::string_view bytes) const {
