@@ -8,10 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-liberation2 fonts-wqy-microhei
+  clang libclang-rt-14-dev
 )
-if [ "${TESSELMO_WITH_FUZZ:-0}" = 1 ]; then
-  packages+=(clang)
-fi
 
 missing=()
 for p in "${packages[@]}"; do
