@@ -117,14 +117,40 @@ Location Locate(std::string_view text, const std::vector<Line>& lines, std::stri
 }
 
 std::optional<std::string> FindValue(std::string_view text, std::string_view section, std::string_view key) {
-    const std::vector<Line> lines = SplitLines(text);
-    const Location location = Locate(text, lines, section, key);
-    if (!location.keyLine)
-        return std::nullopt;
-    const ParsedLine parsed = ParseLine(text, lines[*location.keyLine]);
-    const std::string_view value =
-        Unquote(text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin));
-    return std::string(text::CutToChars(value, MaxValueChars));
+    // One pass without building the list of lines: language files are read at every
+    // lookup, and a large one must not cost a vector of all its lines each time.
+    bool inSection = false;
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+        std::size_t end = begin;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        std::size_t first = begin;
+        while (first < end && IsBlank(text[first]))
+            ++first;
+        // Outside the section only a section header matters.
+        if (!inSection && (first == end || text[first] != '[')) {
+            if (end >= text.size())
+                break;
+            begin = end + 1;
+            continue;
+        }
+        const ParsedLine parsed = ParseLine(text, Line{begin, end, 0});
+        if (parsed.kind == ParsedLine::Kind::Section) {
+            if (inSection)
+                return std::nullopt; // only the first section of the name counts
+            inSection = NamesEqual(text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin), section);
+        } else if (inSection && parsed.kind == ParsedLine::Kind::Key &&
+                   NamesEqual(text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin), key)) {
+            const std::string_view value =
+                Unquote(text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin));
+            return std::string(text::CutToChars(value, MaxValueChars));
+        }
+        if (end >= text.size())
+            break;
+        begin = end + 1; // an LF after a CR only adds an empty line, which holds nothing
+    }
+    return std::nullopt;
 }
 
 bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes) {
@@ -134,7 +160,10 @@ bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes.clear();
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
     return !in.bad();
 }
 
@@ -143,6 +172,12 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
     std::string bytes;
     if (!ReadFileBytes(file, bytes))
         return std::string(defaultValue);
+    // Text that is already UTF-8 without a BOM, the common case, is searched in place.
+    if (text::IsValidUtf8(bytes) && !bytes.starts_with("\xEF\xBB\xBF")) {
+        if (auto value = FindValue(bytes, section, key))
+            return *value;
+        return std::string(defaultValue);
+    }
     const text::Decoded decoded = text::Decode(bytes);
     if (auto value = FindValue(decoded.utf8, section, key))
         return *value;
