@@ -166,7 +166,13 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
         default:
             break;
         }
-        const QString text = keyEvent->text();
+        QString text = keyEvent->text();
+        // Ctrl with a letter types a control character (Ctrl+V is code 22), which the
+        // filter refuses like any other; not every platform puts it into the event.
+        const bool control = keyEvent->modifiers().testFlag(Qt::ControlModifier) &&
+                             !keyEvent->modifiers().testFlag(Qt::AltModifier);
+        if (control && keyEvent->key() >= Qt::Key_A && keyEvent->key() <= Qt::Key_Z)
+            text = QChar(keyEvent->key() - Qt::Key_A + 1);
         if (text.isEmpty())
             return false;
         bool discard = false;

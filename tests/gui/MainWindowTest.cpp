@@ -3,7 +3,9 @@
 #include "ui/ErrorBox.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -108,6 +110,14 @@ TEST_F(MainWindowTest, NumberBoxesTakeDigitsAndBackspaceOnly) {
         Type(box, "-5 ");
         EXPECT_EQ(Edit(box)->text(), "5");
     }
+    // Key combinations with Ctrl type control characters: refused, so Ctrl+V pastes nothing.
+    QGuiApplication::clipboard()->setText("99");
+    Edit("edNumber")->clear();
+    QTest::keyClick(Edit("edNumber"), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Edit("edNumber")->text(), "");
+    EXPECT_EQ(StatusText(), "Please input digits (0-9)!");
+    Type("edNumber", "5");
+
     // Text that arrives otherwise than by typing is not filtered.
     Edit("edNumber")->insert("x y");
     EXPECT_EQ(Edit("edNumber")->text(), "5x y");
