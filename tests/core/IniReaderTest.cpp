@@ -146,8 +146,9 @@ TEST(IniReader, ArbitraryBytesNeverCrashAndGiveValidText) {
         const text::Decoded decoded = text::Decode(bytes);
         ASSERT_TRUE(text::IsValidUtf8(decoded.utf8));
         const auto value = ini::FindValue(decoded.utf8, "S", "k");
-        if (value)
+        if (value) {
             ASSERT_TRUE(text::IsValidUtf8(*value));
+        }
     }
 }
 
