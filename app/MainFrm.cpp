@@ -2,6 +2,7 @@
 
 #include "lang/StatusMessage.h"
 #include "naming/NameList.h"
+#include "shell/HomePage.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
 #include "ui/MenuText.h"
@@ -29,6 +30,10 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
     ui::ApplyWindowFont(*this);
     ui::MakeFixedFrame(*this, true);
     setAttribute(Qt::WA_QuitOnClose, true);
+    setWindowIcon(ui::ProgramIcon());
+    // The menus show no hints; the item keeps the maker's address as its hint all the same,
+    // where a language file may replace it.
+    ui_->Home->setStatusTip(QString::fromUtf8(MakerSiteAddress));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     ui_->edNumber->installEventFilter(this);
@@ -99,7 +104,10 @@ void TFrmMain::cbKeepOnTopClick(QObject*) {
         show();
 }
 
-void TFrmMain::HomeClick(QObject*) {}
+void TFrmMain::HomeClick(QObject*) {
+    if (context_.openExternal)
+        context_.openExternal(QString::fromUtf8(HomePageAddress));
+}
 
 void TFrmMain::AboutClick(QObject*) {
     if (!aboutWindow_)

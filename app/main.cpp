@@ -6,9 +6,14 @@
 #include "platform/ExePath.h"
 #include "settings/AddTaskFrm.h"
 #include "settings/IntervalFrm.h"
+#include "shell/ShellHelper.h"
 #include "ui/Application.h"
 #include "ui/ErrorBox.h"
+#include "ui/WindowStyle.h"
 
+#include <QByteArray>
+
+#include <iostream>
 #include <memory>
 
 int main(int argc, char* argv[]) {
@@ -16,6 +21,8 @@ int main(int argc, char* argv[]) {
 
     tesselmo::ui::AppContext context(tesselmo::ExecutableFolder());
     context.timeSeparator = tesselmo::ui::LocaleTimeSeparator();
+    context.openExternal = tesselmo::ShellOpen;
+    tesselmo::ui::Application::setWindowIcon(tesselmo::ui::ProgramIcon());
 
     // The main window is created first and owns the taskbar entry; the other three are
     // created hidden after it, in this order, and none of them keeps the program running.
@@ -27,6 +34,15 @@ int main(int argc, char* argv[]) {
     for (QWidget* window : {static_cast<QWidget*>(frmAbout.get()), static_cast<QWidget*>(frmInterval.get()),
                             static_cast<QWidget*>(frmAddTask.get())})
         window->setAttribute(Qt::WA_QuitOnClose, false);
+
+    // A diagnostic for packagers and for the installation test: with TESSELMO_SELFTEST set
+    // to "list-languages" the program prints the languages it found beside its executable,
+    // one a line, and ends instead of showing its window. Nothing else reads the variable.
+    if (qgetenv("TESSELMO_SELFTEST") == QByteArrayLiteral("list-languages")) {
+        for (const std::string& language : context.lang.GetLanguageList())
+            std::cout << language << '\n';
+        return std::cout.flush() ? 0 : 1;
+    }
 
     frmMain->show();
     return app.exec();

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-liberation2 fonts-wqy-microhei
   clang libclang-rt-14-dev
+  binutils-mingw-w64-x86-64  # a test compiles the Windows resource script
 )
 
 missing=()

@@ -2,8 +2,15 @@
 
 #include <QFont>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QWidget>
+
+// The artwork is compiled into the Qt layer's static library, whose resource
+// initialiser the linker would otherwise drop; it is registered at first use.
+static void InitArtwork() {
+    Q_INIT_RESOURCE(tesselmo);
+}
 
 namespace tesselmo::ui {
 
@@ -36,6 +43,19 @@ void CentreOnScreen(QWidget& window) {
     QRect frame = window.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
+}
+
+void RegisterArtwork() {
+    static const bool registered = [] {
+        InitArtwork();
+        return true;
+    }();
+    (void)registered;
+}
+
+QIcon ProgramIcon() {
+    RegisterArtwork();
+    return QIcon(QStringLiteral(":/tesselmo/tesselmo.png"));
 }
 
 } // namespace tesselmo::ui

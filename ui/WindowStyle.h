@@ -1,5 +1,6 @@
 #pragma once
 
+class QIcon;
 class QWidget;
 
 namespace tesselmo::ui {
@@ -12,5 +13,12 @@ void ApplyWindowFont(QWidget& window);
 // screen when first shown.
 void MakeFixedFrame(QWidget& window, bool minimiseButton);
 void CentreOnScreen(QWidget& window);
+
+// Makes the compiled-in artwork (icon, logo) available under ":/tesselmo/"; call before
+// loading a layout that uses it. Repeated calls cost nothing.
+void RegisterArtwork();
+
+// The program's icon (48 x 48, 32 bits per pixel), the icon of the main and About windows.
+QIcon ProgramIcon();
 
 } // namespace tesselmo::ui

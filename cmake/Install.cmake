@@ -1,0 +1,30 @@
+# The installed tree. The program finds its language files in the folder of its own
+# executable, so the executable and the language files are installed together, in a
+# private folder on Linux (lib/tesselmo) with a relative link to it in bin; the link is
+# resolved by the system before the program asks for its own path, so the languages are
+# found whichever of the two is started.
+
+if(WIN32)
+    set(TESSELMO_INSTALL_APPDIR bin)
+else()
+    set(TESSELMO_INSTALL_APPDIR lib/tesselmo)
+endif()
+
+install(TARGETS tesselmo RUNTIME DESTINATION ${TESSELMO_INSTALL_APPDIR})
+install(FILES ${TESSELMO_LANGUAGE_FILES} DESTINATION ${TESSELMO_INSTALL_APPDIR})
+
+if(WIN32)
+    install(FILES LICENSE DESTINATION .)
+else()
+    install(CODE [[
+        set(link "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/tesselmo")
+        message(STATUS "Installing: ${link} -> ../lib/tesselmo/tesselmo")
+        file(MAKE_DIRECTORY "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
+        file(REMOVE "${link}")
+        file(CREATE_LINK ../lib/tesselmo/tesselmo "${link}" SYMBOLIC)
+        list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
+    ]])
+    install(FILES resources/tesselmo.desktop DESTINATION share/applications)
+    install(FILES resources/tesselmo.png DESTINATION share/icons/hicolor/48x48/apps)
+    install(FILES LICENSE DESTINATION share/doc/tesselmo)
+endif()
