@@ -161,14 +161,18 @@ TEST_F(AboutTest, SecondAboutBringsTheOpenWindowForwardWithItsTexts) {
                                              "Freigegeben unter der MIT-Lizenz"}));
 }
 
-TEST_F(AboutTest, TranslatedTextsAreShownAsPlainText) {
-    WriteLanguage("Markup.ini", "[Translations]\nlblLicense.Caption=<b>MIT</b> & more\n");
+TEST_F(AboutTest, TranslatedTextsAreShownAsPlainTextAndTheLogoIsNoText) {
+    WriteLanguage("Markup.ini",
+                  "[Translations]\nlblLicense.Caption=<b>MIT</b> & more\nimgLogo.Caption=Logo\n");
     CreateWindows();
     Choose("Markup");
     ChooseAbout();
     auto* license = Find<QLabel>(*about, "lblLicense");
     EXPECT_EQ(license->text(), "<b>MIT</b> & more");
     EXPECT_EQ(license->textFormat(), Qt::PlainText);
+    auto* logo = Find<QLabel>(*about, "imgLogo");
+    EXPECT_TRUE(logo->text().isEmpty());
+    EXPECT_EQ(logo->pixmap().size(), QSize(360, 90));
 }
 
 TEST_F(AboutTest, HomeAndLogoOpenTheSameHomePage) {
