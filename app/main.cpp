@@ -23,6 +23,8 @@ int main(int argc, char* argv[]) {
     context.timeSeparator = tesselmo::ui::LocaleTimeSeparator();
     context.openExternal = tesselmo::ShellOpen;
     tesselmo::ui::Application::setWindowIcon(tesselmo::ui::ProgramIcon());
+    // Lets a Wayland desktop match the windows to the installed desktop entry and its icon.
+    tesselmo::ui::Application::setDesktopFileName(QStringLiteral("tesselmo"));
 
     // The main window is created first and owns the taskbar entry; the other three are
     // created hidden after it, in this order, and none of them keeps the program running.
