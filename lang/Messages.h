@@ -32,13 +32,17 @@ inline constexpr MessageDef EmptyFile{"EmptyFile", "Please input file type or fi
 inline constexpr MessageDef EmptyFrom{"EmptyFrom", "Please select the source directory!"};
 inline constexpr MessageDef EmptyTo{"EmptyTo", "Please select a target directory!"};
 inline constexpr MessageDef CleanResult{"CleanResult", "Clean All Task successfully!"};
+// A settings write that did not reach the file: Save and Add, and Clean All Task.
+inline constexpr MessageDef SaveFailed{"SaveFailed", "Save failed!"};
+inline constexpr MessageDef CleanFailed{"CleanFailed", "Clean All Task failed!"};
 
 // Every message the program can write; a language file is complete when it has them all.
 // New messages are added here as well as above.
 inline constexpr std::array All{InputDigits,        NumberOfFolder, StartingNumber, NumberOverflow,
                                 TooManyFolders,     SelectDir,      CreateResult,   DeleteResult,
                                 SaveResultInterval, SaveResultTask, AddTaskTip,     EmptyFile,
-                                EmptyFrom,          EmptyTo,        CleanResult};
+                                EmptyFrom,          EmptyTo,        CleanResult,    SaveFailed,
+                                CleanFailed};
 
 } // namespace msg
 } // namespace tesselmo

@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/TextEncoding.h"
 
 #include <fstream>
@@ -182,6 +183,101 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
     if (auto value = FindValue(decoded.utf8, section, key))
         return *value;
     return std::string(defaultValue);
+}
+
+namespace {
+
+#ifdef _WIN32
+constexpr std::string_view NativeLineBreak = "\r\n";
+#else
+constexpr std::string_view NativeLineBreak = "\n";
+#endif
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+std::string StoredForm(std::string_view value) {
+    const bool blankAtEnd = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
+    if (blankAtEnd || Unquote(value).size() != value.size())
+        return "\"" + std::string(value) + "\"";
+    return std::string(value);
+}
+
+} // namespace
+
+std::optional<std::string> SetValue(std::string_view text, std::string_view section, std::string_view key,
+                                    std::string_view value) {
+    std::size_t keyBegin = 0, keyEnd = key.size();
+    TrimSpan(key, keyBegin, keyEnd);
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
+        section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
+        keyBegin == keyEnd || key[keyBegin] == ';' || key[keyBegin] == '[')
+        return std::nullopt;
+
+    const std::vector<Line> lines = SplitLines(text);
+    const Location location = Locate(text, lines, section, key);
+    const std::string stored = StoredForm(value);
+    std::string result(text);
+
+    if (location.keyLine) {
+        const ParsedLine parsed = ParseLine(text, lines[*location.keyLine]);
+        result.replace(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin, stored);
+        return result;
+    }
+
+    std::string_view lineBreak = NativeLineBreak;
+    for (const Line& line : lines) {
+        if (line.breakLength > 0) {
+            lineBreak = text.substr(line.end, line.breakLength);
+            break;
+        }
+    }
+    const std::string entry = std::string(key) + "=" + stored;
+
+    if (location.sectionLine) {
+        std::size_t after = *location.sectionLine;
+        for (std::size_t i = location.lastLineOfSection; i > *location.sectionLine; --i) {
+            if (ParseLine(text, lines[i]).kind == ParsedLine::Kind::Key) {
+                after = i;
+                break;
+            }
+        }
+        const Line& line = lines[after];
+        if (line.breakLength == 0) // the file's last line, without a break of its own
+            result.insert(line.end, std::string(lineBreak) + entry);
+        else
+            result.insert(line.end + line.breakLength, entry + std::string(lineBreak));
+        return result;
+    }
+
+    if (!lines.empty() && lines.back().breakLength == 0)
+        result += lineBreak;
+    result += "[" + std::string(section) + "]" + std::string(lineBreak) + entry + std::string(lineBreak);
+    return result;
+}
+
+bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                        std::string_view value) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    std::string bytes;
+    text::Decoded decoded;
+    const bool exists = status.type() != std::filesystem::file_type::not_found;
+    if (exists) {
+        if (ec || !ReadFileBytes(file, bytes))
+            return false;
+        decoded = text::Decode(bytes);
+        if (text::Encode(decoded.utf8, decoded.encoding) != bytes)
+            return false;
+    }
+    const std::optional<std::string> updated = SetValue(decoded.utf8, section, key, value);
+    if (!updated)
+        return false;
+    const std::string newBytes = text::Encode(*updated, decoded.encoding);
+    if (text::Decode(newBytes).utf8 != *updated)
+        return false;
+    if (exists && newBytes == bytes)
+        return true;
+    return ReplaceFileContents(file, newBytes);
 }
 
 } // namespace tesselmo::ini

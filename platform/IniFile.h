@@ -58,4 +58,23 @@ bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
                               std::string_view key, std::string_view defaultValue);
 
+// The text with the value of key in section set, every other byte kept: an existing key's
+// value is replaced where it stands; a missing key goes after the last key of its section
+// (so blank lines and comments that close the section stay after it); a missing section
+// goes at the end. New lines use the text's first line break, or the platform's. A value
+// with blanks at either end, or one enclosed in quotes, is stored in double quotes so that
+// it reads back exactly. Nothing when the names or the value cannot be stored as one line
+// (a line break anywhere, "]" in the section, "=" in the key, an empty key), so that a
+// value can never add lines or keys of its own.
+std::optional<std::string> SetValue(std::string_view text, std::string_view section, std::string_view key,
+                                    std::string_view value);
+
+// Writes one value into an INI file, creating the file (UTF-8, no BOM) when it is missing
+// and keeping the encoding of one that exists. The file is replaced crash-safely and is on
+// disk when the call returns. False, with the file unchanged, when anything fails: the
+// file cannot be read or replaced, SetValue refuses, the file's encoding cannot hold the
+// value, or the file holds bytes (broken UTF-16) that a rewrite would not reproduce.
+bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                        std::string_view value);
+
 } // namespace tesselmo::ini

@@ -1,22 +1,56 @@
 #pragma once
 
+#include "lang/Messages.h"
 #include "ui/AppContext.h"
 
 #include <QWidget>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Ui {
+class TFrmAddTask;
+}
+
+class QLineEdit;
 
 namespace tesselmo {
 
 class TFrmMain;
 
+// Keeps up to twenty tasks (a file type, a source and a target folder) in the slots
+// Task1 to Task20 of the settings file.
 class TFrmAddTask : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int SlotCount = 20;
+
     TFrmAddTask(ui::AppContext& context, const TFrmMain& main, QWidget* parent = nullptr);
+    ~TFrmAddTask() override;
+
+    void FormShow(QObject* sender);
+    void edFromClick(QObject* sender);
+    void edToClick(QObject* sender);
+    void btnAddTaskClick(QObject* sender);
+    void btnCleanClick(QObject* sender);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void WriteStatus(std::string_view separator, const MessageDef& message);
+    void PickFolderInto(QLineEdit& edit, const QString& title);
+
+    std::unique_ptr<Ui::TFrmAddTask> ui_;
     ui::AppContext& context_;
     const TFrmMain& main_;
+    bool centred_ = false;
+
+    // The language the dialog was last shown in; its messages are looked up in it.
+    std::string DialogLanguage;
 };
 
 } // namespace tesselmo

@@ -4,19 +4,42 @@
 
 #include <QWidget>
 
+#include <memory>
+#include <string>
+
+namespace Ui {
+class TFrmInterval;
+}
+
 namespace tesselmo {
 
 class TFrmMain;
 
+// Picks an interval as hours, minutes and seconds and keeps it in the settings file. Its
+// creation fills the lists and selects the stored interval; a stored value that is not a
+// number is shown in the error box and leaves every list without a selection.
 class TFrmInterval : public QWidget {
     Q_OBJECT
 
 public:
     TFrmInterval(ui::AppContext& context, const TFrmMain& main, QWidget* parent = nullptr);
+    ~TFrmInterval() override;
+
+    void FormCreate(QObject* sender);
+    void FormShow(QObject* sender);
+    void btnSaveClick(QObject* sender);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::TFrmInterval> ui_;
     ui::AppContext& context_;
     const TFrmMain& main_;
+    bool centred_ = false;
+
+    // The language the dialog was last shown in; its messages are looked up in it.
+    std::string DialogLanguage;
 };
 
 } // namespace tesselmo
