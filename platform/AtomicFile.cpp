@@ -109,20 +109,17 @@ void FlushFolder(const fs::path& folder) {
 
 bool Replace(const fs::path& target, std::string_view bytes) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return false;
-
     struct stat old {};
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
     // A file the user made read-only is left alone, although the folder would let us
     // put a new one in its place.
-    if (hadOld && ::access(target.c_str(), W_OK) != 0) {
-        ::close(fd);
-        ::unlink(pattern.c_str());
+    if (hadOld && ::access(target.c_str(), W_OK) != 0)
         return false;
-    }
+
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return false;
     bool ok = ::fchmod(fd, hadOld ? (old.st_mode & 07777) : NewFileMode()) == 0;
     if (ok && hadOld && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
         // Only a privileged process may give the file away; without that the new file

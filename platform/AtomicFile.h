@@ -8,8 +8,9 @@
 //  3. it is renamed over the old file in one step, and the folder is flushed so that the
 //     rename itself survives a power cut.
 // Readers see either the whole old file or the whole new one. On any failure the result
-// is false, the temporary file is removed and the old file is exactly as it was. A
-// symbolic link is followed: the file it points to is replaced and the link stays.
+// is false, the temporary file is removed and the old file is exactly as it was. A file
+// we may not write (read-only) is refused even where its folder would allow replacing it.
+// A symbolic link is followed: the file it points to is replaced and the link stays.
 
 #include <filesystem>
 #include <string_view>

@@ -1,0 +1,256 @@
+// The settings file on real folders: each test runs in a fresh temporary directory that
+// is the process's current directory for its duration.
+
+#include "settings/IniHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace tesselmo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "tesselmo-settings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        fs::current_path(folder);
+    }
+
+    void TearDown() override {
+        fs::current_path(previous);
+        std::error_code ec;
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(folder, ec);
+    }
+
+    fs::path Config() const { return folder / "Config.ini"; }
+
+    void Put(const std::string& bytes) const {
+        std::ofstream out(Config(), std::ios::binary);
+        out << bytes;
+    }
+
+    std::string Get() const {
+        std::ifstream in(Config(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    static bool RunsAsRoot() {
+#ifdef _WIN32
+        return false;
+#else
+        return ::geteuid() == 0;
+#endif
+    }
+
+    fs::path previous;
+    fs::path folder;
+};
+
+// Plain ASCII and Latin-1 text as UTF-16 with a BOM, built independently of the code under test.
+std::string Utf16(const std::string& latin1, bool littleEndian) {
+    std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char c : latin1) {
+        const char units[2] = {c, '\0'};
+        out += littleEndian ? units[0] : units[1];
+        out += littleEndian ? units[1] : units[0];
+    }
+    return out;
+}
+
+TEST_F(SettingsFileTest, ReadingAMissingFileGivesTheDefaultAndCreatesNothing) {
+    EXPECT_EQ(ReadConfigString("Interval", "Minute", "10"), "10");
+    EXPECT_FALSE(fs::exists(Config()));
+    EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(SettingsFileTest, FirstWriteCreatesAPlainUtf8File) {
+    ASSERT_TRUE(WriteConfigString("Task3", "FileType", ""));
+    EXPECT_EQ(Get(), "[Task3]\nFileType=\n");
+    // Present but empty is not missing: the default does not apply.
+    EXPECT_EQ(ReadConfigString("Task3", "FileType", "00"), "");
+    EXPECT_EQ(ReadConfigString("Task3", "From", "00"), "00");
+    EXPECT_EQ(ReadConfigString("Task4", "FileType", "00"), "00");
+}
+
+struct WriteCase {
+    const char* name;
+    std::string before;
+    const char* section;
+    const char* key;
+    std::string value;
+    std::string after;
+};
+
+class SettingsWriteTest : public SettingsFileTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(SettingsWriteTest, ChangesOnlyWhatItMust) {
+    const WriteCase& c = GetParam();
+    Put(c.before);
+    ASSERT_TRUE(WriteConfigString(c.section, c.key, c.value));
+    EXPECT_EQ(Get(), c.after);
+    EXPECT_EQ(ReadConfigString(c.section, c.key, "<default>"), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsWriteTest,
+    ::testing::Values(
+        WriteCase{"ReplacesInPlaceKeepingEverythingElse",
+                  "; notes of the user\r\n[Other]\r\nfoo = bar ; not a comment\r\n\r\n[Interval]\r\n  Hour = 10 \r\n"
+                  "Minute=10\r\nunknown=\xE2\x82\xAC\r\n",
+                  "Interval", "Hour", "05",
+                  "; notes of the user\r\n[Other]\r\nfoo = bar ; not a comment\r\n\r\n[Interval]\r\n  Hour = 05 \r\n"
+                  "Minute=10\r\nunknown=\xE2\x82\xAC\r\n"},
+        WriteCase{"NamesCompareWithoutCase", "[interval]\nhour=1\n", "Interval", "Hour", "2", "[interval]\nhour=2\n"},
+        WriteCase{"EmptyValueKeepsTheKey", "[Task3]\nFileType=*.MP4\nFrom=a\n", "Task3", "FileType", "",
+                  "[Task3]\nFileType=\nFrom=a\n"},
+        WriteCase{"OnlyTheFirstOfTwoEqualKeys", "[A]\nk=1\nk=2\n", "A", "k", "3", "[A]\nk=3\nk=2\n"},
+        WriteCase{"NewKeyAfterTheSectionsLastKey", "[Task1]\nFileType=a\n\n; end of tasks\n[Task2]\nFileType=b\n",
+                  "Task1", "From", "x", "[Task1]\nFileType=a\nFrom=x\n\n; end of tasks\n[Task2]\nFileType=b\n"},
+        WriteCase{"NewKeyInASectionWithoutKeys", "[Task1]\n\n[Other]\n", "Task1", "From", "x",
+                  "[Task1]\nFrom=x\n\n[Other]\n"},
+        WriteCase{"NewKeyAtAnEndWithoutLineBreak", "[Task1]\nFileType=a", "Task1", "From", "x",
+                  "[Task1]\nFileType=a\nFrom=x"},
+        WriteCase{"NewSectionAtTheEndInTheFilesLineBreaks", "[Other]\r\nk=v\r\n", "Task2", "To", "y",
+                  "[Other]\r\nk=v\r\n[Task2]\r\nTo=y\r\n"},
+        WriteCase{"NewSectionAfterALastLineWithoutBreak", "[Other]\nk=v", "Task2", "To", "y",
+                  "[Other]\nk=v\n[Task2]\nTo=y\n"},
+        WriteCase{"OldMacLineBreaks", "[A]\rk=v\r", "A", "j", "w", "[A]\rk=v\rj=w\r"},
+        WriteCase{"BlanksAtTheEndsSurviveInQuotes", "", "Task1", "From", "   ", "[Task1]\nFrom=\"   \"\n"},
+        WriteCase{"QuotedValueSurvives", "[Task1]\nFrom=a\n", "Task1", "From", "\"x\"", "[Task1]\nFrom=\"\"x\"\"\n"},
+        WriteCase{"UnicodeValueInUtf8", "[Task1]\nFrom=a\n", "Task1", "From", "/home/\xE5\xBD\xB1\xE7\x89\x87",
+                  "[Task1]\nFrom=/home/\xE5\xBD\xB1\xE7\x89\x87\n"},
+        WriteCase{"Utf8BomKept", "\xEF\xBB\xBF[A]\r\nk=1\r\n", "A", "k", "\xC3\xBC", "\xEF\xBB\xBF[A]\r\nk=\xC3\xBC\r\n"},
+        WriteCase{"Windows1252Kept", "; caf\xE9\r\n[A]\r\nk=1\r\n", "A", "k", "\xC3\xA9", "; caf\xE9\r\n[A]\r\nk=\xE9\r\n"},
+        WriteCase{"Utf16LittleEndianKept", Utf16("; \xFC\r\n[A]\r\nk=1\r\n", true), "A", "k", "\xC3\xBC",
+                  Utf16("; \xFC\r\n[A]\r\nk=\xFC\r\n", true)},
+        WriteCase{"Utf16BigEndianNewSection", Utf16("[A]\r\nk=1\r\n", false), "B", "j", "2",
+                  Utf16("[A]\r\nk=1\r\n[B]\r\nj=2\r\n", false)}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFileTest, CleaningEveryTaskSlotLeavesTwentyEmptySections) {
+    std::string expected;
+    for (int slot = 1; slot <= 20; ++slot) {
+        const std::string section = "Task" + std::to_string(slot);
+        for (const char* key : {"FileType", "From", "To"})
+            ASSERT_TRUE(WriteConfigString(section, key, ""));
+        expected += "[" + section + "]\nFileType=\nFrom=\nTo=\n";
+    }
+    EXPECT_EQ(Get(), expected);
+}
+
+TEST_F(SettingsFileTest, AValueIsReadUpTo2047Characters) {
+    const std::string value(3000, 'x');
+    Put("[A]\nk=" + value + "\n");
+    EXPECT_EQ(ReadConfigString("A", "k", ""), value.substr(0, 2047));
+}
+
+TEST_F(SettingsFileTest, EachCallUsesTheCurrentDirectoryOfThatMoment) {
+    ASSERT_TRUE(WriteConfigString("A", "k", "here"));
+    fs::create_directory(folder / "sub");
+    fs::current_path(folder / "sub");
+    EXPECT_EQ(ReadConfigString("A", "k", "none"), "none");
+    ASSERT_TRUE(WriteConfigString("A", "k", "there"));
+    fs::current_path(folder);
+    EXPECT_EQ(ReadConfigString("A", "k", "none"), "here");
+}
+
+// Writes that must fail: the result is false, the file keeps every byte and nothing is
+// left behind beside it.
+TEST_F(SettingsFileTest, ALineBreakInAValueOrNameIsRefused) {
+    const std::string before = "[Task1]\nFileType=a\n";
+    Put(before);
+    EXPECT_FALSE(WriteConfigString("Task1", "From", "x\nFileType="));
+    EXPECT_FALSE(WriteConfigString("Task1", "From", "x\r[Interval]"));
+    EXPECT_FALSE(WriteConfigString("Task1\n[B]", "From", "x"));
+    EXPECT_FALSE(WriteConfigString("Task1", "From\nTo", "x"));
+    EXPECT_FALSE(WriteConfigString("A]B", "k", "x"));
+    EXPECT_FALSE(WriteConfigString("A", "k=j", "x"));
+    EXPECT_EQ(Get(), before);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Config.ini"});
+}
+
+TEST_F(SettingsFileTest, AFolderNamedLikeTheFileCannotBeWrittenOrRead) {
+    fs::create_directory(Config());
+    EXPECT_FALSE(WriteConfigString("Interval", "Hour", "01"));
+    EXPECT_TRUE(fs::is_directory(Config()));
+    EXPECT_TRUE(fs::is_empty(Config()));
+    // The file is there but cannot be read: the empty text, not the default.
+    EXPECT_EQ(ReadConfigString("Interval", "Minute", "10"), "");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Config.ini"});
+}
+
+TEST_F(SettingsFileTest, ValuesTheFileCannotHoldAreRefused) {
+    // Windows-1252 has no Chinese characters; they would turn into question marks.
+    const std::string ansi = "; caf\xE9\r\n[A]\r\nk=1\r\n";
+    Put(ansi);
+    EXPECT_FALSE(WriteConfigString("A", "k", "\xE5\xBD\xB1"));
+    EXPECT_EQ(Get(), ansi);
+    // A broken UTF-16 file (odd length) would not be rewritten as it is.
+    const std::string broken = Utf16("[A]\r\nk=1\r\n", true) + "x";
+    Put(broken);
+    EXPECT_FALSE(WriteConfigString("A", "k", "2"));
+    EXPECT_EQ(Get(), broken);
+}
+
+#ifndef _WIN32
+TEST_F(SettingsFileTest, PermissionsOfTheOldFileAreKept) {
+    Put("[A]\nk=1\n");
+    fs::permissions(Config(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(WriteConfigString("A", "k", "2"));
+    EXPECT_EQ(fs::status(Config()).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Get(), "[A]\nk=2\n");
+}
+
+TEST_F(SettingsFileTest, ASymbolicLinkStaysALink) {
+    std::ofstream(folder / "real.ini", std::ios::binary) << "[A]\nk=1\n";
+    fs::create_symlink("real.ini", Config());
+    ASSERT_TRUE(WriteConfigString("A", "k", "2"));
+    EXPECT_TRUE(fs::is_symlink(Config()));
+    EXPECT_EQ(Get(), "[A]\nk=2\n");
+}
+
+TEST_F(SettingsFileTest, NothingIsWrittenWithoutWritePermission) {
+    if (RunsAsRoot())
+        GTEST_SKIP() << "root may write regardless of permissions, so no permission error can be made";
+    const std::string before = "[A]\nk=1\n";
+    Put(before);
+
+    fs::permissions(Config(), fs::perms::owner_read);
+    EXPECT_FALSE(WriteConfigString("A", "k", "2")) << "a read-only file";
+    EXPECT_EQ(Get(), before);
+
+    fs::permissions(Config(), fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(WriteConfigString("A", "k", "2")) << "a folder without write permission";
+    EXPECT_EQ(Get(), before);
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Config.ini"});
+}
+#endif
+
+} // namespace
+} // namespace tesselmo
