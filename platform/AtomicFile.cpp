@@ -58,7 +58,8 @@ bool Replace(const fs::path& target, std::string_view bytes) {
     wchar_t temp[MAX_PATH + 1];
     if (GetTempFileNameW(folder.c_str(), L"cfg", 0, temp) == 0)
         return false;
-    HANDLE handle = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle =
+        CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         DeleteFileW(temp);
         return false;

@@ -193,7 +193,9 @@ constexpr std::string_view NativeLineBreak = "\r\n";
 constexpr std::string_view NativeLineBreak = "\n";
 #endif
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
 
 std::string StoredForm(std::string_view value) {
     const bool blankAtEnd = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));

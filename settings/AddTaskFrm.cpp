@@ -19,7 +19,9 @@ using ui::S;
 
 namespace {
 
-std::string SlotSection(int slot) { return "Task" + std::to_string(slot); }
+std::string SlotSection(int slot) {
+    return "Task" + std::to_string(slot);
+}
 
 } // namespace
 
@@ -82,8 +84,9 @@ void TFrmAddTask::FormShow(QObject*) {
 }
 
 void TFrmAddTask::WriteStatus(std::string_view separator, const MessageDef& message) {
-    ui_->lblMsg->setText(Q(ComposeStatus(context_.clock(), context_.timeSeparator, separator,
-                                         context_.lang.GetMessageText(DialogLanguage, message.key, message.builtin))));
+    ui_->lblMsg->setText(
+        Q(ComposeStatus(context_.clock(), context_.timeSeparator, separator,
+                        context_.lang.GetMessageText(DialogLanguage, message.key, message.builtin))));
 }
 
 void TFrmAddTask::PickFolderInto(QLineEdit& edit, const QString& title) {
@@ -94,9 +97,13 @@ void TFrmAddTask::PickFolderInto(QLineEdit& edit, const QString& title) {
 }
 
 // The two titles are fixed texts that no language file changes.
-void TFrmAddTask::edFromClick(QObject*) { PickFolderInto(*ui_->edFrom, QStringLiteral("选择源文件目录")); }
+void TFrmAddTask::edFromClick(QObject*) {
+    PickFolderInto(*ui_->edFrom, QStringLiteral("选择源文件目录"));
+}
 
-void TFrmAddTask::edToClick(QObject*) { PickFolderInto(*ui_->edTo, QStringLiteral("选择目标目录")); }
+void TFrmAddTask::edToClick(QObject*) {
+    PickFolderInto(*ui_->edTo, QStringLiteral("选择目标目录"));
+}
 
 void TFrmAddTask::btnAddTaskClick(QObject*) {
     const std::string fileType = S(ui_->cbFileType->currentText());

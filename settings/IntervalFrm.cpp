@@ -105,8 +105,9 @@ void TFrmInterval::btnSaveClick(QObject*) {
     stored = WriteConfigString(Section, "Minute", SelectedText(*ui_->cbMinute)) && stored;
     stored = WriteConfigString(Section, "Second", SelectedText(*ui_->cbSecond)) && stored;
     const MessageDef& message = stored ? msg::SaveResultInterval : msg::SaveFailed;
-    ui_->lblMsg->setText(Q(ComposeStatus(context_.clock(), context_.timeSeparator, "  ",
-                                         context_.lang.GetMessageText(DialogLanguage, message.key, message.builtin))));
+    ui_->lblMsg->setText(
+        Q(ComposeStatus(context_.clock(), context_.timeSeparator, "  ",
+                        context_.lang.GetMessageText(DialogLanguage, message.key, message.builtin))));
 }
 
 } // namespace tesselmo

@@ -119,17 +119,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsWriteTest,
     ::testing::Values(
         WriteCase{"ReplacesInPlaceKeepingEverythingElse",
-                  "; notes of the user\r\n[Other]\r\nfoo = bar ; not a comment\r\n\r\n[Interval]\r\n  Hour = 10 \r\n"
+                  "; notes of the user\r\n[Other]\r\nfoo = bar ; not a comment\r\n\r\n[Interval]\r\n  Hour = "
+                  "10 \r\n"
                   "Minute=10\r\nunknown=\xE2\x82\xAC\r\n",
                   "Interval", "Hour", "05",
-                  "; notes of the user\r\n[Other]\r\nfoo = bar ; not a comment\r\n\r\n[Interval]\r\n  Hour = 05 \r\n"
+                  "; notes of the user\r\n[Other]\r\nfoo = bar ; not a comment\r\n\r\n[Interval]\r\n  Hour = "
+                  "05 \r\n"
                   "Minute=10\r\nunknown=\xE2\x82\xAC\r\n"},
-        WriteCase{"NamesCompareWithoutCase", "[interval]\nhour=1\n", "Interval", "Hour", "2", "[interval]\nhour=2\n"},
+        WriteCase{"NamesCompareWithoutCase", "[interval]\nhour=1\n", "Interval", "Hour", "2",
+                  "[interval]\nhour=2\n"},
         WriteCase{"EmptyValueKeepsTheKey", "[Task3]\nFileType=*.MP4\nFrom=a\n", "Task3", "FileType", "",
                   "[Task3]\nFileType=\nFrom=a\n"},
         WriteCase{"OnlyTheFirstOfTwoEqualKeys", "[A]\nk=1\nk=2\n", "A", "k", "3", "[A]\nk=3\nk=2\n"},
-        WriteCase{"NewKeyAfterTheSectionsLastKey", "[Task1]\nFileType=a\n\n; end of tasks\n[Task2]\nFileType=b\n",
-                  "Task1", "From", "x", "[Task1]\nFileType=a\nFrom=x\n\n; end of tasks\n[Task2]\nFileType=b\n"},
+        WriteCase{"NewKeyAfterTheSectionsLastKey",
+                  "[Task1]\nFileType=a\n\n; end of tasks\n[Task2]\nFileType=b\n", "Task1", "From", "x",
+                  "[Task1]\nFileType=a\nFrom=x\n\n; end of tasks\n[Task2]\nFileType=b\n"},
         WriteCase{"NewKeyInASectionWithoutKeys", "[Task1]\n\n[Other]\n", "Task1", "From", "x",
                   "[Task1]\nFrom=x\n\n[Other]\n"},
         WriteCase{"NewKeyAtAnEndWithoutLineBreak", "[Task1]\nFileType=a", "Task1", "From", "x",
@@ -140,11 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "[Other]\nk=v\n[Task2]\nTo=y\n"},
         WriteCase{"OldMacLineBreaks", "[A]\rk=v\r", "A", "j", "w", "[A]\rk=v\rj=w\r"},
         WriteCase{"BlanksAtTheEndsSurviveInQuotes", "", "Task1", "From", "   ", "[Task1]\nFrom=\"   \"\n"},
-        WriteCase{"QuotedValueSurvives", "[Task1]\nFrom=a\n", "Task1", "From", "\"x\"", "[Task1]\nFrom=\"\"x\"\"\n"},
-        WriteCase{"UnicodeValueInUtf8", "[Task1]\nFrom=a\n", "Task1", "From", "/home/\xE5\xBD\xB1\xE7\x89\x87",
-                  "[Task1]\nFrom=/home/\xE5\xBD\xB1\xE7\x89\x87\n"},
-        WriteCase{"Utf8BomKept", "\xEF\xBB\xBF[A]\r\nk=1\r\n", "A", "k", "\xC3\xBC", "\xEF\xBB\xBF[A]\r\nk=\xC3\xBC\r\n"},
-        WriteCase{"Windows1252Kept", "; caf\xE9\r\n[A]\r\nk=1\r\n", "A", "k", "\xC3\xA9", "; caf\xE9\r\n[A]\r\nk=\xE9\r\n"},
+        WriteCase{"QuotedValueSurvives", "[Task1]\nFrom=a\n", "Task1", "From", "\"x\"",
+                  "[Task1]\nFrom=\"\"x\"\"\n"},
+        WriteCase{"UnicodeValueInUtf8", "[Task1]\nFrom=a\n", "Task1", "From",
+                  "/home/\xE5\xBD\xB1\xE7\x89\x87", "[Task1]\nFrom=/home/\xE5\xBD\xB1\xE7\x89\x87\n"},
+        WriteCase{"Utf8BomKept", "\xEF\xBB\xBF[A]\r\nk=1\r\n", "A", "k", "\xC3\xBC",
+                  "\xEF\xBB\xBF[A]\r\nk=\xC3\xBC\r\n"},
+        WriteCase{"Windows1252Kept", "; caf\xE9\r\n[A]\r\nk=1\r\n", "A", "k", "\xC3\xA9",
+                  "; caf\xE9\r\n[A]\r\nk=\xE9\r\n"},
         WriteCase{"Utf16LittleEndianKept", Utf16("; \xFC\r\n[A]\r\nk=1\r\n", true), "A", "k", "\xC3\xBC",
                   Utf16("; \xFC\r\n[A]\r\nk=\xFC\r\n", true)},
         WriteCase{"Utf16BigEndianNewSection", Utf16("[A]\r\nk=1\r\n", false), "B", "j", "2",
@@ -221,7 +228,8 @@ TEST_F(SettingsFileTest, PermissionsOfTheOldFileAreKept) {
     Put("[A]\nk=1\n");
     fs::permissions(Config(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(WriteConfigString("A", "k", "2"));
-    EXPECT_EQ(fs::status(Config()).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(Config()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(Get(), "[A]\nk=2\n");
 }
 

@@ -18,7 +18,9 @@
 #include <ostream>
 
 // Readable failure output for texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace tesselmo::testing {
 namespace {
@@ -82,7 +84,8 @@ struct StoredInterval {
     QString error;                   // the error box's text, if any
 };
 
-class IntervalCreationTest : public SettingsDialogTest, public ::testing::WithParamInterface<StoredInterval> {};
+class IntervalCreationTest : public SettingsDialogTest,
+                             public ::testing::WithParamInterface<StoredInterval> {};
 
 TEST_P(IntervalCreationTest, SelectsTheStoredInterval) {
     const StoredInterval& c = GetParam();
@@ -173,8 +176,9 @@ TEST_F(SettingsDialogTest, IntervalSaveThatCannotWriteSaysSo) {
 }
 
 TEST_F(SettingsDialogTest, IntervalSpeaksTheLanguageOfTheMainWindowWhenShown) {
-    WriteLanguage("Deutsch.ini", "[Translations]\nFrmInterval.Caption=Intervall\nbtnSave.Caption=Speichern\n"
-                                 "btnSave.Hint=Speichert\ncbHour.Caption=x\n[Messages]\nSaveResult=Gespeichert!\n");
+    WriteLanguage("Deutsch.ini",
+                  "[Translations]\nFrmInterval.Caption=Intervall\nbtnSave.Caption=Speichern\n"
+                  "btnSave.Hint=Speichert\ncbHour.Caption=x\n[Messages]\nSaveResult=Gespeichert!\n");
     TFrmInterval dialog(*context, CreateMain());
     ChooseLanguage("Deutsch");
     // Until it is shown, the dialog keeps its own texts and messages.
@@ -261,7 +265,8 @@ TEST_F(AddTaskTest, TheSlotNumberStandsOutsideTheText) {
         Fill("*.*", "/a", "/b");
         Click("btnAddTask");
         EXPECT_EQ(Message(), expected);
-        EXPECT_EQ(GetConfig(), Slots(1, taken) + "[Task" + std::to_string(taken + 1) + "]\nFileType=*.*\nFrom=/a\nTo=/b\n");
+        EXPECT_EQ(GetConfig(), Slots(1, taken) + "[Task" + std::to_string(taken + 1) +
+                                   "]\nFileType=*.*\nFrom=/a\nTo=/b\n");
     }
 }
 
