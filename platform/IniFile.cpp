@@ -208,11 +208,14 @@ std::string StoredForm(std::string_view value) {
 
 std::optional<std::string> SetValue(std::string_view text, std::string_view section, std::string_view key,
                                     std::string_view value) {
-    std::size_t keyBegin = 0, keyEnd = key.size();
-    TrimSpan(key, keyBegin, keyEnd);
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
-        section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
-        keyBegin == keyEnd || key[keyBegin] == ';' || key[keyBegin] == '[')
+    // Names are compared as the reader sees them, so blanks at their ends would never
+    // match what was written.
+    const auto blankAtEnd = [](std::string_view name) {
+        return !name.empty() && (IsBlank(name.front()) || IsBlank(name.back()));
+    };
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || blankAtEnd(section) ||
+        blankAtEnd(key) || section.find(']') != std::string_view::npos ||
+        key.find('=') != std::string_view::npos || key.empty() || key.front() == ';' || key.front() == '[')
         return std::nullopt;
 
     const std::vector<Line> lines = SplitLines(text);

@@ -64,8 +64,8 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
 // goes at the end. New lines use the text's first line break, or the platform's. A value
 // with blanks at either end, or one enclosed in quotes, is stored in double quotes so that
 // it reads back exactly. Nothing when the names or the value cannot be stored as one line
-// (a line break anywhere, "]" in the section, "=" in the key, an empty key), so that a
-// value can never add lines or keys of its own.
+// (a line break anywhere, blanks at the ends of a name, "]" in the section, "=" in the key,
+// an empty key), so that a value can never add lines or keys of its own.
 std::optional<std::string> SetValue(std::string_view text, std::string_view section, std::string_view key,
                                     std::string_view value);
 

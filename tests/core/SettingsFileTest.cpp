@@ -2,10 +2,10 @@
 // is the process's current directory for its duration.
 
 #include "settings/IniHelper.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,31 +25,19 @@ namespace fs = std::filesystem;
 class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_FALSE(temp.Path().empty());
+        folder = temp.Path();
         previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "tesselmo-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         fs::current_path(folder);
     }
 
-    void TearDown() override {
-        fs::current_path(previous);
-        std::error_code ec;
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(folder, ec);
-    }
+    void TearDown() override { fs::current_path(previous); }
 
     fs::path Config() const { return folder / "Config.ini"; }
 
-    void Put(const std::string& bytes) const {
-        std::ofstream out(Config(), std::ios::binary);
-        out << bytes;
-    }
+    void Put(const std::string& bytes) const { temp.Write("Config.ini", bytes); }
 
-    std::string Get() const {
-        std::ifstream in(Config(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string Get() const { return testing::ReadAll(Config()); }
 
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
@@ -66,8 +54,9 @@ protected:
 #endif
     }
 
-    fs::path previous;
+    testing::TempDir temp;
     fs::path folder;
+    fs::path previous;
 };
 
 // Plain ASCII and Latin-1 text as UTF-16 with a BOM, built independently of the code under test.

@@ -15,12 +15,6 @@
 
 #include <iterator>
 #include <optional>
-#include <ostream>
-
-// Readable failure output for texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace tesselmo::testing {
 namespace {
