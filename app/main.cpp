@@ -26,6 +26,16 @@ int main(int argc, char* argv[]) {
     // Lets a Wayland desktop match the windows to the installed desktop entry and its icon.
     tesselmo::ui::Application::setDesktopFileName(QStringLiteral("tesselmo"));
 
+    // A diagnostic for packagers and for the installation test: with TESSELMO_SELFTEST set
+    // to "list-languages" the program prints the languages it found beside its executable,
+    // one a line, and ends before any window is made, so nothing else (a settings file in the current
+    // folder, say) can stop it. Nothing else reads the variable.
+    if (qgetenv("TESSELMO_SELFTEST") == QByteArrayLiteral("list-languages")) {
+        for (const std::string& language : context.lang.GetLanguageList())
+            std::cout << language << '\n';
+        return std::cout.flush() ? 0 : 1;
+    }
+
     // The main window is created first and owns the taskbar entry; the other three are
     // created hidden after it, in this order, and none of them keeps the program running.
     auto frmMain = std::make_unique<tesselmo::TFrmMain>(context);
@@ -36,15 +46,6 @@ int main(int argc, char* argv[]) {
     for (QWidget* window : {static_cast<QWidget*>(frmAbout.get()), static_cast<QWidget*>(frmInterval.get()),
                             static_cast<QWidget*>(frmAddTask.get())})
         window->setAttribute(Qt::WA_QuitOnClose, false);
-
-    // A diagnostic for packagers and for the installation test: with TESSELMO_SELFTEST set
-    // to "list-languages" the program prints the languages it found beside its executable,
-    // one a line, and ends instead of showing its window. Nothing else reads the variable.
-    if (qgetenv("TESSELMO_SELFTEST") == QByteArrayLiteral("list-languages")) {
-        for (const std::string& language : context.lang.GetLanguageList())
-            std::cout << language << '\n';
-        return std::cout.flush() ? 0 : 1;
-    }
 
     frmMain->show();
     return app.exec();
