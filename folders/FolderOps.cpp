@@ -1,0 +1,234 @@
+#include "folders/FolderOps.h"
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace tesselmo {
+
+namespace {
+
+// What one attempt to make a single directory found.
+enum class Step { There, NoParent, Failed };
+
+bool IsSeparator(char c) {
+#ifdef _WIN32
+    return c == '\\' || c == '/';
+#else
+    return c == '/';
+#endif
+}
+
+// A path with a NUL in it would name a shorter path at the system call; such a line
+// names no folder at all.
+bool HasNul(const std::string& path) {
+    return path.find('\0') != std::string::npos;
+}
+
+#ifdef _WIN32
+
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty())
+        return {};
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+    return wide;
+}
+
+bool IsDirectory(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+Step MakeOne(const std::string& path) {
+    const std::wstring wide = Wide(path);
+    if (CreateDirectoryW(wide.c_str(), nullptr))
+        return Step::There;
+    if (GetLastError() == ERROR_PATH_NOT_FOUND)
+        return Step::NoParent;
+    return IsDirectory(wide) ? Step::There : Step::Failed;
+}
+
+RemoveStatus RemoveOne(const std::string& path) {
+    const std::wstring wide = Wide(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? RemoveStatus::NotThere
+                                                                              : RemoveStatus::Failed;
+    }
+    // RemoveDirectoryW would take away a directory link or junction itself; such a thing is
+    // not a folder this program made.
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return RemoveStatus::NotThere;
+    if (RemoveDirectoryW(wide.c_str()))
+        return RemoveStatus::Removed;
+    switch (GetLastError()) {
+    case ERROR_DIR_NOT_EMPTY:
+        return RemoveStatus::NotEmpty;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY:
+        return RemoveStatus::NotThere;
+    default:
+        return RemoveStatus::Failed;
+    }
+}
+
+#else
+
+bool IsDirectory(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+Step MakeOne(const std::string& path) {
+    if (::mkdir(path.c_str(), 0777) == 0)
+        return Step::There;
+    if (errno == ENOENT)
+        return Step::NoParent;
+    // Usually EEXIST; whatever the error, what counts is whether a directory is there.
+    return IsDirectory(path) ? Step::There : Step::Failed;
+}
+
+RemoveStatus RemoveOne(const std::string& path) {
+    // rmdir(2) removes nothing but an empty directory: a file or a symbolic link at the
+    // path gives ENOTDIR and stays.
+    if (::rmdir(path.c_str()) == 0)
+        return RemoveStatus::Removed;
+    switch (errno) {
+    case ENOTEMPTY:
+    case EEXIST:
+        return RemoveStatus::NotEmpty;
+    case ENOENT:
+    case ENOTDIR:
+        return RemoveStatus::NotThere;
+    default:
+        return RemoveStatus::Failed;
+    }
+}
+
+#endif
+
+// The end of the parent's path within path[0, end): the last name and the separators
+// around it dropped, a leading separator (the root) kept. 0 when the text names no parent.
+std::size_t ParentEnd(std::string_view path, std::size_t end) {
+    while (end > 0 && IsSeparator(path[end - 1]))
+        --end;
+    while (end > 0 && !IsSeparator(path[end - 1]))
+        --end;
+    while (end > 1 && IsSeparator(path[end - 1]))
+        --end;
+    return end;
+}
+
+} // namespace
+
+std::string FolderPrefix(std::string_view folder) {
+    std::string prefix(folder);
+    prefix += FolderSeparator;
+    return prefix;
+}
+
+std::vector<std::string_view> SplitListLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        lines.push_back(text.substr(begin, i - begin));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        begin = i + 1;
+    }
+    if (begin < text.size())
+        lines.push_back(text.substr(begin));
+    return lines;
+}
+
+bool MakeFolder(const std::string& path) {
+    if (HasNul(path))
+        return false;
+    Step step = MakeOne(path);
+    if (step != Step::NoParent)
+        return step == Step::There;
+
+    // Walk up to the first folder that exists (or can be made), then make the missing
+    // ones below it from the top down.
+    std::vector<std::size_t> missing;
+    std::string part;
+    std::size_t end = path.size();
+    for (;;) {
+        end = ParentEnd(path, end);
+        if (end == 0)
+            return false;
+        part.assign(path, 0, end);
+        step = MakeOne(part);
+        if (step == Step::Failed)
+            return false;
+        if (step == Step::There)
+            break;
+        missing.push_back(end);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        part.assign(path, 0, *it);
+        if (MakeOne(part) != Step::There)
+            return false;
+    }
+    return MakeOne(path) == Step::There;
+}
+
+RemoveStatus RemoveFolder(const std::string& path) {
+    if (HasNul(path))
+        return RemoveStatus::Failed;
+    return RemoveOne(path);
+}
+
+std::string FailureCount(const FolderOutcome& outcome) {
+    return std::to_string(outcome.failed) + "/" + std::to_string(outcome.total);
+}
+
+FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines) {
+    FolderOutcome outcome;
+    outcome.total = lines.size();
+    std::string path;
+    for (std::string_view line : lines) {
+        path.assign(prefix);
+        path.append(line);
+        if (!MakeFolder(path))
+            ++outcome.failed;
+    }
+    return outcome;
+}
+
+FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines) {
+    FolderOutcome outcome;
+    outcome.total = lines.size();
+    std::string path;
+    for (std::string_view line : lines) {
+        path.assign(prefix);
+        path.append(line);
+        if (RemoveFolder(path) == RemoveStatus::Failed)
+            ++outcome.failed;
+    }
+    return outcome;
+}
+
+FolderOutcome CreateListedFolders(std::string_view prefix, std::string_view listText) {
+    return CreateFolders(prefix, SplitListLines(listText));
+}
+
+FolderOutcome RemoveListedFolders(std::string_view prefix, std::string_view listText) {
+    return RemoveFolders(prefix, SplitListLines(listText));
+}
+
+} // namespace tesselmo

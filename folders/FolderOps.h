@@ -1,0 +1,73 @@
+#pragma once
+
+// Making and removing the folders that the lines of a list name inside a target folder.
+//
+// Contract of the two operations, which is what keeps the user's data safe:
+//  - Create makes a directory per line and leaves whatever already exists as it is; it
+//    never writes, moves or replaces anything.
+//  - Remove only ever calls the system's "remove an empty directory" on the exact path of
+//    a line. A file, a symbolic link, a directory that holds anything, and every folder
+//    above the named one are never removed, whatever the line says.
+// Paths are UTF-8 texts, built by plain concatenation of the target prefix and the line.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tesselmo {
+
+#ifdef _WIN32
+inline constexpr char FolderSeparator = '\\';
+#else
+inline constexpr char FolderSeparator = '/';
+#endif
+
+// The text every folder path of a target folder starts with: the folder followed by one
+// separator, whatever the folder ends with (so the root "/" gives "//").
+std::string FolderPrefix(std::string_view folder);
+
+// The lines of a list's text. Lines end at CRLF, CR or LF; the empty piece after a final
+// line break is not a line, so an empty text has none. Every other piece is a line exactly
+// as written, blanks and empty lines included. The views point into text.
+std::vector<std::string_view> SplitListLines(std::string_view text);
+
+// True when a directory is at path after the call: made now, or there already (its
+// contents untouched). Missing folders along the path are made as well, but only after a
+// first attempt shows that the parent is missing, so a line costs one system call when
+// its parent exists.
+bool MakeFolder(const std::string& path);
+
+enum class RemoveStatus {
+    Removed,  // the empty directory at path is gone
+    NotEmpty, // a directory that holds something: left as it is
+    NotThere, // no directory at path (nothing, a file, a symbolic link): nothing done
+    Failed,   // a directory that could not be removed for another reason
+};
+
+// Removes the directory at path when it is empty; never anything else.
+RemoveStatus RemoveFolder(const std::string& path);
+
+// How a run over a list went: how many lines failed, out of how many.
+struct FolderOutcome {
+    std::size_t failed = 0;
+    std::size_t total = 0;
+};
+
+// "failed/total", the figures of a partial failure as the status line shows them.
+std::string FailureCount(const FolderOutcome& outcome);
+
+// One folder per line, first line to last: prefix followed by the line. A line fails when
+// no directory is at its path afterwards.
+FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines);
+
+// One removal per line, first line to last. A line fails only when its directory could
+// not be removed for a reason other than holding something or not being there.
+FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines);
+
+// The same over the lines of a list's text (see SplitListLines).
+FolderOutcome CreateListedFolders(std::string_view prefix, std::string_view listText);
+FolderOutcome RemoveListedFolders(std::string_view prefix, std::string_view listText);
+
+} // namespace tesselmo
