@@ -1,8 +1,10 @@
 #include "app/MainFrm.h"
 
+#include "folders/FolderOps.h"
 #include "lang/StatusMessage.h"
 #include "naming/NameList.h"
 #include "shell/HomePage.h"
+#include "ui/BusyCursor.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
 #include "ui/MenuText.h"
@@ -13,7 +15,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPlainTextEdit>
 #include <QShowEvent>
+#include <QTextDocument>
 
 #include <stdexcept>
 
@@ -153,11 +157,63 @@ void TFrmMain::btnClearPreviewClick(QObject*) {
     ui_->memPreview->clear();
 }
 
-void TFrmMain::btnBrowseClick(QObject*) {}
+namespace {
 
-void TFrmMain::btnCreateFoldersClick(QObject*) {}
+// The list's text with every character the user sees. toPlainText would turn no-break
+// spaces into blanks; the raw text keeps them and marks line ends as paragraph or line
+// separators, which become line breaks here.
+std::string ListText(const QPlainTextEdit& list) {
+    QString text = list.document()->toRawText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    return S(text);
+}
 
-void TFrmMain::btnUndoClick(QObject*) {}
+} // namespace
+
+void TFrmMain::btnBrowseClick(QObject*) {
+    if (!context_.pickFolder)
+        return;
+    const std::optional<QString> folder = context_.pickFolder(QStringLiteral("Create Folders In ..."));
+    if (!folder)
+        return;
+    targetPrefix_ = FolderPrefix(S(*folder));
+    ui_->lblDir->setText(Q(*targetPrefix_));
+}
+
+void TFrmMain::btnCreateFoldersClick(QObject*) {
+    if (!targetPrefix_) {
+        WriteStatus(msg::SelectDir, "  ");
+        return;
+    }
+    FolderOutcome outcome;
+    {
+        ui::BusyCursor busy;
+        outcome = CreateListedFolders(*targetPrefix_, ListText(*ui_->memPreview));
+    }
+    if (outcome.failed == 0)
+        WriteStatus(msg::CreateResult, "  ");
+    else
+        WriteStatus(msg::CreateFailed, "  " + FailureCount(outcome) + " ");
+}
+
+void TFrmMain::btnUndoClick(QObject*) {
+    if (!targetPrefix_) {
+        WriteStatus(msg::SelectDir, "  ");
+        return;
+    }
+    FolderOutcome outcome;
+    {
+        ui::BusyCursor busy;
+        outcome = RemoveListedFolders(*targetPrefix_, ListText(*ui_->memPreview));
+    }
+    if (outcome.failed == 0)
+        WriteStatus(msg::DeleteResult, "  ");
+    else
+        WriteStatus(msg::DeleteFailed, "  " + FailureCount(outcome) + " ");
+}
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched != ui_->edNumber && watched != ui_->edStartingNumber)

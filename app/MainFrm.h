@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,11 @@ private:
     bool centred_ = false;
 
     std::string CurrentLanguage;
+
+    // The chosen target folder with its separator appended, as every folder path of Create
+    // and Undo starts; nothing until a Browse is confirmed. It is kept apart from the caption
+    // of lblDir, which a language file may change.
+    std::optional<std::string> targetPrefix_;
 };
 
 } // namespace tesselmo

@@ -9,6 +9,7 @@
 #include "shell/ShellHelper.h"
 #include "ui/Application.h"
 #include "ui/ErrorBox.h"
+#include "ui/FolderPicker.h"
 #include "ui/WindowStyle.h"
 
 #include <QByteArray>
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     tesselmo::ui::Application::setWindowIcon(tesselmo::ui::ProgramIcon());
     // Lets a Wayland desktop match the windows to the installed desktop entry and its icon.
     tesselmo::ui::Application::setDesktopFileName(QStringLiteral("tesselmo"));
+    context.pickFolder = [](const QString& text) { return tesselmo::ui::PickFolder(text); };
 
     // A diagnostic for packagers and for the installation test: with TESSELMO_SELFTEST set
     // to "list-languages" the program prints the languages it found beside its executable,

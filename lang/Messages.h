@@ -24,6 +24,9 @@ inline constexpr MessageDef TooManyFolders{"TooManyFolders",
 inline constexpr MessageDef SelectDir{"SelectDir", "Please select the save directory!"};
 inline constexpr MessageDef CreateResult{"CreateResult", " Folders has been created!"};
 inline constexpr MessageDef DeleteResult{"DeleteResult", "  Folders has been Deleted!"};
+// Written after "failed/total" and one blank when some lines of a Create or Undo failed.
+inline constexpr MessageDef CreateFailed{"CreateFailed", "folders could not be created!"};
+inline constexpr MessageDef DeleteFailed{"DeleteFailed", "folders could not be deleted!"};
 // One key, two built-in texts: the interval dialog's and the task list dialog's.
 inline constexpr MessageDef SaveResultInterval{"SaveResult", "Save successfully!"};
 inline constexpr MessageDef SaveResultTask{"SaveResult", " Save successfully!"};
@@ -38,11 +41,11 @@ inline constexpr MessageDef CleanFailed{"CleanFailed", "Clean All Task failed!"}
 
 // Every message the program can write; a language file is complete when it has them all.
 // New messages are added here as well as above.
-inline constexpr std::array All{InputDigits,        NumberOfFolder, StartingNumber, NumberOverflow,
-                                TooManyFolders,     SelectDir,      CreateResult,   DeleteResult,
-                                SaveResultInterval, SaveResultTask, AddTaskTip,     EmptyFile,
-                                EmptyFrom,          EmptyTo,        CleanResult,    SaveFailed,
-                                CleanFailed};
+inline constexpr std::array All{InputDigits,    NumberOfFolder, StartingNumber,     NumberOverflow,
+                                TooManyFolders, SelectDir,      CreateResult,       DeleteResult,
+                                CreateFailed,   DeleteFailed,   SaveResultInterval, SaveResultTask,
+                                AddTaskTip,     EmptyFile,      EmptyFrom,          EmptyTo,
+                                CleanResult,    SaveFailed,     CleanFailed};
 
 } // namespace msg
 } // namespace tesselmo

@@ -1,0 +1,266 @@
+// Browse, Create and Undo on the real main window, with the folder picker replaced, into
+// real temporary folders.
+
+#include "GuiFixture.h"
+#include "support/TempDir.h"
+#include "ui/ComponentAdapter.h"
+#include "ui/FolderPicker.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tesselmo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString QPath(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+class FolderCommandsTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        ASSERT_FALSE(target.Path().empty());
+        context->pickFolder = [this](const QString& title) {
+            pickerTitles.push_back(title);
+            return pickerAnswer;
+        };
+    }
+
+    TFrmMain& Open() {
+        TFrmMain& window = CreateMain();
+        window.show();
+        return window;
+    }
+
+    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(*main, button), Qt::LeftButton); }
+
+    void Browse(std::optional<QString> answer) {
+        pickerAnswer = std::move(answer);
+        Click("btnBrowse");
+    }
+
+    void SetList(const QString& text) { Find<QPlainTextEdit>(*main, "memPreview")->setPlainText(text); }
+
+    QString DirCaption() { return Find<QLabel>(*main, "lblDir")->text(); }
+
+    bool IsDir(std::string_view name) const {
+        std::error_code ec;
+        return fs::is_directory(fs::symlink_status(target / name, ec));
+    }
+
+    TempDir target;
+    std::optional<QString> pickerAnswer;
+    std::vector<QString> pickerTitles;
+};
+
+TEST_F(FolderCommandsTest, CreateAndUndoBeforeAnyBrowseOnlyRefuse) {
+    Open();
+    const std::string name = "tesselmo-must-not-be-made-7f3a";
+    for (const QString& list : {QString::fromStdString(name + "\n"), QString()}) {
+        SetList(list);
+        for (const char* button : {"btnCreateFolders", "btnUndo"}) {
+            main->findChild<QLabel*>("lblMsg")->clear();
+            Click(button);
+            EXPECT_EQ(StatusText(), "09:05:07  Please select the save directory!") << button;
+        }
+    }
+    EXPECT_FALSE(fs::exists(fs::current_path() / name));
+    EXPECT_FALSE(fs::exists(fs::path("/") / name));
+    EXPECT_EQ(DirCaption(), "Not Selected Yet");
+}
+
+TEST_F(FolderCommandsTest, BrowseShowsTheChosenFolderWithItsSeparatorAndCancelKeepsIt) {
+    Open();
+    Browse(QPath(target.Path()));
+    ASSERT_EQ(pickerTitles.size(), 1u);
+    EXPECT_EQ(pickerTitles[0], "Create Folders In ...");
+    EXPECT_EQ(DirCaption(), QPath(target.Path()) + "/");
+    EXPECT_EQ(StatusText().trimmed(), "");
+
+    Browse(std::nullopt);
+    EXPECT_EQ(pickerTitles.size(), 2u);
+    EXPECT_EQ(DirCaption(), QPath(target.Path()) + "/");
+    SetList("kept\n");
+    Click("btnCreateFolders");
+    EXPECT_TRUE(IsDir("kept"));
+
+    Browse(QStringLiteral("/"));
+    EXPECT_EQ(DirCaption(), "//");
+}
+
+TEST_F(FolderCommandsTest, CreateThenUndoTheListedFolders) {
+    Open();
+    Browse(QPath(target.Path()));
+    SetList(QString::fromUtf8("a\n b \nx\u00A0y\r\n2013/Jan\n"));
+
+    Click("btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07   Folders has been created!");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    for (std::string_view name : {"a", " b ", "x\u00A0y", "2013/Jan"})
+        EXPECT_TRUE(IsDir(name)) << name;
+    // The no-break space is kept: no folder with a plain blank instead.
+    EXPECT_FALSE(fs::exists(target / "x y"));
+
+    Click("btnUndo");
+    EXPECT_EQ(StatusText(), "09:05:07    Folders has been Deleted!");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    for (std::string_view name : {"a", " b ", "x\u00A0y", "2013/Jan"})
+        EXPECT_FALSE(fs::exists(target / name)) << name;
+    EXPECT_TRUE(IsDir("2013"));
+}
+
+TEST_F(FolderCommandsTest, LinesTypedIntoTheListAreTheLinesUsed) {
+    Open();
+    Browse(QPath(target.Path()));
+    auto* list = Find<QPlainTextEdit>(*main, "memPreview");
+    list->setFocus();
+    QTest::keyClicks(list, "one");
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClicks(list, "two");
+    QTest::keyClick(list, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(list, "three");
+    QTest::keyClick(list, Qt::Key_Return);
+
+    Click("btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07   Folders has been created!");
+    for (std::string_view name : {"one", "two", "three"})
+        EXPECT_TRUE(IsDir(name)) << name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(target.Path()), fs::directory_iterator()), 3);
+}
+
+TEST_F(FolderCommandsTest, FailedLinesAreCountedInTheStatusLine) {
+    Open();
+    Browse(QPath(target.Path()));
+    target.Write("file", "bytes");
+    SetList("ok\nfile\n");
+    Click("btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07  1/2 folders could not be created!");
+    EXPECT_EQ(ReadAll(target / "file"), "bytes");
+
+    // A file, and a folder that holds something, are left by design, not failures.
+    fs::create_directory(target / "full");
+    target.Write("full/x", "x");
+    SetList("ok\nfile\nfull\n");
+    Click("btnUndo");
+    EXPECT_EQ(StatusText(), "09:05:07    Folders has been Deleted!");
+    EXPECT_EQ(ReadAll(target / "full/x"), "x");
+
+    SetList(QString(256, u'n') + "\n");
+    Click("btnUndo");
+    EXPECT_EQ(StatusText(), "09:05:07  1/1 folders could not be deleted!");
+}
+
+TEST_F(FolderCommandsTest, MessagesComeFromTheLanguageFile) {
+    WriteLanguage("English.ini",
+                  "[Messages]\nCreateResult=Fertig\nCreateFailed=nicht angelegt\nDeleteResult=\" Weg\"\n");
+    Open();
+    Browse(QPath(target.Path()));
+    SetList("a\n");
+    Click("btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07  Fertig");
+    Click("btnUndo");
+    EXPECT_EQ(StatusText(), "09:05:07   Weg");
+    target.Write("a", "");
+    Click("btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07  1/1 nicht angelegt");
+}
+
+// A language may translate the caption of lblDir; that changes what the label says, never
+// whether a folder was chosen or where folders are made.
+TEST_F(FolderCommandsTest, ATranslatedFolderCaptionChangesNeitherTheRefusalNorTheTarget) {
+    WriteLanguage("Other.ini", "[Translations]\nlblDir.Caption=elsewhere\n");
+    Open();
+    ui::TranslateWindow(*main, context->lang, "Other");
+    ASSERT_EQ(DirCaption(), "elsewhere");
+    SetList("a\n");
+    Click("btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07  Please select the save directory!");
+
+    Browse(QPath(target.Path()));
+    ui::TranslateWindow(*main, context->lang, "Other");
+    ASSERT_EQ(DirCaption(), "elsewhere");
+    Click("btnCreateFolders");
+    EXPECT_TRUE(IsDir("a"));
+    EXPECT_FALSE(fs::exists(fs::current_path() / "elsewherea"));
+    Click("btnUndo");
+    EXPECT_FALSE(fs::exists(target / "a"));
+}
+
+// The picker itself: the fixed text, a tree of folders, OK and Cancel and nothing else.
+class FolderDialogTest : public ::testing::Test {
+protected:
+    ui::FolderDialog dialog{QStringLiteral("Create Folders In ...")};
+
+    QPushButton* Ok() { return dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok); }
+    // The model reads folders in the background.
+    bool WaitForRows(const QModelIndex& folder, int rows) {
+        return QTest::qWaitFor([&] { return dialog.Model()->rowCount(folder) >= rows; }, 5000);
+    }
+    QModelIndex Root() { return dialog.Model()->index(QStringLiteral("/")); }
+};
+
+TEST_F(FolderDialogTest, OffersFoldersOnlyWithNothingSelected) {
+    dialog.open();
+    EXPECT_TRUE(dialog.isModal());
+    bool textShown = false;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        textShown = textShown || label->text() == "Create Folders In ...";
+    EXPECT_TRUE(textShown);
+    EXPECT_TRUE(dialog.findChildren<QLineEdit*>().isEmpty());
+    const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+    EXPECT_EQ(buttons.size(), 2);
+    EXPECT_FALSE(dialog.SelectedFolder().has_value());
+    EXPECT_FALSE(Ok()->isEnabled());
+
+    ASSERT_TRUE(WaitForRows(Root(), 1));
+    TempDir dir;
+    dir.Write("a-file.txt", "x");
+    fs::create_directory(dir / "sub");
+    const QModelIndex folder = dialog.Model()->index(QPath(dir.Path()));
+    dialog.Model()->fetchMore(folder);
+    ASSERT_TRUE(WaitForRows(folder, 1));
+    EXPECT_EQ(dialog.Model()->rowCount(folder), 1);
+    EXPECT_EQ(dialog.Model()->fileName(dialog.Model()->index(0, 0, folder)), "sub");
+
+    dialog.Tree()->setCurrentIndex(folder);
+    EXPECT_EQ(dialog.SelectedFolder(), QPath(dir.Path()));
+    EXPECT_TRUE(Ok()->isEnabled());
+}
+
+TEST_F(FolderDialogTest, TheKeyboardChoosesAFolder) {
+    dialog.show();
+    ASSERT_TRUE(WaitForRows(Root(), 1));
+    dialog.Tree()->setFocus();
+    QTest::keyClick(dialog.Tree(), Qt::Key_Down);
+    EXPECT_TRUE(dialog.SelectedFolder().has_value());
+    QTest::keyClick(dialog.Tree(), Qt::Key_Up);
+    EXPECT_EQ(dialog.SelectedFolder(), "/");
+    QTest::keyClicks(dialog.Tree(), "tmp");
+    EXPECT_EQ(dialog.SelectedFolder(), "/tmp");
+    QTest::keyClick(dialog.Tree(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(FolderDialogTest, EscapeCancels) {
+    dialog.show();
+    QTest::keyClick(dialog.Tree(), Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+} // namespace
+} // namespace tesselmo::testing
