@@ -1,0 +1,162 @@
+// Create and Undo of a long list through the main window's real handlers, against the floor:
+// a plain mkdir(2) / rmdir(2) loop over the same paths, measured in the same run. What is
+// left between the two is the program's own cost: reading the list, splitting it into
+// lines, building each path and any system call beyond one per line.
+//
+//   bench_folders [lines] [rounds] [disk folder]
+//
+// The disk folder defaults to the folder of this executable; tmpfs is /dev/shm.
+
+#include "app/MainFrm.h"
+#include "platform/ExePath.h"
+#include "ui/Application.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Figures {
+    std::vector<double> create, mkdirLoop, undo, rmdirLoop;
+};
+
+bool RunAt(const std::filesystem::path& where, const char* label, int lineCount, int rounds) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(where, ec)) {
+        std::printf("%-6s %s is not there; skipped\n", label, where.string().c_str());
+        return true;
+    }
+    std::string pattern = (where / "tesselmo-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        std::printf("%-6s cannot make a folder in %s; skipped\n", label, where.string().c_str());
+        return true;
+    }
+    const std::string base = pattern;
+
+    // The list as Preview makes it: one name a line, a line break after the last.
+    std::string text;
+    std::vector<std::string> paths;
+    paths.reserve(static_cast<std::size_t>(lineCount));
+    for (int i = 1; i <= lineCount; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Folder%06d", i);
+        text += name;
+        text += '\n';
+        paths.push_back(base + "/" + name);
+    }
+
+    tesselmo::ui::AppContext context(std::filesystem::path{});
+    context.pickFolder = [&](const QString&) { return std::optional<QString>(QString::fromStdString(base)); };
+    tesselmo::TFrmMain window(context);
+    auto* list = window.findChild<QPlainTextEdit*>("memPreview");
+    auto* status = window.findChild<QLabel*>("lblMsg");
+    auto* browse = window.findChild<QPushButton*>("btnBrowse");
+    auto* create = window.findChild<QPushButton*>("btnCreateFolders");
+    auto* undo = window.findChild<QPushButton*>("btnUndo");
+    browse->click();
+    list->setPlainText(QString::fromStdString(text));
+
+    bool ok = true;
+    auto expectStatus = [&](const char* ending) {
+        if (!status->text().endsWith(QString::fromLatin1(ending))) {
+            std::printf("%-6s unexpected status: %s\n", label, status->text().toStdString().c_str());
+            ok = false;
+        }
+    };
+    auto countEntries = [&] {
+        std::size_t n = 0;
+        for (auto it = std::filesystem::directory_iterator(base); it != std::filesystem::directory_iterator();
+             ++it)
+            ++n;
+        return n;
+    };
+
+    Figures f;
+    for (int round = 0; round < rounds && ok; ++round) {
+        // Alternate which side goes first, so neither always meets a warmer cache.
+        auto handlers = [&] {
+            f.create.push_back(Seconds([&] { create->click(); }));
+            expectStatus("Folders has been created!");
+            if (countEntries() != paths.size())
+                ok = false;
+            f.undo.push_back(Seconds([&] { undo->click(); }));
+            expectStatus("Folders has been Deleted!");
+        };
+        auto loops = [&] {
+            f.mkdirLoop.push_back(Seconds([&] {
+                for (const std::string& path : paths)
+                    ::mkdir(path.c_str(), 0777);
+            }));
+            f.rmdirLoop.push_back(Seconds([&] {
+                for (const std::string& path : paths)
+                    ::rmdir(path.c_str());
+            }));
+        };
+        if (round % 2 == 0) {
+            handlers();
+            loops();
+        } else {
+            loops();
+            handlers();
+        }
+        if (countEntries() != 0)
+            ok = false;
+    }
+    ::rmdir(base.c_str());
+    if (!ok) {
+        std::printf("%-6s the handlers did not make and remove every folder\n", label);
+        return false;
+    }
+
+    const double c = Median(f.create), m = Median(f.mkdirLoop), u = Median(f.undo), r = Median(f.rmdirLoop);
+    std::printf("%-6s Create %8.1f ms vs mkdir loop %8.1f ms  ratio %.3f\n", label, c * 1e3, m * 1e3, c / m);
+    std::printf("%-6s Undo   %8.1f ms vs rmdir loop %8.1f ms  ratio %.3f\n", label, u * 1e3, r * 1e3, u / r);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tesselmo::ui::Application app(argc, argv);
+
+    const int lineCount = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    const std::filesystem::path disk =
+        argc > 3 ? std::filesystem::path(argv[3]) : tesselmo::ExecutableFolder();
+    if (lineCount <= 0 || rounds <= 0) {
+        std::fprintf(stderr, "usage: bench_folders [lines] [rounds] [disk folder]\n");
+        return 2;
+    }
+    std::printf("%d lines, median of %d rounds\n", lineCount, rounds);
+    bool ok = RunAt("/dev/shm", "tmpfs", lineCount, rounds);
+    ok = RunAt(disk, "disk", lineCount, rounds) && ok;
+    return ok ? 0 : 1;
+}
