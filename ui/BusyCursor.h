@@ -1,16 +1,19 @@
 #pragma once
 
-#include <QApplication>
-#include <QCursor>
+#include <QObject>
 
 namespace tesselmo::ui {
 
-// Shows the busy cursor over the whole application for as long as it lives, and gives the
-// previous cursor back however the scope is left, an exception included.
+// For a long piece of work on the one thread that also runs the windows: shows the busy
+// cursor over the whole application while it lives. When it ends, however the scope is left
+// (an exception included), the clicks and key presses that the user gave meanwhile are
+// dropped instead of being delivered afterwards, so a click while busy never starts another
+// command; then the previous cursor is given back. Other events (painting, timers) go on
+// as usual.
 class BusyCursor {
 public:
-    BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor();
+    ~BusyCursor();
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };

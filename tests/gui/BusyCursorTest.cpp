@@ -1,0 +1,59 @@
+#include "ui/BusyCursor.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace tesselmo::testing {
+namespace {
+
+void PostClick(QPushButton& button) {
+    const QPointF at = QRectF(button.rect()).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(
+            &button, new QMouseEvent(type, at, button.mapToGlobal(at), Qt::LeftButton,
+                                     type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                     Qt::NoModifier));
+    }
+}
+
+TEST(BusyCursor, DropsClicksGivenWhileBusyAndGivesTheCursorBack) {
+    QPushButton button(QStringLiteral("Go"));
+    button.show();
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+    bool timerRan = false;
+    {
+        ui::BusyCursor busy;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        PostClick(button);
+        QTimer::singleShot(0, [&] { timerRan = true; });
+    }
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(timerRan);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The same click when not busy does arrive.
+    PostClick(button);
+    QApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(BusyCursor, GivesTheCursorBackWhenTheWorkThrows) {
+    EXPECT_THROW(
+        {
+            ui::BusyCursor busy;
+            throw std::runtime_error("disk gone");
+        },
+        std::runtime_error);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
+} // namespace tesselmo::testing
