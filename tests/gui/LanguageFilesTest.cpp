@@ -12,7 +12,11 @@
 #include "settings/IntervalFrm.h"
 #include "ui/ComponentAdapter.h"
 
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenuBar>
 
 #include <filesystem>
 #include <map>
@@ -207,6 +211,45 @@ TEST_F(ShippedLanguagesTest, EachShippedLanguageTranslatesTheMainWindowFully) {
                           lang.GetTranslation(language, key))
                     << language << " " << key;
             }
+        }
+    }
+}
+
+// The layouts are fixed, so every shipped wording has to fit them: nothing of a caption or
+// a status message may be cut off.
+TEST_F(ShippedLanguagesTest, EveryShippedWordingFitsTheWindows) {
+    for (const fs::path& file : ShippedFiles())
+        fs::copy_file(file, ToPath(langDir.path()) / file.filename());
+    for (const fs::path& file : ShippedFiles()) {
+        const std::string language = Utf8Name(file);
+        for (QWidget* window : Windows()) {
+            ui::TranslateWindow(*window, context->lang, language);
+            const std::string where = language + " " + window->objectName().toStdString() + ".";
+            for (QLabel* label : window->findChildren<QLabel*>()) {
+                if (!label->isHidden() &&
+                    label->property("componentKind").toString() != QLatin1String("image"))
+                    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                        << where << label->objectName().toStdString();
+            }
+            for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+                if (!button->isHidden())
+                    EXPECT_LE(button->sizeHint().width(), button->width())
+                        << where << button->objectName().toStdString();
+            }
+            for (QGroupBox* group : window->findChildren<QGroupBox*>())
+                EXPECT_LE(QFontMetrics(group->font()).horizontalAdvance(group->title()) + 16, group->width())
+                    << where << group->objectName().toStdString();
+            if (auto* bar = window->findChild<QMenuBar*>())
+                EXPECT_LE(bar->sizeHint().width(), window->width()) << where;
+        }
+        // Every message fits the main window's status line after its time stamp.
+        const QLabel* status = main->findChild<QLabel*>("lblMsg");
+        for (const MessageDef& message : msg::All) {
+            const QString shown =
+                QStringLiteral("23:59:59  ") +
+                QString::fromStdString(context->lang.GetMessageText(language, message.key, message.builtin));
+            EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), status->width())
+                << language << " " << message.key;
         }
     }
 }
