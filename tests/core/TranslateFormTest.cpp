@@ -1,44 +1,17 @@
 #include "lang/TranslateForm.h"
 #include "lang/LangHelper.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tesselmo {
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path Utf8Path(const std::string& text) {
-    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(text.data()), text.size()));
-}
-
-// A language folder of its own for each test, removed afterwards.
-class LanguageFolder {
-public:
-    LanguageFolder() {
-        std::random_device seed;
-        path_ = fs::temp_directory_path() /
-                ("tesselmo-translate-" + std::to_string(seed()) + std::to_string(seed()));
-        fs::create_directories(path_);
-    }
-    ~LanguageFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    void Write(const std::string& fileName, const std::string& text) const {
-        std::ofstream(path_ / Utf8Path(fileName), std::ios::binary) << text;
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using LanguageFolder = testing::TempDir;
 
 // Every access is written to a log shared with the window, so a test sees the order.
 struct FakeComponent : TranslatableComponent {
