@@ -11,12 +11,16 @@
 #include "settings/AddTaskFrm.h"
 #include "settings/IntervalFrm.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/MenuText.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
 
 #include <filesystem>
 #include <map>
@@ -46,16 +50,24 @@ class ShippedLanguagesTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
+        CreateWindows();
+    }
+    void TearDown() override {
+        DestroyWindows();
+        GuiTest::TearDown();
+    }
+
+    void CreateWindows() {
         CreateMain();
         about = std::make_unique<TFrmAbout>(*context, *main);
         interval = std::make_unique<TFrmInterval>(*context, *main);
         addTask = std::make_unique<TFrmAddTask>(*context, *main);
     }
-    void TearDown() override {
+    void DestroyWindows() {
         addTask.reset();
         interval.reset();
         about.reset();
-        GuiTest::TearDown();
+        main.reset();
     }
 
     std::vector<QWidget*> Windows() { return {main.get(), about.get(), interval.get(), addTask.get()}; }
@@ -216,31 +228,50 @@ TEST_F(ShippedLanguagesTest, EachShippedLanguageTranslatesTheMainWindowFully) {
 }
 
 // The layouts are fixed, so every shipped wording has to fit them: nothing of a caption or
-// a status message may be cut off.
+// a status message may be cut off. The language is chosen in the menu and each window is
+// shown, as the user does it, so that a window that fits its texts on showing can do so.
 TEST_F(ShippedLanguagesTest, EveryShippedWordingFitsTheWindows) {
+    DestroyWindows();
     for (const fs::path& file : ShippedFiles())
         fs::copy_file(file, ToPath(langDir.path()) / file.filename());
-    for (const fs::path& file : ShippedFiles()) {
-        const std::string language = Utf8Name(file);
+    CreateWindows();
+    QMenu* languages = Find<QMenu>(*main, "Language");
+    for (QAction* item : languages->actions()) {
+        const std::string language = ui::MenuCaption(*item).toStdString();
+        item->trigger();
+        ASSERT_EQ(main->Language(), language);
         for (QWidget* window : Windows()) {
-            ui::TranslateWindow(*window, context->lang, language);
+            if (window != main.get())
+                window->show();
             const std::string where = language + " " + window->objectName().toStdString() + ".";
             for (QLabel* label : window->findChildren<QLabel*>()) {
-                if (!label->isHidden() &&
-                    label->property("componentKind").toString() != QLatin1String("image"))
-                    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
-                        << where << label->objectName().toStdString();
+                if (label->isHidden() ||
+                    label->property("componentKind").toString() == QLatin1String("image"))
+                    continue;
+                const std::string name = where + label->objectName().toStdString();
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
+                EXPECT_LE(label->geometry().right(), label->parentWidget()->width()) << name;
             }
             for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-                if (!button->isHidden())
-                    EXPECT_LE(button->sizeHint().width(), button->width())
-                        << where << button->objectName().toStdString();
+                if (button->isHidden())
+                    continue;
+                int needed = button->sizeHint().width();
+                if (qobject_cast<QPushButton*>(button)) {
+                    // A push button's size hint has a floor; what counts is its text and frame.
+                    QStyle* style = button->style();
+                    needed = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() +
+                             style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                             2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+                }
+                EXPECT_LE(needed, button->width()) << where << button->objectName().toStdString();
             }
             for (QGroupBox* group : window->findChildren<QGroupBox*>())
                 EXPECT_LE(QFontMetrics(group->font()).horizontalAdvance(group->title()) + 16, group->width())
                     << where << group->objectName().toStdString();
             if (auto* bar = window->findChild<QMenuBar*>())
                 EXPECT_LE(bar->sizeHint().width(), window->width()) << where;
+            if (window != main.get())
+                window->hide();
         }
         // Every message fits the main window's status line after its time stamp.
         const QLabel* status = main->findChild<QLabel*>("lblMsg");
