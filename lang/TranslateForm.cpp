@@ -2,43 +2,58 @@
 
 #include "lang/LangHelper.h"
 
+#include <array>
+
 namespace tesselmo {
 
 namespace {
 
-bool HasCaption(ComponentKind kind) {
-    switch (kind) {
-    case ComponentKind::Label:
-    case ComponentKind::CheckBox:
-    case ComponentKind::GroupBox:
-    case ComponentKind::PushButton:
-    case ComponentKind::MenuItem:
-    case ComponentKind::RadioButton:
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr std::array<std::string_view, 1> CaptionOnly{CaptionSuffix};
+constexpr std::array<std::string_view, 2> CaptionThenHint{CaptionSuffix, HintSuffix};
+constexpr std::array<std::string_view, 1> HintOnly{HintSuffix};
 
-bool HasHint(ComponentKind kind) {
-    return kind == ComponentKind::PushButton || kind == ComponentKind::Memo;
+std::string Key(const std::string& name, std::string_view suffix) {
+    std::string key = name;
+    key += suffix;
+    return key;
 }
 
 } // namespace
 
+std::span<const std::string_view> PropertySuffixes(ComponentKind kind) {
+    switch (kind) {
+    case ComponentKind::Label:
+    case ComponentKind::CheckBox:
+    case ComponentKind::GroupBox:
+    case ComponentKind::MenuItem:
+    case ComponentKind::RadioButton:
+        return CaptionOnly;
+    case ComponentKind::PushButton:
+        return CaptionThenHint;
+    case ComponentKind::Memo:
+        return HintOnly;
+    case ComponentKind::Other:
+        break;
+    }
+    return {};
+}
+
 void TranslateForm(TranslatableWindow& window, const LangHelper& lang, std::string_view language) {
-    const std::string windowKey = window.Name() + ".Caption";
+    const std::string windowKey = Key(window.Name(), CaptionSuffix);
     const std::size_t count = window.ComponentCount();
     for (std::size_t i = 0; i < count; ++i) {
+        // Read again for every component: a window without components keeps its caption.
         window.SetCaption(lang.ReadTranslation(language, windowKey, window.Caption()));
 
         TranslatableComponent& component = window.Component(i);
-        const ComponentKind kind = component.Kind();
-        if (HasCaption(kind))
-            component.SetCaption(
-                lang.ReadTranslation(language, component.Name() + ".Caption", component.Caption()));
-        if (HasHint(kind))
-            component.SetHint(lang.ReadTranslation(language, component.Name() + ".Hint", component.Hint()));
+        const std::string name = component.Name();
+        for (std::string_view suffix : PropertySuffixes(component.Kind())) {
+            const std::string key = Key(name, suffix);
+            if (suffix == CaptionSuffix)
+                component.SetCaption(lang.ReadTranslation(language, key, component.Caption()));
+            else
+                component.SetHint(lang.ReadTranslation(language, key, component.Hint()));
+        }
     }
 }
 

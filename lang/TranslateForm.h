@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,13 @@ class LangHelper;
 // The kinds of component that translation tells apart. A kind derived from one of these
 // counts as it; everything else (edit boxes, combo boxes, images, the menu bar) is Other.
 enum class ComponentKind { Label, CheckBox, GroupBox, PushButton, MenuItem, RadioButton, Memo, Other };
+
+// The key suffixes of what translation sets on a component of this kind, in the order it
+// sets them: ".Caption" for a caption, ".Hint" for a hint. Empty for kinds it leaves alone.
+std::span<const std::string_view> PropertySuffixes(ComponentKind kind);
+
+inline constexpr std::string_view CaptionSuffix = ".Caption";
+inline constexpr std::string_view HintSuffix = ".Hint";
 
 // A component as translation sees it. The name is empty for one created at run time.
 class TranslatableComponent {

@@ -10,16 +10,68 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QVariant>
 
 namespace tesselmo::ui {
 
 namespace {
+
+// A tooltip that looks like markup is shown as rich text; a hint is plain text, so such a
+// hint is shown through an escaped form and kept as it was set beside it.
+const char* const PlainHintProperty = "tesselmoPlainHint";
+
+QString PlainTextAsHtml(const QString& text) {
+    QString html = text.toHtmlEscaped();
+    html.replace(u'\n', QStringLiteral("<br>"));
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + html + QStringLiteral("</p>");
+}
+
+QString HintOf(const QWidget& widget) {
+    const QVariant plain = widget.property(PlainHintProperty);
+    if (plain.isValid() && widget.toolTip() == PlainTextAsHtml(plain.toString()))
+        return plain.toString();
+    return widget.toolTip();
+}
+
+void SetPlainHint(QWidget& widget, const QString& hint) {
+    if (Qt::mightBeRichText(hint)) {
+        widget.setProperty(PlainHintProperty, hint);
+        widget.setToolTip(PlainTextAsHtml(hint));
+    } else {
+        widget.setProperty(PlainHintProperty, QVariant());
+        widget.setToolTip(hint);
+    }
+}
+
+// A window title drops "[*]", the place of the modified marker; "[*][*]" shows "[*]".
+QString EscapeTitle(const QString& title) {
+    QString escaped = title;
+    escaped.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return escaped;
+}
+
+QString UnescapeTitle(const QString& text) {
+    const QString marker = QStringLiteral("[*]");
+    QString title;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text.mid(i, 3) == marker) {
+            if (text.mid(i + 3, 3) == marker)
+                title += marker;
+            i += text.mid(i + 3, 3) == marker ? 6 : 3;
+            continue;
+        }
+        title += text[i++];
+    }
+    return title;
+}
 
 class WidgetComponent : public TranslatableComponent {
 public:
@@ -49,28 +101,29 @@ public:
     std::string Caption() const override {
         QWidget* w = widget_;
         if (auto* button = qobject_cast<QAbstractButton*>(w))
-            return S(button->text());
+            return S(UnescapeAccessKeys(button->text()));
         if (auto* group = qobject_cast<QGroupBox*>(w))
-            return S(group->title());
+            return S(UnescapeAccessKeys(group->title()));
         if (auto* label = qobject_cast<QLabel*>(w))
             return S(label->text());
         return {};
     }
 
+    // Buttons and group boxes take "&" as an access-key marker; labels are plain text.
     void SetCaption(const std::string& caption) override {
         QWidget* w = widget_;
         if (auto* button = qobject_cast<QAbstractButton*>(w))
-            button->setText(Q(caption));
+            button->setText(EscapeAccessKeys(Q(caption)));
         else if (auto* group = qobject_cast<QGroupBox*>(w))
-            group->setTitle(Q(caption));
+            group->setTitle(EscapeAccessKeys(Q(caption)));
         else if (auto* label = qobject_cast<QLabel*>(w))
             label->setText(Q(caption));
     }
 
-    std::string Hint() const override { return widget_ ? S(widget_->toolTip()) : std::string(); }
+    std::string Hint() const override { return widget_ ? S(HintOf(*widget_)) : std::string(); }
     void SetHint(const std::string& hint) override {
         if (widget_)
-            widget_->setToolTip(Q(hint));
+            SetPlainHint(*widget_, Q(hint));
     }
 
 private:
@@ -126,15 +179,22 @@ void CollectMenu(const QList<QAction*>& actions, std::vector<std::unique_ptr<Tra
     }
 }
 
-void CollectWidgets(QWidget& parent, std::vector<std::unique_ptr<TranslatableComponent>>& components,
+void CollectMenuBar(QMenuBar& bar, std::vector<std::unique_ptr<TranslatableComponent>>& components,
+                    std::vector<QAction*>& unnamedActions) {
+    components.push_back(std::make_unique<WidgetComponent>(&bar));
+    CollectMenu(bar.actions(), components, unnamedActions);
+}
+
+void CollectWidgets(QWidget& parent, const QWidget* skip,
+                    std::vector<std::unique_ptr<TranslatableComponent>>& components,
                     std::vector<QAction*>& unnamedActions) {
     for (QObject* child : parent.children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (!widget || widget->isWindow() || IsInternal(widget) || qobject_cast<QMenu*>(widget))
+        if (!widget || widget == skip || widget->isWindow() || IsInternal(widget) ||
+            qobject_cast<QMenu*>(widget))
             continue;
         if (auto* bar = qobject_cast<QMenuBar*>(widget)) {
-            components.push_back(std::make_unique<WidgetComponent>(bar));
-            CollectMenu(bar->actions(), components, unnamedActions);
+            CollectMenuBar(*bar, components, unnamedActions);
             continue;
         }
         // A plain container (such as a main window's central widget) is not a component
@@ -146,7 +206,7 @@ void CollectWidgets(QWidget& parent, std::vector<std::unique_ptr<TranslatableCom
         if (plainContainer || qobject_cast<QGroupBox*>(widget) ||
             (qobject_cast<QFrame*>(widget) && !qobject_cast<QAbstractScrollArea*>(widget) &&
              !qobject_cast<QLabel*>(widget)))
-            CollectWidgets(*widget, components, unnamedActions);
+            CollectWidgets(*widget, skip, components, unnamedActions);
     }
 }
 
@@ -154,7 +214,13 @@ void CollectWidgets(QWidget& parent, std::vector<std::unique_ptr<TranslatableCom
 
 WidgetWindow::WidgetWindow(QWidget& window) : window_(window) {
     std::vector<QAction*> unnamed;
-    CollectWidgets(window_, components_, unnamed);
+    // A main window's menu bar comes first, as it is declared before the controls.
+    QMenuBar* bar = nullptr;
+    if (auto* mainWindow = qobject_cast<QMainWindow*>(&window_))
+        bar = qobject_cast<QMenuBar*>(mainWindow->menuWidget());
+    if (bar)
+        CollectMenuBar(*bar, components_, unnamed);
+    CollectWidgets(window_, bar, components_, unnamed);
     for (QAction* action : unnamed)
         components_.push_back(std::make_unique<ActionComponent>(action, QString()));
 }
@@ -165,10 +231,10 @@ std::string WidgetWindow::Name() const {
     return S(window_.objectName());
 }
 std::string WidgetWindow::Caption() const {
-    return S(window_.windowTitle());
+    return S(UnescapeTitle(window_.windowTitle()));
 }
 void WidgetWindow::SetCaption(const std::string& caption) {
-    window_.setWindowTitle(Q(caption));
+    window_.setWindowTitle(EscapeTitle(Q(caption)));
 }
 std::size_t WidgetWindow::ComponentCount() const {
     return components_.size();

@@ -1,0 +1,289 @@
+// The language files we ship, checked against what the program's windows and messages
+// really use: a new control or message without translations fails here.
+
+#include "GuiFixture.h"
+
+#include "about/AboutFrm.h"
+#include "lang/Messages.h"
+#include "lang/TranslateForm.h"
+#include "platform/IniFile.h"
+#include "platform/TextEncoding.h"
+#include "settings/AddTaskFrm.h"
+#include "settings/IntervalFrm.h"
+#include "ui/ComponentAdapter.h"
+#include "ui/MenuText.h"
+
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tesselmo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Utf8Path(const std::string& text) {
+    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(text.data()), text.size()));
+}
+
+std::string Utf8Name(const fs::path& path) {
+    const std::u8string name = path.stem().u8string();
+    return std::string(reinterpret_cast<const char*>(name.data()), name.size());
+}
+
+const fs::path SourceLanguages = fs::path(TESSELMO_SOURCE_DIR) / "languages";
+
+// The four windows as the program entry makes them, over an empty language folder, so
+// every text is the built-in one.
+class ShippedLanguagesTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        CreateWindows();
+    }
+    void TearDown() override {
+        DestroyWindows();
+        GuiTest::TearDown();
+    }
+
+    void CreateWindows() {
+        CreateMain();
+        about = std::make_unique<TFrmAbout>(*context, *main);
+        interval = std::make_unique<TFrmInterval>(*context, *main);
+        addTask = std::make_unique<TFrmAddTask>(*context, *main);
+    }
+    void DestroyWindows() {
+        addTask.reset();
+        interval.reset();
+        about.reset();
+        main.reset();
+    }
+
+    std::vector<QWidget*> Windows() { return {main.get(), about.get(), interval.get(), addTask.get()}; }
+
+    // Every key of the section "Translations" that the program reads, with the built-in
+    // texts it has in the windows (one name may stand in several windows).
+    std::map<std::string, std::set<std::string>> TranslationKeys() {
+        std::map<std::string, std::set<std::string>> keys;
+        for (QWidget* widget : Windows()) {
+            ui::WidgetWindow window(*widget);
+            keys[window.Name() + ".Caption"].insert(window.Caption());
+            for (std::size_t i = 0; i < window.ComponentCount(); ++i) {
+                TranslatableComponent& component = window.Component(i);
+                // The language items have no name; their key is the bare suffix, which
+                // a language file holds only to rename them.
+                if (component.Name().empty())
+                    continue;
+                for (std::string_view suffix : PropertySuffixes(component.Kind())) {
+                    const std::string key = component.Name() + std::string(suffix);
+                    keys[key].insert(suffix == CaptionSuffix ? component.Caption() : component.Hint());
+                }
+            }
+        }
+        return keys;
+    }
+
+    static std::map<std::string, std::set<std::string>> MessageKeys() {
+        std::map<std::string, std::set<std::string>> keys;
+        for (const MessageDef& message : msg::All)
+            keys[std::string(message.key)].insert(std::string(message.builtin));
+        return keys;
+    }
+
+    static std::vector<fs::path> ShippedFiles() {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(SourceLanguages)) {
+            if (entry.path().extension() == ".ini")
+                files.push_back(entry.path());
+        }
+        return files;
+    }
+
+    static std::string Text(const fs::path& file) {
+        std::string bytes;
+        EXPECT_TRUE(ini::ReadFileBytes(file, bytes)) << file;
+        EXPECT_TRUE(text::IsValidUtf8(bytes)) << file;
+        return text::Decode(bytes).utf8;
+    }
+
+    std::unique_ptr<TFrmAbout> about;
+    std::unique_ptr<TFrmInterval> interval;
+    std::unique_ptr<TFrmAddTask> addTask;
+};
+
+TEST_F(ShippedLanguagesTest, EnglishAndSixTranslationsAreShippedAndCopiedBesideTheExecutable) {
+    std::set<std::string> names;
+    for (const fs::path& file : ShippedFiles()) {
+        names.insert(Utf8Name(file));
+        std::string shipped, copied;
+        ASSERT_TRUE(ini::ReadFileBytes(file, shipped));
+        EXPECT_TRUE(ini::ReadFileBytes(fs::path(TESSELMO_BINARY_DIR) / file.filename(), copied)) << file;
+        EXPECT_TRUE(shipped == copied) << file << " differs from its copy beside the executable";
+    }
+    for (const char* name : {"English", "Deutsch", "Français", "Español", "Русский", "简体中文", "日本語"})
+        EXPECT_EQ(names.count(name), 1u) << name;
+}
+
+TEST_F(ShippedLanguagesTest, EveryFileHoldsEveryKeyOfTheWindowsAndMessages) {
+    const auto translations = TranslationKeys();
+    const auto messages = MessageKeys();
+    ASSERT_FALSE(translations.empty());
+    for (const fs::path& file : ShippedFiles()) {
+        const std::string text = Text(file);
+        for (const auto& [key, builtins] : translations)
+            EXPECT_TRUE(ini::FindValue(text, "Translations", key).has_value()) << file << " lacks " << key;
+        EXPECT_TRUE(ini::FindValue(text, "Translations", "FrmMain.Caption").has_value()) << file;
+        for (const auto& [key, builtins] : messages)
+            EXPECT_TRUE(ini::FindValue(text, "Messages", key).has_value())
+                << file << " lacks message " << key;
+    }
+}
+
+TEST_F(ShippedLanguagesTest, EnglishHoldsTheBuiltInTexts) {
+    const std::string english = Text(SourceLanguages / "English.ini");
+    for (const auto& [key, builtins] : TranslationKeys()) {
+        const auto value = ini::FindValue(english, "Translations", key);
+        if (value)
+            EXPECT_EQ(builtins.count(*value), 1u) << key << " is \"" << *value << "\"";
+    }
+    for (const auto& [key, builtins] : MessageKeys()) {
+        const auto value = ini::FindValue(english, "Messages", key);
+        if (value)
+            EXPECT_EQ(builtins.count(*value), 1u) << key << " is \"" << *value << "\"";
+    }
+}
+
+// A translation is complete, and a message keeps the blanks that its composition with
+// the time stamp relies on.
+TEST_F(ShippedLanguagesTest, TranslationsAreCompleteAndKeepLeadingBlanks) {
+    const std::string english = Text(SourceLanguages / "English.ini");
+    const auto leadingBlanks = [](const std::string& value) { return value.find_first_not_of(' '); };
+    for (const fs::path& file : ShippedFiles()) {
+        const std::string text = Text(file);
+        for (const auto& [key, builtins] : TranslationKeys()) {
+            const auto ours = ini::FindValue(english, "Translations", key);
+            const auto theirs = ini::FindValue(text, "Translations", key);
+            if (ours && theirs && !ours->empty())
+                EXPECT_FALSE(theirs->empty()) << file << " " << key;
+        }
+        for (const auto& [key, builtins] : MessageKeys()) {
+            const auto ours = ini::FindValue(english, "Messages", key);
+            const auto theirs = ini::FindValue(text, "Messages", key);
+            if (ours && theirs) {
+                EXPECT_FALSE(theirs->empty()) << file << " " << key;
+                EXPECT_EQ(leadingBlanks(*theirs), leadingBlanks(*ours)) << file << " " << key;
+            }
+        }
+    }
+}
+
+// Texts from language files must never render as markup or take "&" as an access key.
+TEST_F(ShippedLanguagesTest, EveryLabelOfEveryWindowShowsPlainText) {
+    for (QWidget* window : Windows()) {
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->property("componentKind").toString() == QLatin1String("image"))
+                continue;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText)
+                << window->objectName().toStdString() << "." << label->objectName().toStdString();
+            EXPECT_EQ(label->buddy(), nullptr) << label->objectName().toStdString();
+        }
+    }
+}
+
+// Each shipped language applied to the real main window after another one, as a user
+// switches: every text it names is the file's.
+TEST_F(ShippedLanguagesTest, EachShippedLanguageTranslatesTheMainWindowFully) {
+    for (const fs::path& file : ShippedFiles())
+        fs::copy_file(file, ToPath(langDir.path()) / file.filename());
+    const LangHelper& lang = context->lang;
+    for (const fs::path& file : ShippedFiles()) {
+        const std::string language = Utf8Name(file);
+        ui::TranslateWindow(*main, lang, "Deutsch");
+        ui::TranslateWindow(*main, lang, language);
+        ui::WidgetWindow window(*main);
+        EXPECT_EQ(window.Caption(), lang.GetTranslation(language, "FrmMain.Caption"));
+        for (std::size_t i = 0; i < window.ComponentCount(); ++i) {
+            TranslatableComponent& component = window.Component(i);
+            if (component.Name().empty())
+                continue;
+            for (std::string_view suffix : PropertySuffixes(component.Kind())) {
+                const std::string key = component.Name() + std::string(suffix);
+                EXPECT_EQ(suffix == CaptionSuffix ? component.Caption() : component.Hint(),
+                          lang.GetTranslation(language, key))
+                    << language << " " << key;
+            }
+        }
+    }
+}
+
+// The layouts are fixed, so every shipped wording has to fit them: nothing of a caption or
+// a status message may be cut off. The language is chosen in the menu and each window is
+// shown, as the user does it, so that a window that fits its texts on showing can do so.
+TEST_F(ShippedLanguagesTest, EveryShippedWordingFitsTheWindows) {
+    DestroyWindows();
+    for (const fs::path& file : ShippedFiles())
+        fs::copy_file(file, ToPath(langDir.path()) / file.filename());
+    CreateWindows();
+    QMenu* languages = Find<QMenu>(*main, "Language");
+    for (QAction* item : languages->actions()) {
+        const std::string language = ui::MenuCaption(*item).toStdString();
+        item->trigger();
+        ASSERT_EQ(main->Language(), language);
+        for (QWidget* window : Windows()) {
+            if (window != main.get())
+                window->show();
+            const std::string where = language + " " + window->objectName().toStdString() + ".";
+            for (QLabel* label : window->findChildren<QLabel*>()) {
+                if (label->isHidden() ||
+                    label->property("componentKind").toString() == QLatin1String("image"))
+                    continue;
+                const std::string name = where + label->objectName().toStdString();
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
+                EXPECT_LE(label->geometry().right(), label->parentWidget()->width()) << name;
+            }
+            for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+                if (button->isHidden())
+                    continue;
+                int needed = button->sizeHint().width();
+                if (qobject_cast<QPushButton*>(button)) {
+                    // A push button's size hint has a floor; what counts is its text and frame.
+                    QStyle* style = button->style();
+                    needed = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() +
+                             style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                             2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+                }
+                EXPECT_LE(needed, button->width()) << where << button->objectName().toStdString();
+            }
+            for (QGroupBox* group : window->findChildren<QGroupBox*>())
+                EXPECT_LE(QFontMetrics(group->font()).horizontalAdvance(group->title()) + 16, group->width())
+                    << where << group->objectName().toStdString();
+            if (auto* bar = window->findChild<QMenuBar*>())
+                EXPECT_LE(bar->sizeHint().width(), window->width()) << where;
+            if (window != main.get())
+                window->hide();
+        }
+        // Every message fits the main window's status line after its time stamp.
+        const QLabel* status = main->findChild<QLabel*>("lblMsg");
+        for (const MessageDef& message : msg::All) {
+            const QString shown =
+                QStringLiteral("23:59:59  ") +
+                QString::fromStdString(context->lang.GetMessageText(language, message.key, message.builtin));
+            EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), status->width())
+                << language << " " << message.key;
+        }
+    }
+}
+
+} // namespace
+} // namespace tesselmo::testing

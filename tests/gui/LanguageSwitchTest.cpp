@@ -1,0 +1,331 @@
+// Switching the language through the menu, as the user does it, and what each switch
+// leaves in the main window.
+
+#include "GuiFixture.h"
+
+#include "lang/Messages.h"
+#include "ui/ComponentAdapter.h"
+#include "ui/MenuText.h"
+#include "ui/TextConv.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QWindow>
+
+namespace tesselmo::testing {
+namespace {
+
+class LanguageSwitchTest : public GuiTest {
+protected:
+    QMenu* LanguageMenu() { return Find<QMenu>(*main, "Language"); }
+
+    QStringList LanguageItems() {
+        QStringList captions;
+        for (QAction* action : LanguageMenu()->actions())
+            captions << ui::MenuCaption(*action);
+        return captions;
+    }
+
+    // Clicks the language item that shows this caption.
+    void Choose(const QString& caption) {
+        for (QAction* action : LanguageMenu()->actions()) {
+            if (ui::MenuCaption(*action) == caption) {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no language item " << caption.toStdString();
+    }
+
+    QString LabelText(const char* name) { return Find<QLabel>(*main, name)->text(); }
+    QString ButtonText(const char* name) { return Find<QAbstractButton>(*main, name)->text(); }
+
+    // Preview with an empty count writes a message of the main window.
+    QString CountMissingMessage() {
+        Find<QLineEdit>(*main, "edNumber")->setText(QString());
+        Find<QPushButton>(*main, "btnPreview")->click();
+        return StatusText();
+    }
+
+    static QString ShownToolTip(const QWidget& widget) {
+        QTextDocument document;
+        if (Qt::mightBeRichText(widget.toolTip()))
+            document.setHtml(widget.toolTip());
+        else
+            document.setPlainText(widget.toolTip());
+        return document.toPlainText();
+    }
+};
+
+const char* const GermanFile = "\xEF\xBB\xBF[Translations]\n"
+                               "FrmMain.Caption=Ordner-Generator\n"
+                               "lblPrefix.Caption=Präfix:\n"
+                               "btnPreview.Caption=Vorschau\n"
+                               "gbPreview.Caption=Vorschau\n"
+                               "cbPadZeros.Caption=Mit Nullen\n"
+                               "Language.Caption=Sprache\n"
+                               "memPreview.Hint=Namen hier eingeben\n"
+                               "[Messages]\n"
+                               "NumberOfFolder=Die Anzahl fehlt!\n";
+
+TEST_F(LanguageSwitchTest, WithoutAnyLanguageFileTheBuiltInTextsStandAndTheMenuIsEmpty) {
+    CreateMain();
+    EXPECT_EQ(main->Language(), "English");
+    EXPECT_TRUE(LanguageMenu()->actions().isEmpty());
+    EXPECT_EQ(main->windowTitle(), "Tesselmo");
+    EXPECT_EQ(LabelText("lblPrefix"), "Prefix:");
+    EXPECT_EQ(LabelText("lblMsg"), "    ");
+    EXPECT_EQ(CountMissingMessage(), "09:05:07 Number of Folder To Create is Empty!");
+}
+
+TEST_F(LanguageSwitchTest, EnglishFileIsAppliedAtStartAndOtherFilesOnlyListed) {
+    WriteLanguage("English.ini",
+                  "[Translations]\nlblPrefix.Caption=Name prefix:\nFrmMain.Caption=Folder Maker\n"
+                  "[Messages]\nNumberOfFolder=How many folders?\n");
+    WriteLanguage("Deutsch.ini", GermanFile);
+    CreateMain();
+    EXPECT_EQ(main->Language(), "English");
+    EXPECT_EQ(main->windowTitle(), "Folder Maker");
+    EXPECT_EQ(LabelText("lblPrefix"), "Name prefix:");
+    EXPECT_EQ(ButtonText("btnPreview"), "Preview");
+    QStringList items = LanguageItems();
+    items.sort();
+    EXPECT_EQ(items, (QStringList{"Deutsch", "English"}));
+    for (QAction* item : LanguageMenu()->actions()) {
+        EXPECT_TRUE(item->objectName().isEmpty());
+        EXPECT_FALSE(item->isCheckable());
+        EXPECT_EQ(item->parent(), main.get());
+    }
+    EXPECT_EQ(CountMissingMessage(), "09:05:07 How many folders?");
+}
+
+TEST_F(LanguageSwitchTest, MenuSwitchTranslatesAtOnceAndALanguageLackingKeysKeepsTheEarlierTexts) {
+    WriteLanguage("Deutsch.ini", GermanFile);
+    WriteLanguage("Partial.ini", "[Translations]\nbtnPreview.Caption=Show\n");
+    CreateMain();
+    Find<QLabel>(*main, "lblMsg")->setText("09:00:00 earlier message");
+
+    Choose("Deutsch");
+    EXPECT_EQ(main->Language(), "Deutsch");
+    EXPECT_EQ(main->windowTitle(), "Ordner-Generator");
+    EXPECT_EQ(LabelText("lblPrefix"), "Präfix:");
+    EXPECT_EQ(ButtonText("btnPreview"), "Vorschau");
+    EXPECT_EQ(Find<QGroupBox>(*main, "gbPreview")->title(), "Vorschau");
+    EXPECT_EQ(ButtonText("cbPadZeros"), "Mit Nullen");
+    EXPECT_EQ(LanguageMenu()->title(), "Sprache");
+    EXPECT_EQ(ShownToolTip(*Find<QWidget>(*main, "memPreview")), "Namen hier eingeben");
+    EXPECT_EQ(LabelText("lblMsg"), "09:00:00 earlier message")
+        << "a file without the key keeps the status line";
+    EXPECT_EQ(CountMissingMessage(), "09:05:07 Die Anzahl fehlt!");
+
+    Choose("Partial");
+    EXPECT_EQ(main->Language(), "Partial");
+    EXPECT_EQ(main->windowTitle(), "Ordner-Generator");
+    EXPECT_EQ(LabelText("lblPrefix"), "Präfix:");
+    EXPECT_EQ(ButtonText("btnPreview"), "Show");
+    EXPECT_EQ(LanguageMenu()->title(), "Sprache");
+    EXPECT_EQ(LabelText("lblMsg"), "09:05:07 Die Anzahl fehlt!") << "a switch writes no message";
+    // Messages, unlike window texts, fall back to the built-in text at once.
+    EXPECT_EQ(CountMissingMessage(), "09:05:07 Number of Folder To Create is Empty!");
+}
+
+TEST_F(LanguageSwitchTest, BareCaptionKeyRenamesTheItemsAndAClickTakesTheNewName) {
+    WriteLanguage("Odd.ini", "[Translations]\n.Caption=Renamed\nlblPrefix.Caption=Odd prefix\n");
+    WriteLanguage("Deutsch.ini", GermanFile);
+    CreateMain();
+    Choose("Odd");
+    EXPECT_EQ(LanguageItems(), (QStringList{"Renamed", "Renamed"}));
+    EXPECT_EQ(LanguageMenu()->title(), "Language") << "the named item has its own key";
+
+    LanguageMenu()->actions().first()->trigger();
+    EXPECT_EQ(main->Language(), "Renamed");
+    EXPECT_EQ(LabelText("lblPrefix"), "Odd prefix");
+    EXPECT_EQ(CountMissingMessage(), "09:05:07 Number of Folder To Create is Empty!");
+}
+
+TEST_F(LanguageSwitchTest, AmpersandsAreShownAsTheyAreAndNeverBecomeAccessKeys) {
+    WriteLanguage("Tom & Jerry.ini", "[Translations]\n"
+                                     "btnPreview.Caption=Look && see\n"
+                                     "cbPadZeros.Caption=Zeros & more\n"
+                                     "gbPreview.Caption=&Preview\n"
+                                     "About.Caption=A&bout\n"
+                                     "lblPrefix.Caption=Pre & fix\n"
+                                     "FrmMain.Caption=Cat & Mouse [*] [*][*]\n"
+                                     "[Messages]\nNumberOfFolder=Count & more!\n");
+    CreateMain();
+    EXPECT_EQ(LanguageItems(), QStringList{"Tom & Jerry"});
+    QAction* item = LanguageMenu()->actions().first();
+    EXPECT_TRUE(QKeySequence::mnemonic(item->text()).isEmpty());
+
+    item->trigger();
+    EXPECT_EQ(main->Language(), "Tom & Jerry");
+    EXPECT_EQ(CountMissingMessage(), "09:05:07 Count & more!");
+
+    ui::WidgetWindow window(*main);
+    std::map<std::string, std::string> captions;
+    for (std::size_t i = 0; i < window.ComponentCount(); ++i)
+        captions[window.Component(i).Name()] = window.Component(i).Caption();
+    EXPECT_EQ(captions["btnPreview"], "Look && see");
+    EXPECT_EQ(captions["cbPadZeros"], "Zeros & more");
+    EXPECT_EQ(captions["gbPreview"], "&Preview");
+    EXPECT_EQ(captions["About"], "A&bout");
+    EXPECT_EQ(captions["lblPrefix"], "Pre & fix");
+    EXPECT_EQ(window.Caption(), "Cat & Mouse [*] [*][*]");
+
+    for (const QString& shown :
+         {ButtonText("btnPreview"), ButtonText("cbPadZeros"), Find<QGroupBox>(*main, "gbPreview")->title(),
+          Find<QAction>(*main, "About")->text(), item->text()})
+        EXPECT_TRUE(QKeySequence::mnemonic(shown).isEmpty()) << shown.toStdString();
+
+    main->winId();
+    EXPECT_EQ(main->windowHandle()->title(), "Cat & Mouse [*] [*][*]");
+}
+
+TEST_F(LanguageSwitchTest, MarkupFromALanguageFileIsShownAsText) {
+    WriteLanguage("Markup.ini", "[Translations]\nlblPrefix.Caption=<b>x</b>\nlblMsg.Caption=<i>status</i>\n"
+                                "memPreview.Hint=<b>tip</b>  two  blanks\nbtnPreview.Hint=<u>u</u>\n");
+    CreateMain();
+    Choose("Markup");
+    for (const char* name : {"lblPrefix", "lblMsg"})
+        EXPECT_EQ(Find<QLabel>(*main, name)->textFormat(), Qt::PlainText) << name;
+    EXPECT_EQ(LabelText("lblPrefix"), "<b>x</b>");
+    EXPECT_EQ(LabelText("lblMsg"), "<i>status</i>");
+    EXPECT_EQ(ShownToolTip(*Find<QWidget>(*main, "memPreview")), "<b>tip</b>  two  blanks");
+    EXPECT_EQ(ShownToolTip(*Find<QWidget>(*main, "btnPreview")), "<u>u</u>");
+
+    ui::WidgetWindow window(*main);
+    for (std::size_t i = 0; i < window.ComponentCount(); ++i) {
+        if (window.Component(i).Name() == "memPreview")
+            EXPECT_EQ(window.Component(i).Hint(), "<b>tip</b>  two  blanks");
+    }
+}
+
+TEST_F(LanguageSwitchTest, TargetFolderLabelAndStatusLineTranslateLikeAnyLabel) {
+    WriteLanguage("WithKeys.ini", "[Translations]\nlblDir.Caption=Kein Ordner\nlblMsg.Caption=\"    \"\n");
+    WriteLanguage("WithoutKeys.ini", "[Translations]\nlblPrefix.Caption=P\n");
+    CreateMain();
+    auto* dir = Find<QLabel>(*main, "lblDir");
+    auto* status = Find<QLabel>(*main, "lblMsg");
+
+    dir->setText("/chosen/folder/");
+    status->setText("09:00:00 Folders has been created!");
+    Choose("WithoutKeys");
+    EXPECT_EQ(dir->text(), "/chosen/folder/");
+    EXPECT_EQ(status->text(), "09:00:00 Folders has been created!");
+
+    Choose("WithKeys");
+    EXPECT_EQ(dir->text(), "Kein Ordner");
+    EXPECT_EQ(status->text(), "    ");
+}
+
+TEST_F(LanguageSwitchTest, TranslationLeavesEditBoxesListsAndImagesAlone) {
+    WriteLanguage("Greedy.ini", "[Translations]\n"
+                                "edPrefix.Caption=X\nedPrefix.Hint=X\nedNumber.Caption=X\n"
+                                "memPreview.Caption=X\nMainMenu1.Caption=X\nMainMenu1.Hint=X\n"
+                                "cbFileType.Caption=X\ncbFileType.Hint=X\nimgLogo.Caption=X\nimgLogo.Hint=X\n"
+                                "lblText.Caption=Y\n");
+    CreateMain();
+    Find<QLineEdit>(*main, "edPrefix")->setText("pre");
+    Find<QPlainTextEdit>(*main, "memPreview")->setPlainText("one\ntwo");
+    Choose("Greedy");
+    EXPECT_EQ(Find<QLineEdit>(*main, "edPrefix")->text(), "pre");
+    EXPECT_TRUE(Find<QLineEdit>(*main, "edPrefix")->toolTip().isEmpty());
+    EXPECT_EQ(Find<QLineEdit>(*main, "edNumber")->text(), "10");
+    EXPECT_EQ(Find<QPlainTextEdit>(*main, "memPreview")->toPlainText(), "one\ntwo");
+    EXPECT_EQ(Find<QMenuBar>(*main, "MainMenu1")->toolTip(), "");
+
+    // Combo boxes and pictures as the dialogs hold them.
+    QWidget dialog;
+    dialog.setObjectName("FrmTest");
+    auto* combo = new QComboBox(&dialog);
+    combo->setObjectName("cbFileType");
+    combo->setEditable(true);
+    combo->addItems({"*.*", "*.MOV"});
+    combo->setEditText("*.TXT");
+    auto* logo = new QLabel(&dialog);
+    logo->setObjectName("imgLogo");
+    logo->setProperty("componentKind", "image");
+    QPixmap picture(4, 4);
+    picture.fill(Qt::blue);
+    logo->setPixmap(picture);
+    auto* text = new QLabel("text", &dialog);
+    text->setObjectName("lblText");
+    ui::TranslateWindow(dialog, context->lang, "Greedy");
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), "*.*");
+    EXPECT_EQ(combo->currentText(), "*.TXT");
+    EXPECT_TRUE(combo->toolTip().isEmpty());
+    EXPECT_FALSE(logo->pixmap().isNull());
+    EXPECT_TRUE(logo->text().isEmpty());
+    EXPECT_TRUE(logo->toolTip().isEmpty());
+    EXPECT_EQ(text->text(), "Y");
+}
+
+TEST_F(LanguageSwitchTest, NonAsciiLanguageNamesWorkInTheMenuAndEveryLookup) {
+    WriteLanguage("简体中文.ini",
+                  "\xEF\xBB\xBF[Translations]\nFrmMain.Caption=批量建文件夹\nlblPrefix.Caption=前缀：\n"
+                  "Language.Caption=语言\n[Messages]\nNumberOfFolder=请输入文件夹数量！\n");
+    CreateMain();
+    EXPECT_EQ(LanguageItems(), QStringList{"简体中文"});
+    Choose("简体中文");
+    EXPECT_EQ(main->Language(), "简体中文");
+    EXPECT_EQ(main->windowTitle(), "批量建文件夹");
+    EXPECT_EQ(LabelText("lblPrefix"), "前缀：");
+    EXPECT_EQ(LanguageMenu()->title(), "语言");
+    EXPECT_EQ(CountMissingMessage(), "09:05:07 请输入文件夹数量！");
+    EXPECT_EQ(context->lang.GetTranslation(main->Language(), "lblPrefix.Caption"), "前缀：");
+}
+
+TEST_F(LanguageSwitchTest, ComponentsComeInLayoutOrderWithTheLanguageItemsLast) {
+    WriteLanguage("A.ini", "");
+    WriteLanguage("B.ini", "");
+    CreateMain();
+    ui::WidgetWindow window(*main);
+    std::vector<std::string> names;
+    std::map<std::string, ComponentKind> kinds;
+    for (std::size_t i = 0; i < window.ComponentCount(); ++i) {
+        names.push_back(window.Component(i).Name());
+        kinds[names.back()] = window.Component(i).Kind();
+    }
+    ASSERT_GE(names.size(), 6u);
+    const std::vector<std::string> menuFirst{"MainMenu1", "Language", "About", "Home"};
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4), menuFirst);
+    EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(std::count(names.begin(), names.end(), ""), 2);
+    // Inside a group box its controls follow it.
+    const auto at = [&](const std::string& name) {
+        return std::find(names.begin(), names.end(), name) - names.begin();
+    };
+    EXPECT_LT(at("gbFolderName"), at("lblPrefix"));
+    EXPECT_LT(at("lblPrefix"), at("btnClearPreview"));
+
+    const std::map<std::string, ComponentKind> expected{{"MainMenu1", ComponentKind::Other},
+                                                        {"Language", ComponentKind::MenuItem},
+                                                        {"Home", ComponentKind::MenuItem},
+                                                        {"cbKeepOnTop", ComponentKind::CheckBox},
+                                                        {"cbPadZeros", ComponentKind::CheckBox},
+                                                        {"btnPreview", ComponentKind::PushButton},
+                                                        {"btnUndo", ComponentKind::PushButton},
+                                                        {"gbCreateFoldersIn", ComponentKind::GroupBox},
+                                                        {"memPreview", ComponentKind::Memo},
+                                                        {"edPrefix", ComponentKind::Other},
+                                                        {"edStartingNumber", ComponentKind::Other},
+                                                        {"lblDir", ComponentKind::Label},
+                                                        {"lblMsg", ComponentKind::Label}};
+    for (const auto& [name, kind] : expected)
+        EXPECT_EQ(kinds.at(name), kind) << name;
+    EXPECT_EQ(kinds.count("centralWidget"), 0u);
+}
+
+} // namespace
+} // namespace tesselmo::testing
