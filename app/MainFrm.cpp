@@ -99,6 +99,10 @@ void TFrmMain::MyClick(QObject* sender) {
         return;
     CurrentLanguage = S(ui::MenuCaption(*item));
     ui::TranslateWindow(*this, context_.lang, CurrentLanguage);
+    // A language's text for the label is for a window where no folder is chosen yet; once
+    // one is, the label keeps showing it, so it never says other than where folders go.
+    if (targetPrefix_)
+        ui_->lblDir->setText(Q(*targetPrefix_));
 }
 
 void TFrmMain::cbKeepOnTopClick(QObject*) {

@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextDocument>
 #include <QWindow>
 
@@ -226,6 +227,20 @@ TEST_F(LanguageSwitchTest, TargetFolderLabelAndStatusLineTranslateLikeAnyLabel) 
     Choose("WithKeys");
     EXPECT_EQ(dir->text(), "Kein Ordner");
     EXPECT_EQ(status->text(), "    ");
+}
+
+TEST_F(LanguageSwitchTest, AChosenTargetFolderStaysShownAcrossASwitch) {
+    WriteLanguage("WithKeys.ini", "[Translations]\nlblDir.Caption=Kein Ordner\n");
+    context->pickFolder = [](const QString&) { return std::optional<QString>(QStringLiteral("/srv/photos")); };
+    CreateMain();
+    auto* dir = Find<QLabel>(*main, "lblDir");
+    Choose("WithKeys");
+    EXPECT_EQ(dir->text(), "Kein Ordner");
+
+    QTest::mouseClick(Find<QPushButton>(*main, "btnBrowse"), Qt::LeftButton);
+    EXPECT_EQ(dir->text(), "/srv/photos/");
+    Choose("WithKeys");
+    EXPECT_EQ(dir->text(), "/srv/photos/");
 }
 
 TEST_F(LanguageSwitchTest, TranslationLeavesEditBoxesListsAndImagesAlone) {
