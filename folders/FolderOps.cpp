@@ -110,6 +110,7 @@ RemoveStatus RemoveOne(const std::string& path) {
         return RemoveStatus::NotEmpty;
     case ENOENT:
     case ENOTDIR:
+    case ENAMETOOLONG: // no folder can have such a name, so none is left behind
         return RemoveStatus::NotThere;
     default:
         return RemoveStatus::Failed;
@@ -188,8 +189,9 @@ bool MakeFolder(const std::string& path) {
 }
 
 RemoveStatus RemoveFolder(const std::string& path) {
+    // A name with a NUL in it cannot exist; removing the text before it would be wrong.
     if (HasNul(path))
-        return RemoveStatus::Failed;
+        return RemoveStatus::NotThere;
     return RemoveOne(path);
 }
 

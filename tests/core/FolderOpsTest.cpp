@@ -193,7 +193,9 @@ TEST_F(FolderOpsTest, RemoveFolderTellsWhatItFound) {
     EXPECT_EQ(RemoveFolder(p + "file"), RemoveStatus::NotThere);
     EXPECT_EQ(RemoveFolder(p + "file/x"), RemoveStatus::NotThere);
     EXPECT_EQ(RemoveFolder(p + "link"), RemoveStatus::NotThere);
-    EXPECT_EQ(RemoveFolder(p + std::string(256, 'n')), RemoveStatus::Failed);
+    // Names no folder can have are not there either.
+    EXPECT_EQ(RemoveFolder(p + std::string(256, 'n')), RemoveStatus::NotThere);
+    EXPECT_EQ(RemoveFolder(p + std::string("a\0b", 3)), RemoveStatus::NotThere);
 }
 
 TEST_F(FolderOpsTest, CreateCountsLinesWithoutAFolderAfterwards) {
@@ -215,12 +217,15 @@ TEST_F(FolderOpsTest, CreateCountsLinesWithoutAFolderAfterwards) {
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "dirlink")));
 }
 
-TEST_F(FolderOpsTest, UndoCountsFoldersThatCouldNotBeRemoved) {
+TEST_F(FolderOpsTest, UndoCountsOnlyFoldersLeftBehindByAnError) {
     const std::string tooLong(256, 'n');
     const std::string withNul("a\0b", 3);
     MakeDir("a");
-    ExpectOutcome(Remove({"a", tooLong, withNul}), 2, 3);
+    MakeDir("full/inside");
+    // "." names the target through a name rmdir(2) refuses: a folder there and not removed.
+    ExpectOutcome(Remove({"a", tooLong, withNul, "full", "missing", "."}), 1, 6);
     EXPECT_FALSE(Exists("a"));
+    EXPECT_TRUE(IsDir("full/inside"));
 }
 
 TEST_F(FolderOpsTest, WithoutWritePermissionCreateAndUndoCountFailures) {

@@ -159,9 +159,11 @@ TEST_F(FolderCommandsTest, FailedLinesAreCountedInTheStatusLine) {
     EXPECT_EQ(StatusText(), "09:05:07    Folders has been Deleted!");
     EXPECT_EQ(ReadAll(target / "full/x"), "x");
 
-    SetList(QString(256, u'n') + "\n");
+    // A name no folder can have leaves nothing behind; "." names the target through a name
+    // the system refuses to remove, which is an error.
+    SetList(QString(256, u'n') + "\n.\n");
     Click("btnUndo");
-    EXPECT_EQ(StatusText(), "09:05:07  1/1 folders could not be deleted!");
+    EXPECT_EQ(StatusText(), "09:05:07  1/2 folders could not be deleted!");
 }
 
 TEST_F(FolderCommandsTest, MessagesComeFromTheLanguageFile) {
