@@ -51,10 +51,7 @@ void TFrmAbout::showEvent(QShowEvent* event) {
     if (!event->spontaneous())
         ui::RunGuarded([this] { FormShow(this); });
     QWidget::showEvent(event);
-    if (!centred_) {
-        centred_ = true;
-        ui::CentreOnScreen(*this);
-    }
+    ui::CentreOnFirstShow(*this);
 }
 
 void TFrmAbout::FormShow(QObject*) {

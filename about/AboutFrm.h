@@ -39,7 +39,6 @@ private:
     std::unique_ptr<Ui::TFrmAbout> ui_;
     ui::AppContext& context_;
     const TFrmMain& main_;
-    bool centred_ = false;
     bool logoPressed_ = false;
 };
 

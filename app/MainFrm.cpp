@@ -44,8 +44,7 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
     ui_->edStartingNumber->installEventFilter(this);
 
     auto on = [this](auto* sender, auto signal, void (TFrmMain::*handler)(QObject*)) {
-        connect(sender, signal, this,
-                [this, sender, handler] { ui::RunGuarded([&] { (this->*handler)(sender); }); });
+        ui::ConnectGuarded(sender, signal, this, [this, sender, handler] { (this->*handler)(sender); });
     };
     on(ui_->cbKeepOnTop, &QCheckBox::clicked, &TFrmMain::cbKeepOnTopClick);
     on(ui_->About, &QAction::triggered, &TFrmMain::AboutClick);
@@ -63,10 +62,7 @@ TFrmMain::~TFrmMain() = default;
 
 void TFrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!centred_) {
-        centred_ = true;
-        ui::CentreOnScreen(*this);
-    }
+    ui::CentreOnFirstShow(*this);
 }
 
 std::string TFrmMain::MessageText(const MessageDef& message) const {
@@ -89,7 +85,7 @@ void TFrmMain::InitLangSelection() {
         auto* item = new QAction(this);
         ui::SetMenuCaption(*item, Q(name));
         ui_->Language->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { ui::RunGuarded([&] { MyClick(item); }); });
+        ui::ConnectGuarded(item, &QAction::triggered, this, [this, item] { MyClick(item); });
     }
 }
 
@@ -187,7 +183,8 @@ void TFrmMain::btnBrowseClick(QObject*) {
     ui_->lblDir->setText(Q(*targetPrefix_));
 }
 
-void TFrmMain::btnCreateFoldersClick(QObject*) {
+void TFrmMain::RunOnListedFolders(FolderOutcome (*operation)(std::string_view, std::string_view),
+                                  const MessageDef& done, const MessageDef& failed) {
     if (!targetPrefix_) {
         WriteStatus(msg::SelectDir, "  ");
         return;
@@ -195,28 +192,20 @@ void TFrmMain::btnCreateFoldersClick(QObject*) {
     FolderOutcome outcome;
     {
         ui::BusyCursor busy;
-        outcome = CreateListedFolders(*targetPrefix_, ListText(*ui_->memPreview));
+        outcome = operation(*targetPrefix_, ListText(*ui_->memPreview));
     }
     if (outcome.failed == 0)
-        WriteStatus(msg::CreateResult, "  ");
+        WriteStatus(done, "  ");
     else
-        WriteStatus(msg::CreateFailed, "  " + FailureCount(outcome) + " ");
+        WriteStatus(failed, "  " + FailureCount(outcome) + " ");
+}
+
+void TFrmMain::btnCreateFoldersClick(QObject*) {
+    RunOnListedFolders(CreateListedFolders, msg::CreateResult, msg::CreateFailed);
 }
 
 void TFrmMain::btnUndoClick(QObject*) {
-    if (!targetPrefix_) {
-        WriteStatus(msg::SelectDir, "  ");
-        return;
-    }
-    FolderOutcome outcome;
-    {
-        ui::BusyCursor busy;
-        outcome = RemoveListedFolders(*targetPrefix_, ListText(*ui_->memPreview));
-    }
-    if (outcome.failed == 0)
-        WriteStatus(msg::DeleteResult, "  ");
-    else
-        WriteStatus(msg::DeleteFailed, "  " + FailureCount(outcome) + " ");
+    RunOnListedFolders(RemoveListedFolders, msg::DeleteResult, msg::DeleteFailed);
 }
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folders/FolderOps.h"
 #include "lang/Messages.h"
 #include "ui/AppContext.h"
 
@@ -54,11 +55,14 @@ private:
     // Time stamp, the separator, and the message's text in the language in force.
     void WriteStatus(const MessageDef& message, std::string_view separator);
     std::string MessageText(const MessageDef& message) const;
+    // Create and Undo: the refusal without a target folder, the operation over the list's
+    // lines under the busy cursor, and the end message, or the count of failed lines.
+    void RunOnListedFolders(FolderOutcome (*operation)(std::string_view, std::string_view),
+                            const MessageDef& done, const MessageDef& failed);
 
     std::unique_ptr<Ui::TFrmMain> ui_;
     ui::AppContext& context_;
     QWidget* aboutWindow_ = nullptr;
-    bool centred_ = false;
 
     std::string CurrentLanguage;
 

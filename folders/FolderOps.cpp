@@ -199,30 +199,33 @@ std::string FailureCount(const FolderOutcome& outcome) {
     return std::to_string(outcome.failed) + "/" + std::to_string(outcome.total);
 }
 
-FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines) {
+namespace {
+
+// Runs one folder operation per line on prefix + line and counts the lines it failed for.
+template <typename LineFailed>
+FolderOutcome ForEachLine(std::string_view prefix, std::span<const std::string_view> lines,
+                          LineFailed lineFailed) {
     FolderOutcome outcome;
     outcome.total = lines.size();
     std::string path;
     for (std::string_view line : lines) {
         path.assign(prefix);
         path.append(line);
-        if (!MakeFolder(path))
+        if (lineFailed(path))
             ++outcome.failed;
     }
     return outcome;
 }
 
+} // namespace
+
+FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines) {
+    return ForEachLine(prefix, lines, [](const std::string& path) { return !MakeFolder(path); });
+}
+
 FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines) {
-    FolderOutcome outcome;
-    outcome.total = lines.size();
-    std::string path;
-    for (std::string_view line : lines) {
-        path.assign(prefix);
-        path.append(line);
-        if (RemoveFolder(path) == RemoveStatus::Failed)
-            ++outcome.failed;
-    }
-    return outcome;
+    return ForEachLine(prefix, lines,
+                       [](const std::string& path) { return RemoveFolder(path) == RemoveStatus::Failed; });
 }
 
 FolderOutcome CreateListedFolders(std::string_view prefix, std::string_view listText) {

@@ -39,8 +39,8 @@ TFrmAddTask::TFrmAddTask(ui::AppContext& context, const TFrmMain& main, QWidget*
     ui_->edTo->installEventFilter(this);
 
     auto on = [this](QPushButton* sender, void (TFrmAddTask::*handler)(QObject*)) {
-        connect(sender, &QPushButton::clicked, this,
-                [this, sender, handler] { ui::RunGuarded([&] { (this->*handler)(sender); }); });
+        ui::ConnectGuarded(sender, &QPushButton::clicked, this,
+                           [this, sender, handler] { (this->*handler)(sender); });
     };
     on(ui_->btnAddTask, &TFrmAddTask::btnAddTaskClick);
     on(ui_->btnClean, &TFrmAddTask::btnCleanClick);
@@ -50,10 +50,7 @@ TFrmAddTask::~TFrmAddTask() = default;
 
 void TFrmAddTask::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!centred_) {
-        centred_ = true;
-        ui::CentreOnScreen(*this);
-    }
+    ui::CentreOnFirstShow(*this);
     ui::RunGuarded([this] { FormShow(this); });
 }
 

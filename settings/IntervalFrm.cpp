@@ -64,8 +64,7 @@ TFrmInterval::TFrmInterval(ui::AppContext& context, const TFrmMain& main, QWidge
     ui::MakeFixedFrame(*this, false);
     setFixedSize(223, 116);
 
-    connect(ui_->btnSave, &QPushButton::clicked, this,
-            [this] { ui::RunGuarded([this] { btnSaveClick(ui_->btnSave); }); });
+    ui::ConnectGuarded(ui_->btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(ui_->btnSave); });
 
     // An error here is shown and creation goes on, as for any window's creation step.
     ui::RunGuarded([this] { FormCreate(this); });
@@ -75,10 +74,7 @@ TFrmInterval::~TFrmInterval() = default;
 
 void TFrmInterval::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!centred_) {
-        centred_ = true;
-        ui::CentreOnScreen(*this);
-    }
+    ui::CentreOnFirstShow(*this);
     ui::RunGuarded([this] { FormShow(this); });
 }
 

@@ -36,7 +36,6 @@ private:
     std::unique_ptr<Ui::TFrmInterval> ui_;
     ui::AppContext& context_;
     const TFrmMain& main_;
-    bool centred_ = false;
 
     // The language the dialog was last shown in; its messages are looked up in it.
     std::string DialogLanguage;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -23,5 +24,11 @@ QString WithPeriod(const QString& message);
 // Runs a handler; an exception that leaves it is shown in the error box and the program
 // goes on. Whatever the handler did before the error stays done.
 void RunGuarded(const std::function<void()>& handler);
+
+// Connects a signal to a handler that runs guarded as above.
+template <typename Sender, typename Signal, typename Handler>
+void ConnectGuarded(Sender* sender, Signal signal, QObject* context, Handler handler) {
+    QObject::connect(sender, signal, context, [handler = std::move(handler)] { RunGuarded(handler); });
+}
 
 } // namespace tesselmo::ui

@@ -58,4 +58,12 @@ QIcon ProgramIcon() {
     return QIcon(QStringLiteral(":/tesselmo/tesselmo.png"));
 }
 
+void CentreOnFirstShow(QWidget& window) {
+    static const char* const centred = "tesselmoCentred";
+    if (window.property(centred).toBool())
+        return;
+    window.setProperty(centred, true);
+    CentreOnScreen(window);
+}
+
 } // namespace tesselmo::ui

@@ -14,6 +14,10 @@ void ApplyWindowFont(QWidget& window);
 void MakeFixedFrame(QWidget& window, bool minimiseButton);
 void CentreOnScreen(QWidget& window);
 
+// Centres the window the first time it is shown; later showings keep where the user put it.
+// Call it from the window's show event.
+void CentreOnFirstShow(QWidget& window);
+
 // Makes the compiled-in artwork (icon, logo) available under ":/tesselmo/"; call before
 // loading a layout that uses it. Repeated calls cost nothing.
 void RegisterArtwork();
