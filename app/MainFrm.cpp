@@ -208,6 +208,18 @@ void TFrmMain::btnUndoClick(QObject*) {
     RunOnListedFolders(RemoveListedFolders, msg::DeleteResult, msg::DeleteFailed);
 }
 
+bool TFrmMain::FilterTyped(QObject* box, const QString& text) {
+    bool discard = false;
+    ui::RunGuarded([&] {
+        for (QChar c : text) {
+            edNumberKeyPress(box, c);
+            if (c.isNull())
+                discard = true;
+        }
+    });
+    return discard;
+}
+
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched != ui_->edNumber && watched != ui_->edStartingNumber)
         return QMainWindow::eventFilter(watched, event);
@@ -232,29 +244,13 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
             text = QChar(keyEvent->key() - Qt::Key_A + 1);
         if (text.isEmpty())
             return false;
-        bool discard = false;
-        ui::RunGuarded([&] {
-            for (QChar c : text) {
-                edNumberKeyPress(watched, c);
-                if (c.isNull())
-                    discard = true;
-            }
-        });
-        return discard;
+        return FilterTyped(watched, text);
     }
     if (event->type() == QEvent::InputMethod) {
         // Text committed by an input method is typed text as well.
         auto* imEvent = static_cast<QInputMethodEvent*>(event);
         const QString text = imEvent->commitString();
-        bool discard = false;
-        ui::RunGuarded([&] {
-            for (QChar c : text) {
-                edNumberKeyPress(watched, c);
-                if (c.isNull())
-                    discard = true;
-            }
-        });
-        return discard;
+        return FilterTyped(watched, text);
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -55,6 +55,9 @@ private:
     // Time stamp, the separator, and the message's text in the language in force.
     void WriteStatus(const MessageDef& message, std::string_view separator);
     std::string MessageText(const MessageDef& message) const;
+    // Passes each typed character of a number box through edNumberKeyPress; true when any
+    // was discarded, so the box must not see the text.
+    bool FilterTyped(QObject* box, const QString& text);
     // Create and Undo: the refusal without a target folder, the operation over the list's
     // lines under the busy cursor, and the end message, or the count of failed lines.
     void RunOnListedFolders(FolderOutcome (*operation)(std::string_view, std::string_view),

@@ -120,22 +120,11 @@ TEST_F(BadInputTest, BrokenLanguageFilesLeaveTheTextsAsTheyAre) {
     }
 }
 
-class BadSettingsTest : public BadInputTest {
+class BadSettingsTest : public InWorkDirTest {
 protected:
-    void SetUp() override {
-        BadInputTest::SetUp();
-        ASSERT_TRUE(workDir.isValid());
-        previous = fs::current_path();
-        fs::current_path(ToPath(workDir.path()));
+    void Click(QWidget& window, const char* name) {
+        QTest::mouseClick(Find<QPushButton>(window, name), Qt::LeftButton);
     }
-    void TearDown() override {
-        fs::current_path(previous);
-        BadInputTest::TearDown();
-    }
-    fs::path Config() const { return ToPath(workDir.path()) / "Config.ini"; }
-
-    QTemporaryDir workDir;
-    fs::path previous;
 };
 
 TEST_F(BadSettingsTest, ASettingsFileThatIsAFolderIsReportedAndLeftAlone) {

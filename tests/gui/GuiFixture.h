@@ -79,4 +79,23 @@ protected:
     std::vector<QString> errorTitles;
 };
 
+// A GUI test whose current directory, where the settings file lives, is a fresh folder.
+class InWorkDirTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        ASSERT_TRUE(workDir.isValid());
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(ToPath(workDir.path()));
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous);
+        GuiTest::TearDown();
+    }
+    std::filesystem::path Config() const { return ToPath(workDir.path()) / "Config.ini"; }
+
+    QTemporaryDir workDir;
+    std::filesystem::path previous;
+};
+
 } // namespace tesselmo::testing

@@ -231,7 +231,9 @@ TEST_F(LanguageSwitchTest, TargetFolderLabelAndStatusLineTranslateLikeAnyLabel) 
 
 TEST_F(LanguageSwitchTest, AChosenTargetFolderStaysShownAcrossASwitch) {
     WriteLanguage("WithKeys.ini", "[Translations]\nlblDir.Caption=Kein Ordner\n");
-    context->pickFolder = [](const QString&) { return std::optional<QString>(QStringLiteral("/srv/photos")); };
+    context->pickFolder = [](const QString&) {
+        return std::optional<QString>(QStringLiteral("/srv/photos"));
+    };
     CreateMain();
     auto* dir = Find<QLabel>(*main, "lblDir");
     Choose("WithKeys");

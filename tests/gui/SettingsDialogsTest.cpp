@@ -21,22 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SettingsDialogTest : public GuiTest {
+class SettingsDialogTest : public InWorkDirTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(workDir.isValid());
-        previous = fs::current_path();
-        fs::current_path(ToPath(workDir.path()));
-    }
-
-    void TearDown() override {
-        fs::current_path(previous);
-        GuiTest::TearDown();
-    }
-
-    fs::path Config() const { return ToPath(workDir.path()) / "Config.ini"; }
-
     void PutConfig(const std::string& bytes) const { std::ofstream(Config(), std::ios::binary) << bytes; }
 
     std::string GetConfig() const {
@@ -64,9 +50,6 @@ protected:
             text += "[Task" + std::to_string(n) + "]\nFileType=*.MP4\nFrom=/a\nTo=/b\n";
         return text;
     }
-
-    QTemporaryDir workDir;
-    fs::path previous;
 };
 
 // ---- The interval dialog ----
