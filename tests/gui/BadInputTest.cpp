@@ -110,11 +110,9 @@ TEST_F(BadInputTest, BrokenLanguageFilesLeaveTheTextsAsTheyAre) {
         EXPECT_TRUE(errors.empty());
 
         // The language folder is only ever read.
-        if (!c.folder)
-            EXPECT_EQ(ReadFile(ToPath(langDir.path()) /
-                               fs::path(std::u8string(reinterpret_cast<const char8_t*>(c.fileName.data()),
-                                                      c.fileName.size()))),
-                      c.bytes);
+        if (!c.folder) {
+            EXPECT_EQ(ReadFile(ToPath(langDir.path()) / Utf8Path(c.fileName)), c.bytes);
+        }
         main.reset();
         fs::remove_all(ToPath(langDir.path()) / c.fileName);
     }

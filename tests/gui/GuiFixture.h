@@ -18,6 +18,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Lets GoogleTest print Qt texts readably in failure messages.
@@ -29,6 +30,11 @@ namespace tesselmo::testing {
 
 inline std::filesystem::path ToPath(const QString& path) {
     return std::filesystem::path(path.toStdString());
+}
+
+// A path from a UTF-8 name, whatever the locale's narrow encoding.
+inline std::filesystem::path Utf8Path(std::string_view name) {
+    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()));
 }
 
 class GuiTest : public ::testing::Test {
@@ -51,10 +57,7 @@ protected:
 
     // Writes a file into the language folder; the bytes are taken as they are.
     void WriteLanguage(const std::string& fileName, const std::string& bytes) {
-        std::ofstream out(ToPath(langDir.path()) /
-                              std::filesystem::path(std::u8string(
-                                  reinterpret_cast<const char8_t*>(fileName.data()), fileName.size())),
-                          std::ios::binary);
+        std::ofstream out(ToPath(langDir.path()) / Utf8Path(fileName), std::ios::binary);
         out << bytes;
     }
 

@@ -33,10 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Utf8Path(const std::string& text) {
-    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(text.data()), text.size()));
-}
-
 std::string Utf8Name(const fs::path& path) {
     const std::u8string name = path.stem().u8string();
     return std::string(reinterpret_cast<const char*>(name.data()), name.size());
@@ -154,13 +150,15 @@ TEST_F(ShippedLanguagesTest, EnglishHoldsTheBuiltInTexts) {
     const std::string english = Text(SourceLanguages / "English.ini");
     for (const auto& [key, builtins] : TranslationKeys()) {
         const auto value = ini::FindValue(english, "Translations", key);
-        if (value)
+        if (value) {
             EXPECT_EQ(builtins.count(*value), 1u) << key << " is \"" << *value << "\"";
+        }
     }
     for (const auto& [key, builtins] : MessageKeys()) {
         const auto value = ini::FindValue(english, "Messages", key);
-        if (value)
+        if (value) {
             EXPECT_EQ(builtins.count(*value), 1u) << key << " is \"" << *value << "\"";
+        }
     }
 }
 
@@ -174,8 +172,9 @@ TEST_F(ShippedLanguagesTest, TranslationsAreCompleteAndKeepLeadingBlanks) {
         for (const auto& [key, builtins] : TranslationKeys()) {
             const auto ours = ini::FindValue(english, "Translations", key);
             const auto theirs = ini::FindValue(text, "Translations", key);
-            if (ours && theirs && !ours->empty())
+            if (ours && theirs && !ours->empty()) {
                 EXPECT_FALSE(theirs->empty()) << file << " " << key;
+            }
         }
         for (const auto& [key, builtins] : MessageKeys()) {
             const auto ours = ini::FindValue(english, "Messages", key);
@@ -268,8 +267,9 @@ TEST_F(ShippedLanguagesTest, EveryShippedWordingFitsTheWindows) {
             for (QGroupBox* group : window->findChildren<QGroupBox*>())
                 EXPECT_LE(QFontMetrics(group->font()).horizontalAdvance(group->title()) + 16, group->width())
                     << where << group->objectName().toStdString();
-            if (auto* bar = window->findChild<QMenuBar*>())
+            if (auto* bar = window->findChild<QMenuBar*>()) {
                 EXPECT_LE(bar->sizeHint().width(), window->width()) << where;
+            }
             if (window != main.get())
                 window->hide();
         }

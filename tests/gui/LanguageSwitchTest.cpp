@@ -206,8 +206,9 @@ TEST_F(LanguageSwitchTest, MarkupFromALanguageFileIsShownAsText) {
 
     ui::WidgetWindow window(*main);
     for (std::size_t i = 0; i < window.ComponentCount(); ++i) {
-        if (window.Component(i).Name() == "memPreview")
+        if (window.Component(i).Name() == "memPreview") {
             EXPECT_EQ(window.Component(i).Hint(), "<b>tip</b>  two  blanks");
+        }
     }
 }
 
