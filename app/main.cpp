@@ -41,7 +41,9 @@ int main(int argc, char* argv[]) {
     // The main window is created first and owns the taskbar entry; the other three are
     // created hidden after it, in this order, and none of them keeps the program running.
     auto frmMain = std::make_unique<tesselmo::TFrmMain>(context);
-    auto frmAbout = std::make_unique<tesselmo::TFrmAbout>(context, *frmMain);
+    // The About window belongs to the main window, so it stays above it and gets no
+    // taskbar entry of its own.
+    auto frmAbout = std::make_unique<tesselmo::TFrmAbout>(context, *frmMain, frmMain.get());
     auto frmInterval = std::make_unique<tesselmo::TFrmInterval>(context, *frmMain);
     auto frmAddTask = std::make_unique<tesselmo::TFrmAddTask>(context, *frmMain);
     frmMain->SetAboutWindow(frmAbout.get());
