@@ -1,7 +1,6 @@
 #include "app/MainFrm.h"
 
 #include "folders/FolderOps.h"
-#include "lang/StatusMessage.h"
 #include "naming/NameList.h"
 #include "shell/HomePage.h"
 #include "ui/BusyCursor.h"
@@ -70,8 +69,7 @@ std::string TFrmMain::MessageText(const MessageDef& message) const {
 }
 
 void TFrmMain::WriteStatus(const MessageDef& message, std::string_view separator) {
-    ui_->lblMsg->setText(
-        Q(ComposeStatus(context_.clock(), context_.timeSeparator, separator, MessageText(message))));
+    ui_->lblMsg->setText(ui::StatusMessage(context_, CurrentLanguage, separator, message));
 }
 
 void TFrmMain::FormCreate(QObject*) {

@@ -1,7 +1,6 @@
 #include "settings/AddTaskFrm.h"
 
 #include "app/MainFrm.h"
-#include "lang/StatusMessage.h"
 #include "settings/IniHelper.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
@@ -81,9 +80,7 @@ void TFrmAddTask::FormShow(QObject*) {
 }
 
 void TFrmAddTask::WriteStatus(std::string_view separator, const MessageDef& message) {
-    ui_->lblMsg->setText(
-        Q(ComposeStatus(context_.clock(), context_.timeSeparator, separator,
-                        context_.lang.GetMessageText(DialogLanguage, message.key, message.builtin))));
+    ui_->lblMsg->setText(ui::StatusMessage(context_, DialogLanguage, separator, message));
 }
 
 void TFrmAddTask::PickFolderInto(QLineEdit& edit, const QString& title) {

@@ -2,7 +2,6 @@
 
 #include "app/MainFrm.h"
 #include "lang/Messages.h"
-#include "lang/StatusMessage.h"
 #include "naming/IntConversion.h"
 #include "settings/IniHelper.h"
 #include "ui/ComponentAdapter.h"
@@ -101,9 +100,7 @@ void TFrmInterval::btnSaveClick(QObject*) {
     stored = WriteConfigString(Section, "Minute", SelectedText(*ui_->cbMinute)) && stored;
     stored = WriteConfigString(Section, "Second", SelectedText(*ui_->cbSecond)) && stored;
     const MessageDef& message = stored ? msg::SaveResultInterval : msg::SaveFailed;
-    ui_->lblMsg->setText(
-        Q(ComposeStatus(context_.clock(), context_.timeSeparator, "  ",
-                        context_.lang.GetMessageText(DialogLanguage, message.key, message.builtin))));
+    ui_->lblMsg->setText(ui::StatusMessage(context_, DialogLanguage, "  ", message));
 }
 
 } // namespace tesselmo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lang/LangHelper.h"
+#include "lang/Messages.h"
 #include "platform/Clock.h"
 
 #include <QString>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tesselmo::ui {
 
@@ -30,6 +32,11 @@ struct AppContext {
     FolderPicker pickFolder;
     ShellOpener openExternal;
 };
+
+// A status message as a window writes it: the time stamp, the message's separator and its
+// text looked up in the given language.
+QString StatusMessage(const AppContext& context, std::string_view language, std::string_view separator,
+                      const MessageDef& message);
 
 // The separator the user's locale puts between hours and minutes, or ":" if it gives none.
 std::string LocaleTimeSeparator();

@@ -68,24 +68,30 @@ protected:
 
     std::vector<QWidget*> Windows() { return {main.get(), about.get(), interval.get(), addTask.get()}; }
 
+    // Every translated property of a window's named components, with its key and its text.
+    // The language items have no name; their key is the bare suffix, which a language file
+    // holds only to rename them.
+    template <typename Visit> static void ForEachProperty(QWidget& widget, Visit visit) {
+        ui::WidgetWindow window(widget);
+        for (std::size_t i = 0; i < window.ComponentCount(); ++i) {
+            TranslatableComponent& component = window.Component(i);
+            if (component.Name().empty())
+                continue;
+            for (std::string_view suffix : PropertySuffixes(component.Kind()))
+                visit(component.Name() + std::string(suffix),
+                      suffix == CaptionSuffix ? component.Caption() : component.Hint());
+        }
+    }
+
     // Every key of the section "Translations" that the program reads, with the built-in
     // texts it has in the windows (one name may stand in several windows).
     std::map<std::string, std::set<std::string>> TranslationKeys() {
         std::map<std::string, std::set<std::string>> keys;
         for (QWidget* widget : Windows()) {
-            ui::WidgetWindow window(*widget);
+            const ui::WidgetWindow window(*widget);
             keys[window.Name() + ".Caption"].insert(window.Caption());
-            for (std::size_t i = 0; i < window.ComponentCount(); ++i) {
-                TranslatableComponent& component = window.Component(i);
-                // The language items have no name; their key is the bare suffix, which
-                // a language file holds only to rename them.
-                if (component.Name().empty())
-                    continue;
-                for (std::string_view suffix : PropertySuffixes(component.Kind())) {
-                    const std::string key = component.Name() + std::string(suffix);
-                    keys[key].insert(suffix == CaptionSuffix ? component.Caption() : component.Hint());
-                }
-            }
+            ForEachProperty(*widget,
+                            [&](const std::string& key, const std::string& text) { keys[key].insert(text); });
         }
         return keys;
     }
@@ -210,19 +216,10 @@ TEST_F(ShippedLanguagesTest, EachShippedLanguageTranslatesTheMainWindowFully) {
         const std::string language = Utf8Name(file);
         ui::TranslateWindow(*main, lang, "Deutsch");
         ui::TranslateWindow(*main, lang, language);
-        ui::WidgetWindow window(*main);
-        EXPECT_EQ(window.Caption(), lang.GetTranslation(language, "FrmMain.Caption"));
-        for (std::size_t i = 0; i < window.ComponentCount(); ++i) {
-            TranslatableComponent& component = window.Component(i);
-            if (component.Name().empty())
-                continue;
-            for (std::string_view suffix : PropertySuffixes(component.Kind())) {
-                const std::string key = component.Name() + std::string(suffix);
-                EXPECT_EQ(suffix == CaptionSuffix ? component.Caption() : component.Hint(),
-                          lang.GetTranslation(language, key))
-                    << language << " " << key;
-            }
-        }
+        EXPECT_EQ(ui::WidgetWindow(*main).Caption(), lang.GetTranslation(language, "FrmMain.Caption"));
+        ForEachProperty(*main, [&](const std::string& key, const std::string& text) {
+            EXPECT_EQ(text, lang.GetTranslation(language, key)) << language << " " << key;
+        });
     }
 }
 
