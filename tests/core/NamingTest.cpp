@@ -133,14 +133,14 @@ TEST(BuildNameList, NamesAndPadding) {
 TEST(BuildNameList, EmptyTextsAreMessagesCheckedInOrder) {
     auto r = BuildNameList("", "", "", "", true);
     EXPECT_EQ(r.kind, NameListResult::Kind::Message);
-    EXPECT_EQ(r.messageKey, msg::NumberOfFolder.key);
+    EXPECT_EQ(r.message.key, msg::NumberOfFolder.key);
 
     r = BuildNameList("", "", "", "abc", true); // the start text is not looked at
-    EXPECT_EQ(r.messageKey, msg::NumberOfFolder.key);
+    EXPECT_EQ(r.message.key, msg::NumberOfFolder.key);
 
     r = BuildNameList("", "", "5", "", true);
     EXPECT_EQ(r.kind, NameListResult::Kind::Message);
-    EXPECT_EQ(r.messageKey, msg::StartingNumber.key);
+    EXPECT_EQ(r.message.key, msg::StartingNumber.key);
 
     r = BuildNameList("", "", "   ", "1", true); // blanks are not empty: they fail to convert
     EXPECT_EQ(r.kind, NameListResult::Kind::ConversionFailure);
@@ -164,14 +164,14 @@ TEST(BuildNameList, ConversionFailureReportsTheStartTextFirst) {
 TEST(BuildNameList, RefusesRunsPastTheLargestNumberAndOversizedCounts) {
     auto r = BuildNameList("", "", "2", "2147483647", true);
     EXPECT_EQ(r.kind, NameListResult::Kind::Message);
-    EXPECT_EQ(r.messageKey, msg::NumberOverflow.key);
+    EXPECT_EQ(r.message.key, msg::NumberOverflow.key);
     EXPECT_TRUE(r.names.empty());
 
     r = BuildNameList("", "", "2147483647", "1", true);
-    EXPECT_EQ(r.messageKey, msg::TooManyFolders.key);
+    EXPECT_EQ(r.message.key, msg::TooManyFolders.key);
 
     r = BuildNameList("", "", "1000001", "1", true);
-    EXPECT_EQ(r.messageKey, msg::TooManyFolders.key);
+    EXPECT_EQ(r.message.key, msg::TooManyFolders.key);
 
     r = BuildNameList("", "", "1000000", "-5", false);
     ASSERT_EQ(r.kind, NameListResult::Kind::Names);

@@ -125,12 +125,7 @@ void TFrmMain::btnPreviewClick(QObject*) {
                       S(ui_->edStartingNumber->text()), ui_->cbPadZeros->isChecked());
     switch (result.kind) {
     case NameListResult::Kind::Message:
-        for (const MessageDef& message : msg::All) {
-            if (message.key == result.messageKey) {
-                WriteStatus(message, " ");
-                break;
-            }
-        }
+        WriteStatus(result.message, " ");
         return;
     case NameListResult::Kind::ConversionFailure:
         ui_->memPreview->clear();

@@ -54,12 +54,12 @@ NameListResult BuildNameList(std::string_view prefix, std::string_view postfix, 
     NameListResult result;
     if (countText.empty()) {
         result.kind = NameListResult::Kind::Message;
-        result.messageKey = msg::NumberOfFolder.key;
+        result.message = msg::NumberOfFolder;
         return result;
     }
     if (startText.empty()) {
         result.kind = NameListResult::Kind::Message;
-        result.messageKey = msg::StartingNumber.key;
+        result.message = msg::StartingNumber;
         return result;
     }
 
@@ -84,13 +84,13 @@ NameListResult BuildNameList(std::string_view prefix, std::string_view postfix, 
 
     if (*count > MaxPreviewNames) {
         result.kind = NameListResult::Kind::Message;
-        result.messageKey = msg::TooManyFolders.key;
+        result.message = msg::TooManyFolders;
         return result;
     }
     // The last number must still be a 32-bit value: refuse rather than wrap to negatives.
     if (static_cast<std::int64_t>(*start) + *count - 1 > INT32_MAX) {
         result.kind = NameListResult::Kind::Message;
-        result.messageKey = msg::NumberOverflow.key;
+        result.message = msg::NumberOverflow;
         return result;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/Messages.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,14 +14,14 @@ namespace tesselmo {
 inline constexpr std::int32_t MaxPreviewNames = 1000000;
 
 // What a preview amounts to. Exactly one of three things happens:
-//  - Message: a status message under messageKey; the list is left as it is;
+//  - Message: the status message to write; the list is left as it is;
 //  - ConversionFailure: error holds the conversion message; the list is emptied;
 //  - Names: names replace the list's whole content (possibly with nothing).
 struct NameListResult {
     enum class Kind { Message, ConversionFailure, Names };
 
     Kind kind = Kind::Names;
-    std::string messageKey;
+    MessageDef message;
     std::string error;
     std::vector<std::string> names;
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace tesselmo {
+
+// A status message as a language file can replace it: its key in the section "Messages"
+// and the English text used when the language has no non-empty value for it. Leading
+// blanks of a built-in text are part of it.
+struct MessageDef {
+    std::string_view key;
+    std::string_view builtin;
+};
+
+// Every message the program can write, each once: its name in the code, its key and its
+// built-in text. The named constants and the list msg::All are both made from this one
+// table, so a message cannot be written without being part of the list that the language
+// files are checked against.
+#define TESSELMO_MESSAGES(M)                                                                                 \
+    M(InputDigits, "InputDigits", "Please input digits (0-9)!")                                              \
+    M(NumberOfFolder, "NumberOfFolder", "Number of Folder To Create is Empty!")                              \
+    M(StartingNumber, "StartingNumber", "Starting Enumeration Value is Empty!")                              \
+    M(NumberOverflow, "NumberOverflow", "The folder numbers would go past 2147483647!")                      \
+    M(TooManyFolders, "TooManyFolders", "At most 1000000 folder names can be previewed at once!")            \
+    M(SelectDir, "SelectDir", "Please select the save directory!")                                           \
+    M(CreateResult, "CreateResult", " Folders has been created!")                                            \
+    M(DeleteResult, "DeleteResult", "  Folders has been Deleted!")                                           \
+    /* Written after "failed/total" and one blank when some lines of a Create or Undo failed. */             \
+    M(CreateFailed, "CreateFailed", "folders could not be created!")                                         \
+    M(DeleteFailed, "DeleteFailed", "folders could not be deleted!")                                         \
+    /* One key, two built-in texts: the interval dialog's and the task list dialog's. */                     \
+    M(SaveResultInterval, "SaveResult", "Save successfully!")                                                \
+    M(SaveResultTask, "SaveResult", " Save successfully!")                                                   \
+    M(AddTaskTip, "AddTaskTip", "Most can only add 20 tasks!")                                               \
+    M(EmptyFile, "EmptyFile", "Please input file type or file name!")                                        \
+    M(EmptyFrom, "EmptyFrom", "Please select the source directory!")                                         \
+    M(EmptyTo, "EmptyTo", "Please select a target directory!")                                               \
+    M(CleanResult, "CleanResult", "Clean All Task successfully!")                                            \
+    /* A settings write that did not reach the file: Save and Add, and Clean All Task. */                    \
+    M(SaveFailed, "SaveFailed", "Save failed!")                                                              \
+    M(CleanFailed, "CleanFailed", "Clean All Task failed!")
+
+namespace msg {
+
+#define TESSELMO_MESSAGE_CONSTANT(name, key, builtin) inline constexpr MessageDef name{key, builtin};
+TESSELMO_MESSAGES(TESSELMO_MESSAGE_CONSTANT)
+#undef TESSELMO_MESSAGE_CONSTANT
+
+// Every message the program can write; a language file is complete when it has them all.
+#define TESSELMO_MESSAGE_ENTRY(name, key, builtin) name,
+inline constexpr std::array All{TESSELMO_MESSAGES(TESSELMO_MESSAGE_ENTRY)};
+#undef TESSELMO_MESSAGE_ENTRY
+
+} // namespace msg
+} // namespace tesselmo
