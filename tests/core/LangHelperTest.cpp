@@ -42,8 +42,13 @@ TEST(LanguageFile, PathIsBesideTheGivenFolderAndFindsAnUpperCaseExtension) {
     EXPECT_EQ(lang.LanguageFilePath(""), dir / ".ini");
     dir.Write("SHOUT.INI", "[Messages]\nSelectDir=LOUD\n");
     EXPECT_EQ(lang.GetMessageText("SHOUT", "SelectDir", "quiet"), "LOUD");
+#ifdef _WIN32
+    // Windows finds file names whatever their case, so the name's case is forgiven as well.
+    EXPECT_EQ(lang.GetMessageText("shout", "SelectDir", "quiet"), "LOUD");
+#else
     // Only the extension's case is forgiven, not the name's.
     EXPECT_EQ(lang.GetMessageText("shout", "SelectDir", "quiet"), "quiet");
+#endif
 }
 
 TEST(MessageText, FallsBackToTheBuiltInTextWhenMissingOrEmpty) {

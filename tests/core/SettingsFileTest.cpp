@@ -3,6 +3,7 @@
 
 #include "settings/IniHelper.h"
 #include "support/TempDir.h"
+#include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace tesselmo {
 namespace {
@@ -46,18 +42,22 @@ protected:
         return names;
     }
 
-    static bool RunsAsRoot() {
-#ifdef _WIN32
-        return false;
-#else
-        return ::geteuid() == 0;
-#endif
-    }
-
     testing::TempDir temp;
     fs::path folder;
     fs::path previous;
 };
+
+// The text of a file that a write creates: its lines end as the platform's text files do.
+std::string NewFileText(const std::string& lf) {
+#ifdef _WIN32
+    std::string native;
+    for (const char c : lf)
+        native += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return native;
+#else
+    return lf;
+#endif
+}
 
 // Plain ASCII and Latin-1 text as UTF-16 with a BOM, built independently of the code under test.
 std::string Utf16(const std::string& latin1, bool littleEndian) {
@@ -78,7 +78,7 @@ TEST_F(SettingsFileTest, ReadingAMissingFileGivesTheDefaultAndCreatesNothing) {
 
 TEST_F(SettingsFileTest, FirstWriteCreatesAPlainUtf8File) {
     ASSERT_TRUE(WriteConfigString("Task3", "FileType", ""));
-    EXPECT_EQ(Get(), "[Task3]\nFileType=\n");
+    EXPECT_EQ(Get(), NewFileText("[Task3]\nFileType=\n"));
     // Present but empty is not missing: the default does not apply.
     EXPECT_EQ(ReadConfigString("Task3", "FileType", "00"), "");
     EXPECT_EQ(ReadConfigString("Task3", "From", "00"), "00");
@@ -132,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"NewSectionAfterALastLineWithoutBreak", "[Other]\nk=v", "Task2", "To", "y",
                   "[Other]\nk=v\n[Task2]\nTo=y\n"},
         WriteCase{"OldMacLineBreaks", "[A]\rk=v\r", "A", "j", "w", "[A]\rk=v\rj=w\r"},
-        WriteCase{"BlanksAtTheEndsSurviveInQuotes", "", "Task1", "From", "   ", "[Task1]\nFrom=\"   \"\n"},
+        WriteCase{"BlanksAtTheEndsSurviveInQuotes", "", "Task1", "From", "   ",
+                  NewFileText("[Task1]\nFrom=\"   \"\n")},
         WriteCase{"QuotedValueSurvives", "[Task1]\nFrom=a\n", "Task1", "From", "\"x\"",
                   "[Task1]\nFrom=\"\"x\"\"\n"},
         WriteCase{"UnicodeValueInUtf8", "[Task1]\nFrom=a\n", "Task1", "From",
@@ -155,7 +156,7 @@ TEST_F(SettingsFileTest, CleaningEveryTaskSlotLeavesTwentyEmptySections) {
             ASSERT_TRUE(WriteConfigString(section, key, ""));
         expected += "[" + section + "]\nFileType=\nFrom=\nTo=\n";
     }
-    EXPECT_EQ(Get(), expected);
+    EXPECT_EQ(Get(), NewFileText(expected));
 }
 
 TEST_F(SettingsFileTest, AValueIsReadUpTo2047Characters) {
@@ -212,8 +213,10 @@ TEST_F(SettingsFileTest, ValuesTheFileCannotHoldAreRefused) {
     EXPECT_EQ(Get(), broken);
 }
 
-#ifndef _WIN32
 TEST_F(SettingsFileTest, PermissionsOfTheOldFileAreKept) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps no POSIX permissions; AttributesOfTheOldFileAreKept tests its own";
+#endif
     Put("[A]\nk=1\n");
     fs::permissions(Config(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(WriteConfigString("A", "k", "2"));
@@ -223,6 +226,9 @@ TEST_F(SettingsFileTest, PermissionsOfTheOldFileAreKept) {
 }
 
 TEST_F(SettingsFileTest, ASymbolicLinkStaysALink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "links to files need a privilege on Windows that tests do not have";
+#endif
     std::ofstream(folder / "real.ini", std::ios::binary) << "[A]\nk=1\n";
     fs::create_symlink("real.ini", Config());
     ASSERT_TRUE(WriteConfigString("A", "k", "2"));
@@ -231,7 +237,10 @@ TEST_F(SettingsFileTest, ASymbolicLinkStaysALink) {
 }
 
 TEST_F(SettingsFileTest, NothingIsWrittenWithoutWritePermission) {
-    if (RunsAsRoot())
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no permission bits; AReadOnlyFileIsRefused tests its read-only attribute";
+#endif
+    if (testing::RunsAsRoot())
         GTEST_SKIP() << "root may write regardless of permissions, so no permission error can be made";
     const std::string before = "[A]\nk=1\n";
     Put(before);
@@ -247,7 +256,45 @@ TEST_F(SettingsFileTest, NothingIsWrittenWithoutWritePermission) {
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_EQ(Entries(), std::vector<std::string>{"Config.ini"});
 }
+
+#ifdef _WIN32
+DWORD Attributes(const fs::path& file) {
+    return GetFileAttributesW(file.c_str());
+}
 #endif
+
+// The replacement file takes over what Windows keeps beside the bytes: hidden, system,
+// archive, not indexed.
+TEST_F(SettingsFileTest, AttributesOfTheOldFileAreKept) {
+#ifndef _WIN32
+    GTEST_SKIP() << "file attributes are a Windows thing; PermissionsOfTheOldFileAreKept tests POSIX";
+#else
+    Put("[A]\r\nk=1\r\n");
+    const DWORD wanted = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_TRUE(SetFileAttributesW(Config().c_str(), wanted));
+    if ((Attributes(Config()) & wanted) != wanted)
+        GTEST_SKIP() << "this file system does not keep the hidden attribute";
+    ASSERT_TRUE(WriteConfigString("A", "k", "2"));
+    EXPECT_EQ(Attributes(Config()) & (wanted | FILE_ATTRIBUTE_READONLY), wanted);
+    EXPECT_EQ(Get(), "[A]\r\nk=2\r\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Config.ini"});
+#endif
+}
+
+TEST_F(SettingsFileTest, AReadOnlyFileIsRefused) {
+#ifndef _WIN32
+    GTEST_SKIP() << "the read-only attribute is Windows'; NothingIsWrittenWithoutWritePermission tests POSIX";
+#else
+    const std::string before = "[A]\r\nk=1\r\n";
+    Put(before);
+    ASSERT_TRUE(SetFileAttributesW(Config().c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(WriteConfigString("A", "k", "2"));
+    EXPECT_FALSE(WriteConfigString("B", "new", "x"));
+    EXPECT_EQ(Get(), before);
+    EXPECT_NE(Attributes(Config()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Config.ini"});
+#endif
+}
 
 } // namespace
 } // namespace tesselmo
