@@ -10,6 +10,7 @@ packages=(
   xvfb xauth fonts-liberation2 fonts-wqy-microhei
   clang libclang-rt-14-dev
   binutils-mingw-w64-x86-64  # a test compiles the Windows resource script
+  g++-mingw-w64-x86-64-posix googletest wine64 wine  # the core's Windows build, tested under Wine
 )
 
 missing=()
