@@ -51,12 +51,13 @@ ParsedLine ParseLine(std::string_view text, const Line& line) {
     std::size_t begin = line.begin;
     std::size_t end = line.end;
     TrimSpan(text, begin, end);
-    if (begin == end || text[begin] == ';')
+    if (begin == end)
         return parsed;
     if (text[begin] == '[') {
-        const std::size_t close = text.substr(0, end).find(']', begin + 1);
-        if (close == std::string_view::npos)
+        const std::size_t found = text.substr(begin + 1, end - begin - 1).rfind(']');
+        if (found == std::string_view::npos)
             return parsed;
+        const std::size_t close = begin + 1 + found;
         parsed.kind = ParsedLine::Kind::Section;
         parsed.nameBegin = begin + 1;
         parsed.nameEnd = close;
@@ -86,6 +87,31 @@ bool NamesEqual(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string_view TrimName(std::string_view name) {
+    std::size_t begin = 0;
+    std::size_t end = name.size();
+    TrimSpan(name, begin, end);
+    return name.substr(begin, end - begin);
+}
+
+namespace {
+
+// A value as a caller of the service receives it: its text ends at a NUL, and it fits
+// the caller's buffer.
+std::string AsReturned(std::string_view value) {
+    return std::string(text::CutToUtf16Units(value.substr(0, value.find('\0')), MaxValueUnits));
+}
+
+} // namespace
+
+std::string ProfileDefault(std::string_view defaultValue) {
+    std::string_view value = defaultValue.substr(0, defaultValue.find('\0'));
+    // The service keeps the first character, blank or not.
+    while (value.size() > 1 && value.back() == ' ')
+        value.remove_suffix(1);
+    return AsReturned(value);
+}
+
 std::string_view Unquote(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         return value.substr(1, value.size() - 2);
@@ -94,6 +120,8 @@ std::string_view Unquote(std::string_view value) {
 
 Location Locate(std::string_view text, const std::vector<Line>& lines, std::string_view section,
                 std::string_view key) {
+    section = TrimName(section);
+    key = TrimName(key);
     Location location;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const ParsedLine parsed = ParseLine(text, lines[i]);
@@ -120,6 +148,8 @@ Location Locate(std::string_view text, const std::vector<Line>& lines, std::stri
 std::optional<std::string> FindValue(std::string_view text, std::string_view section, std::string_view key) {
     // One pass without building the list of lines: language files are read at every
     // lookup, and a large one must not cost a vector of all its lines each time.
+    section = TrimName(section);
+    key = TrimName(key);
     bool inSection = false;
     std::size_t begin = 0;
     while (begin <= text.size()) {
@@ -143,9 +173,7 @@ std::optional<std::string> FindValue(std::string_view text, std::string_view sec
             inSection = NamesEqual(text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin), section);
         } else if (inSection && parsed.kind == ParsedLine::Kind::Key &&
                    NamesEqual(text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin), key)) {
-            const std::string_view value =
-                Unquote(text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin));
-            return std::string(text::CutToChars(value, MaxValueChars));
+            return AsReturned(Unquote(text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin)));
         }
         if (end >= text.size())
             break;
@@ -172,17 +200,17 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
                               std::string_view key, std::string_view defaultValue) {
     std::string bytes;
     if (!ReadFileBytes(file, bytes))
-        return std::string(defaultValue);
+        return ProfileDefault(defaultValue);
     // Text that is already UTF-8 without a BOM, the common case, is searched in place.
     if (text::IsValidUtf8(bytes) && !bytes.starts_with("\xEF\xBB\xBF")) {
         if (auto value = FindValue(bytes, section, key))
             return *value;
-        return std::string(defaultValue);
+        return ProfileDefault(defaultValue);
     }
     const text::Decoded decoded = text::Decode(bytes);
     if (auto value = FindValue(decoded.utf8, section, key))
         return *value;
-    return std::string(defaultValue);
+    return ProfileDefault(defaultValue);
 }
 
 namespace {
@@ -194,7 +222,7 @@ constexpr std::string_view NativeLineBreak = "\n";
 #endif
 
 bool HasLineBreak(std::string_view text) {
-    return text.find_first_of("\r\n") != std::string_view::npos;
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
 std::string StoredForm(std::string_view value) {
@@ -208,14 +236,13 @@ std::string StoredForm(std::string_view value) {
 
 std::optional<std::string> SetValue(std::string_view text, std::string_view section, std::string_view key,
                                     std::string_view value) {
-    // Names are compared as the reader sees them, so blanks at their ends would never
-    // match what was written.
-    const auto blankAtEnd = [](std::string_view name) {
-        return !name.empty() && (IsBlank(name.front()) || IsBlank(name.back()));
-    };
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || blankAtEnd(section) ||
-        blankAtEnd(key) || section.find(']') != std::string_view::npos ||
-        key.find('=') != std::string_view::npos || key.empty() || key.front() == ';' || key.front() == '[')
+    // Names are looked up trimmed, so they are written trimmed. A "]" in a section name is
+    // safe, since a header runs to its last "]"; a key starting with "[" would read as a
+    // header.
+    section = TrimName(section);
+    key = TrimName(key);
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
+        key.find('=') != std::string_view::npos || key.empty() || key.front() == '[')
         return std::nullopt;
 
     const std::vector<Line> lines = SplitLines(text);

@@ -30,14 +30,14 @@ std::string ReadConfigString(std::string_view section, std::string_view key, std
             return {};
         std::error_code ec;
         if (fs::status(*file, ec).type() == fs::file_type::not_found)
-            return std::string(defaultValue);
+            return ini::ProfileDefault(defaultValue);
         std::string bytes;
         if (ec || !ini::ReadFileBytes(*file, bytes))
             return {};
         const text::Decoded decoded = text::Decode(bytes);
         if (std::optional<std::string> value = ini::FindValue(decoded.utf8, section, key))
             return *value;
-        return std::string(defaultValue);
+        return ini::ProfileDefault(defaultValue);
     } catch (...) {
         return {};
     }

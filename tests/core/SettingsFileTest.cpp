@@ -175,6 +175,31 @@ TEST_F(SettingsFileTest, EachCallUsesTheCurrentDirectoryOfThatMoment) {
     EXPECT_EQ(ReadConfigString("A", "k", "none"), "here");
 }
 
+// Names are matched as the profile service matches them: trimmed, and a header running to
+// its last "]".
+TEST_F(SettingsFileTest, NamesAreWrittenAsTheyAreLookedUp) {
+    Put("[Task1]\nFileType=a\n");
+    ASSERT_TRUE(WriteConfigString("  Task1\t", " FileType ", "b"));
+    ASSERT_TRUE(WriteConfigString("A]B", "k", "x"));
+    ASSERT_TRUE(WriteConfigString("A]B", ";k", "y"));
+    EXPECT_EQ(Get(), "[Task1]\nFileType=b\n[A]B]\nk=x\n;k=y\n");
+    EXPECT_EQ(ReadConfigString("Task1", "FileType", "d"), "b");
+    EXPECT_EQ(ReadConfigString(" A]B ", " k", "d"), "x");
+    EXPECT_EQ(ReadConfigString("A]B", ";k", "d"), "y");
+    EXPECT_EQ(ReadConfigString("A", "k", "d"), "d");
+}
+
+// What comes back when the key is missing is the default as the service gives it.
+TEST_F(SettingsFileTest, TheDefaultComesBackAsTheServiceGivesIt) {
+    EXPECT_EQ(ReadConfigString("Interval", "Hour", "00  "), "00");
+    EXPECT_EQ(ReadConfigString("Interval", "Hour", "  00"), "  00");
+    EXPECT_EQ(ReadConfigString("Interval", "Hour", "   "), " ");
+    EXPECT_EQ(ReadConfigString("Interval", "Hour", std::string("ab\0cd", 5)), "ab");
+    EXPECT_EQ(ReadConfigString("Interval", "Hour", std::string(3000, 'd')), std::string(2047, 'd'));
+    Put("[Other]\n");
+    EXPECT_EQ(ReadConfigString("Interval", "Hour", "10 "), "10");
+}
+
 // Writes that must fail: the result is false, the file keeps every byte and nothing is
 // left behind beside it.
 TEST_F(SettingsFileTest, ALineBreakInAValueOrNameIsRefused) {
@@ -184,8 +209,11 @@ TEST_F(SettingsFileTest, ALineBreakInAValueOrNameIsRefused) {
     EXPECT_FALSE(WriteConfigString("Task1", "From", "x\r[Interval]"));
     EXPECT_FALSE(WriteConfigString("Task1\n[B]", "From", "x"));
     EXPECT_FALSE(WriteConfigString("Task1", "From\nTo", "x"));
-    EXPECT_FALSE(WriteConfigString("A]B", "k", "x"));
     EXPECT_FALSE(WriteConfigString("A", "k=j", "x"));
+    // A NUL would end the value for every reader; a key starting with "[" reads as a header.
+    EXPECT_FALSE(WriteConfigString("Task1", "From", std::string("x\0y", 3)));
+    EXPECT_FALSE(WriteConfigString("Task1", "[From", "x"));
+    EXPECT_FALSE(WriteConfigString("Task1", "  ", "x"));
     EXPECT_EQ(Get(), before);
     EXPECT_EQ(Entries(), std::vector<std::string>{"Config.ini"});
 }
