@@ -2,7 +2,9 @@
 
 #include "platform/IniFile.h"
 
+#include <optional>
 #include <system_error>
+#include <utility>
 
 namespace tesselmo {
 
@@ -71,7 +73,12 @@ std::string LangHelper::GetTranslation(std::string_view language, std::string_vi
 
 std::string LangHelper::ReadTranslation(std::string_view language, std::string_view key,
                                         std::string_view current) const {
-    return ini::ReadProfileString(LanguageFilePath(language), "Translations", key, current);
+    // A control keeps its text exactly, blanks at its end included, when the file has no
+    // translation for it; the profile service would trim the default it is given.
+    if (std::optional<std::string> value =
+            ini::ReadProfileValue(LanguageFilePath(language), "Translations", key))
+        return *std::move(value);
+    return std::string(current);
 }
 
 } // namespace tesselmo

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 namespace tesselmo::ini {
 
@@ -196,20 +197,21 @@ bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes) {
     return !in.bad();
 }
 
-std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
-                              std::string_view key, std::string_view defaultValue) {
+std::optional<std::string> ReadProfileValue(const std::filesystem::path& file, std::string_view section,
+                                            std::string_view key) {
     std::string bytes;
     if (!ReadFileBytes(file, bytes))
-        return ProfileDefault(defaultValue);
+        return std::nullopt;
     // Text that is already UTF-8 without a BOM, the common case, is searched in place.
-    if (text::IsValidUtf8(bytes) && !bytes.starts_with("\xEF\xBB\xBF")) {
-        if (auto value = FindValue(bytes, section, key))
-            return *value;
-        return ProfileDefault(defaultValue);
-    }
-    const text::Decoded decoded = text::Decode(bytes);
-    if (auto value = FindValue(decoded.utf8, section, key))
-        return *value;
+    if (text::IsValidUtf8(bytes) && !bytes.starts_with("\xEF\xBB\xBF"))
+        return FindValue(bytes, section, key);
+    return FindValue(text::Decode(bytes).utf8, section, key);
+}
+
+std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
+                              std::string_view key, std::string_view defaultValue) {
+    if (std::optional<std::string> value = ReadProfileValue(file, section, key))
+        return *std::move(value);
     return ProfileDefault(defaultValue);
 }
 

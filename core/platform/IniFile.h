@@ -67,6 +67,10 @@ std::optional<std::string> FindValue(std::string_view text, std::string_view sec
 // Reads a whole file; false when it cannot be opened or read (a folder, say).
 bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
 
+// One value from an INI file, or nothing when the file, the section or the key is missing.
+std::optional<std::string> ReadProfileValue(const std::filesystem::path& file, std::string_view section,
+                                            std::string_view key);
+
 // One value from an INI file, or the default (as ProfileDefault gives it) when the file,
 // the section or the key is missing. A key with nothing after "=" gives the empty text.
 // Any bytes are accepted.

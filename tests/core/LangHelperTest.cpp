@@ -1,9 +1,18 @@
 #include "lang/LangHelper.h"
 #include "lang/StatusMessage.h"
+#include "platform/Clock.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace tesselmo {
 namespace {
@@ -67,6 +76,10 @@ TEST(MessageText, FallsBackToTheBuiltInTextWhenMissingOrEmpty) {
     EXPECT_EQ(lang.GetTranslation("Deutsch", "missing"), "");
     EXPECT_EQ(lang.ReadTranslation("Deutsch", "lblDir.Caption", "now"), "");
     EXPECT_EQ(lang.ReadTranslation("Deutsch", "missing", "now"), "now");
+    // A control's own text comes back exactly, though a profile default would lose its
+    // trailing blanks.
+    EXPECT_EQ(lang.ReadTranslation("Deutsch", "missing", "    "), "    ");
+    EXPECT_EQ(lang.ReadTranslation("None", "lblMsg.Caption", "a  "), "a  ");
 }
 
 TEST(MessageText, EveryLookupReadsTheFileAnew) {
@@ -88,6 +101,40 @@ TEST(StatusMessage, TimeStampSeparatorAndTextAsLookedUp) {
               "14:03:07   Folders has been created!");
     EXPECT_EQ(ComposeStatus({14, 3, 7}, ":", " ", "Number of Folder To Create is Empty!"),
               "14:03:07 Number of Folder To Create is Empty!");
+}
+
+TEST(TimeSeparator, ComesFromTheTimePicture) {
+    const std::vector<std::pair<std::string_view, std::string_view>> cases = {
+        {"HH:mm:ss", ":"},
+        {"H.mm.ss", "."},
+        {"h:mm:ss tt", ":"},
+        {"tt hh:mm", ":"},
+        {"HH 'h' mm", " h "},
+        {"HH' h 'mm", " h "},
+        {"HHmm", ":"},
+        {"HH", ":"},
+        {"", ":"},
+        {"HH\xE6\x97\xB6mm\xE5\x88\x86", "\xE6\x97\xB6"},
+    };
+    for (const auto& [picture, separator] : cases)
+        EXPECT_EQ(TimeSeparatorOf(picture), separator) << picture;
+}
+
+// The user's own time picture (as set in the Region settings) decides the separator.
+TEST(TimeSeparator, IsTheUsersOnWindows) {
+#ifndef _WIN32
+    GTEST_SKIP() << "the Qt layer asks QLocale for the picture on this platform (TimeSeparatorOf)";
+#else
+    wchar_t saved[128] = {};
+    ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, saved, 128), 0);
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, L"HH.mm.ss"));
+    const std::string dotted = UserTimeSeparator();
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, L"H' h 'mm"));
+    const std::string worded = UserTimeSeparator();
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, saved);
+    EXPECT_EQ(dotted, ".");
+    EXPECT_EQ(worded, " h ");
+#endif
 }
 
 } // namespace
