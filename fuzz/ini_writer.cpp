@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (value.find_first_of(breaks) == std::string::npos &&
             section.find_first_of(breaks) == std::string::npos &&
             key.find_first_of(breaks) == std::string::npos && key.find('=') == std::string::npos &&
-            !trimmedKey.empty() && trimmedKey.front() != '[')
+            !trimmedKey.empty() && trimmedKey.front() != '[' && !ini::TrimName(section).empty())
             std::abort(); // refused although nothing in it could break a line
         return 0;
     }

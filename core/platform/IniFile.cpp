@@ -124,6 +124,8 @@ Location Locate(std::string_view text, const std::vector<Line>& lines, std::stri
     section = TrimName(section);
     key = TrimName(key);
     Location location;
+    if (section.empty()) // no header names it; see FindValue
+        return location;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const ParsedLine parsed = ParseLine(text, lines[i]);
         if (parsed.kind == ParsedLine::Kind::Section) {
@@ -151,6 +153,10 @@ std::optional<std::string> FindValue(std::string_view text, std::string_view sec
     // lookup, and a large one must not cost a vector of all its lines each time.
     section = TrimName(section);
     key = TrimName(key);
+    // An empty section name finds nothing, "[]" included: the service takes it for the
+    // keys above the first header, which belong to no section here.
+    if (section.empty())
+        return std::nullopt;
     bool inSection = false;
     std::size_t begin = 0;
     while (begin <= text.size()) {
@@ -243,7 +249,7 @@ std::optional<std::string> SetValue(std::string_view text, std::string_view sect
     // header.
     section = TrimName(section);
     key = TrimName(key);
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || section.empty() ||
         key.find('=') != std::string_view::npos || key.empty() || key.front() == '[')
         return std::nullopt;
 

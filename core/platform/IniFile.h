@@ -61,7 +61,8 @@ Location Locate(std::string_view text, const std::vector<Line>& lines, std::stri
 
 // The value of a key in a decoded INI text, unquoted, ended at a NUL and cut to
 // MaxValueUnits, or nothing when the section or the key is missing. Names are trimmed
-// (TrimName) before they are looked up, here and in Locate.
+// (TrimName) before they are looked up, here and in Locate; an empty section name finds
+// nothing.
 std::optional<std::string> FindValue(std::string_view text, std::string_view section, std::string_view key);
 
 // Reads a whole file; false when it cannot be opened or read (a folder, say).
@@ -84,8 +85,8 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
 // with blanks at either end, or one enclosed in quotes, is stored in double quotes so that
 // it reads back exactly. Names are trimmed first, as the reader trims them. Nothing when
 // the names or the value cannot be stored as one line (a line break or NUL anywhere, "="
-// in the key, a key that is empty or starts with "["), so that a value can never add lines
-// or keys of its own.
+// in the key, a key that is empty or starts with "[", an empty section name), so that a
+// value can never add lines or keys of its own.
 std::optional<std::string> SetValue(std::string_view text, std::string_view section, std::string_view key,
                                     std::string_view value);
 

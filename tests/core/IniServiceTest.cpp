@@ -43,6 +43,10 @@ using testing::TempDir;
         {"write a non-ASCII value to a new file", "a new file is UTF-8 without a BOM, like the language "
                                                   "files; the service reads such a file in the ANSI "
                                                   "code page (the same difference as for reading)"},
+        {"write to an empty section name",
+         "an empty or blank section name is refused: no header names it here; Wine's service files the key "
+         "among those above the first header"},
+        {"write to a blank section name", "the same as for an empty section name"},
         {"write into a read-only file",
          "a read-only file is refused, as Windows' own service refuses it; Wine's, run as root as the tests "
          "are here, writes it anyway"},
@@ -174,6 +178,14 @@ std::string Repeat(std::string_view piece, int times) {
         {"default with blanks at its ends", "[A]\r\nj=v\r\n", "A", "k", "  d  "},
         {"default of 3000", "[A]\r\nj=v\r\n", "A", "k", std::string(3000, 'd')},
         {"empty file", "", "A", "k", "d"},
+        {"tab at the end of the default", "[A]\r\nj=v\r\n", "A", "k", "d\t"},
+        {"blank inside a name", "[A B]\r\nk 1=v\r\n", "A B", "k 1", "d"},
+        {"blank before the equals sign only", "[A]\r\nk =v\r\n", "A", "k", "d"},
+        {"empty section name", "[]\r\nk=v\r\n", "", "k", "d"},
+        {"quotes inside a value", "[A]\r\nk=a \"b\" c\r\n", "A", "k", "d"},
+        {"quoted value with blanks outside", "[A]\r\nk=  \"v\"  \r\n", "A", "k", "d"},
+        {"utf16 without a section before", text::Encode("k=1\r\n[A]\r\nk=2\r\n", text::Encoding::Utf16LE),
+         "A", "k", "d"},
     };
 }
 
@@ -223,6 +235,13 @@ struct WriteCase {
          "\xE6\x96\x87"},
         {"write into a read-only file", "[A]\r\nk=1\r\n", "A", "k", "2", true},
         {"write a long value", "[A]\r\nk=1\r\n", "A", "k", std::string(3000, 'w')},
+        {"write into the first of duplicate sections", "[A]\r\nj=1\r\n[B]\r\n[A]\r\nk=2\r\n", "A", "k", "3"},
+        {"write where a key stands before the first header", "k=1\r\n[A]\r\nj=2\r\n", "A", "k", "3"},
+        {"write a value with a tab inside", "[A]\r\nk=1\r\n", "A", "k", "a\tb"},
+        {"write into a file without a final line break", "[A]\r\nk=1", "A", "j", "2"},
+        {"write into LF lines", "[A]\nk=1\n", "B", "j", "2"},
+        {"write to an empty section name", "[]\r\nk=1\r\n", "", "k", "2"},
+        {"write to a blank section name", "[A]\r\nk=1\r\n", "  ", "k", "2"},
     };
 }
 
