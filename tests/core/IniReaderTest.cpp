@@ -43,7 +43,7 @@ TEST(IniReader, Lookups) {
         {"CR alone", "[S]\rk=v\rz=w", "S", "z", "w"},
         {"no final line break", "[S]\nk=v", "S", "k", "v"},
         {"equals in value", "[S]\nk=a=b\n", "S", "k", "a=b"},
-        {"comment line", "[S]\n;k=c\nk=v\n", "S", "k", "v"},
+        {"a ; line is a key of its own", "[S]\n;k=c\nk=v\n", "S", "k", "v"},
         {"section ends at the next", "[S]\n[T]\nk=v\n", "S", "k", "<default>"},
         {"dotted key", "[Translations]\nlblDir.Caption=Ziel\n", "Translations", "lblDir.Caption", "Ziel"},
         {"key of suffix alone", "[Translations]\n.Caption=X\n", "Translations", ".Caption", "X"},
