@@ -47,6 +47,9 @@ using testing::TempDir;
          "an empty or blank section name is refused: no header names it here; Wine's service files the key "
          "among those above the first header"},
         {"write to a blank section name", "the same as for an empty section name"},
+        {"write a value with a NUL",
+         "a value with a NUL is refused, since every reader ends it there and it could not read back as "
+         "written; the service's caller can only pass the part before the NUL, which it writes"},
         {"write into a read-only file",
          "a read-only file is refused, as Windows' own service refuses it; Wine's, run as root as the tests "
          "are here, writes it anyway"},
@@ -170,6 +173,10 @@ std::string Repeat(std::string_view piece, int times) {
          "A", "k", "d"},
         {"utf16 big endian", text::Encode("[A]\r\nk=\xC3\xA9 \xE6\x96\x87\r\n", text::Encoding::Utf16BE), "A",
          "k", "d"},
+        {"utf16 little endian without BOM", text::Encode("[A]\r\nk=v\r\n", text::Encoding::Utf16LE).substr(2),
+         "A", "k", "d"},
+        {"utf16 big endian without BOM", text::Encode("[A]\r\nk=v\r\n", text::Encoding::Utf16BE).substr(2),
+         "A", "k", "d"},
         {"missing file", "<missing>", "A", "k", "d"},
         {"missing section", "[B]\r\nk=v\r\n", "A", "k", "d"},
         {"missing key", "[A]\r\nj=v\r\n", "A", "k", "d"},
@@ -241,6 +248,9 @@ struct WriteCase {
         {"write into a file without a final line break", "[A]\r\nk=1", "A", "j", "2"},
         {"write into LF lines", "[A]\nk=1\n", "B", "j", "2"},
         {"write to an empty section name", "[]\r\nk=1\r\n", "", "k", "2"},
+        {"write a value with a NUL", "[A]\r\nk=1\r\n", "A", "k", std::string("ab\0cd", 5)},
+        {"write into UTF-16 big endian", text::Encode("[A]\r\nk=1\r\n", text::Encoding::Utf16BE), "A", "j",
+         "\xC3\xA9"},
         {"write to a blank section name", "[A]\r\nk=1\r\n", "  ", "k", "2"},
     };
 }
