@@ -29,30 +29,30 @@ using testing::TempDir;
 [[maybe_unused]] const std::map<std::string_view, std::string_view>& IntendedDifferences() {
     static const std::map<std::string_view, std::string_view> table = {
         {"utf8 without BOM, non-ASCII",
-         "a file without a BOM is read as UTF-8 when it is valid UTF-8 (what our own files and the language "
-         "files are); the service reads it in the ANSI code page"},
-        {"surrogate pair at the cut", "the cut at 2047 UTF-16 units never splits a character: we return 2046 "
-                                      "units, the service a lone high "
-                                      "surrogate"},
+         "a file without a BOM is read as UTF-8 when it is valid UTF-8 (what our own files and the "
+         "language files are); the service reads it in the ANSI code page"},
+        {"surrogate pair at the cut",
+         "the cut at 2047 UTF-16 units never splits a character: we return 2046 units, the service "
+         "ends in a lone high surrogate"},
         {"write blanks at the ends of a value",
-         "a value with blanks at its ends is written in double quotes, so that it reads back as written; the "
-         "service writes it bare and its own read then drops the blanks"},
-        {"write a value in quotes", "a value in quotes is written in a second pair, so that it reads back "
-                                    "with its quotes; the service's "
-                                    "read takes the quotes away"},
-        {"write a non-ASCII value to a new file", "a new file is UTF-8 without a BOM, like the language "
-                                                  "files; the service reads such a file in the ANSI "
-                                                  "code page (the same difference as for reading)"},
+         "a value with blanks at its ends is written in double quotes, so that it reads back as "
+         "written; the service writes it bare and its own read then drops the blanks"},
+        {"write a value in quotes",
+         "a value in quotes is written in a second pair, so that it reads back with its quotes; the "
+         "service's read takes the quotes away"},
+        {"write a non-ASCII value to a new file",
+         "a new file is UTF-8 without a BOM, like the language files; the service reads such a file "
+         "in the ANSI code page (the same difference as for reading)"},
         {"write to an empty section name",
-         "an empty or blank section name is refused: no header names it here; Wine's service files the key "
-         "among those above the first header"},
+         "an empty or blank section name is refused: no header names it here; Wine's service files "
+         "the key among those above the first header"},
         {"write to a blank section name", "the same as for an empty section name"},
         {"write a value with a NUL",
-         "a value with a NUL is refused, since every reader ends it there and it could not read back as "
-         "written; the service's caller can only pass the part before the NUL, which it writes"},
+         "a value with a NUL is refused, since every reader ends it there and it could not read back "
+         "as written; the service's caller can only pass the part before the NUL, which it writes"},
         {"write into a read-only file",
-         "a read-only file is refused, as Windows' own service refuses it; Wine's, run as root as the tests "
-         "are here, writes it anyway"},
+         "a read-only file is refused, as Windows' own service refuses it; Wine's, run as root as the "
+         "tests are here, writes it anyway"},
     };
     return table;
 }
