@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,7 +27,7 @@ namespace {
 using testing::TempDir;
 
 // Where we differ from the service on purpose, by case name, and why.
-[[maybe_unused]] const std::map<std::string_view, std::string_view>& IntendedDifferences() {
+const std::map<std::string_view, std::string_view>& IntendedDifferences() {
     static const std::map<std::string_view, std::string_view> table = {
         {"utf8 without BOM, non-ASCII",
          "a file without a BOM is read as UTF-8 when it is valid UTF-8 (what our own files and the "
@@ -121,7 +122,7 @@ std::string Repeat(std::string_view piece, int times) {
     return out;
 }
 
-[[maybe_unused]] std::vector<ReadCase> ReadCorpus() {
+std::vector<ReadCase> ReadCorpus() {
     const std::string x2046(2046, 'x');
     const std::string smile = "\xF0\x9F\x98\x80"; // two UTF-16 units
     return {
@@ -224,7 +225,7 @@ struct WriteCase {
     bool readOnly = false;
 };
 
-[[maybe_unused]] std::vector<WriteCase> WriteCorpus() {
+std::vector<WriteCase> WriteCorpus() {
     return {
         {"write to a new file", "<missing>", "A", "k", "v"},
         {"write a non-ASCII value to a new file", "<missing>", "A", "k", "\xC3\xA9t\xC3\xA9"},
@@ -291,6 +292,20 @@ TEST(IniAgainstProfileService, WritesReadBackAlike) {
             SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
 #endif
+}
+
+// A listed difference that names no case of the corpus would excuse nothing and hide a
+// case that was renamed or dropped.
+TEST(IniAgainstProfileService, EveryIntendedDifferenceNamesACase) {
+    std::vector<std::string_view> names;
+    for (const ReadCase& c : ReadCorpus())
+        names.push_back(c.name);
+    for (const WriteCase& c : WriteCorpus())
+        names.push_back(c.name);
+    for (const auto& [name, reason] : IntendedDifferences()) {
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+        EXPECT_FALSE(reason.empty()) << name;
+    }
 }
 
 } // namespace
