@@ -157,6 +157,23 @@ TEST_F(FolderOpsTest, BackslashMakesSubFoldersOnWindowsOnly) {
 #endif
 }
 
+// Windows names are UTF-16: a line that is not valid UTF-8 has no name there, and must not
+// make one with a replacement character in it. POSIX names are bytes and take it as it is.
+TEST_F(FolderOpsTest, ALineThatIsNotUtf8) {
+    const std::vector<std::string_view> lines = {"bad\xFF", "ok"};
+#ifdef _WIN32
+    ExpectOutcome(Create(lines), 1, 2);
+    EXPECT_EQ(NamesIn(Prefix()), std::vector<std::string>{"ok"});
+    ExpectOutcome(Remove(lines), 0, 2);
+#else
+    ExpectOutcome(Create(lines), 0, 2);
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "bad\xFF"));
+    ExpectOutcome(Remove(lines), 0, 2);
+    EXPECT_FALSE(fs::exists(dir.Path() / "bad\xFF"));
+#endif
+    EXPECT_FALSE(Exists("ok"));
+}
+
 // A path beyond the Windows limit of 260 characters either is made in full or fails and
 // is counted: it never makes a folder under a shortened name.
 TEST_F(FolderOpsTest, PathsLongerThanTheOldWindowsLimitAreMadeInFullOrCounted) {
