@@ -185,14 +185,16 @@ TEST_F(FolderOpsTest, PathsLongerThanTheOldWindowsLimitAreMadeInFullOrCounted) {
     const std::vector<std::string_view> lines = {line};
     const FolderOutcome made = Create(lines);
     ASSERT_EQ(made.total, 1u);
+    // Looked at through NamesIn, which reads paths of any length.
     const std::string parent = line.substr(0, line.size() - 5);
+    const std::string grandparent = parent.substr(0, parent.size() - 61);
     if (made.failed == 0) {
         EXPECT_EQ(NamesIn(Prefix() + parent), std::vector<std::string>{"leaf"});
         ExpectOutcome(Remove(lines), 0, 1);
-        EXPECT_FALSE(Exists(line));
-        EXPECT_TRUE(IsDir(parent));
+        EXPECT_TRUE(NamesIn(Prefix() + parent).empty());
+        EXPECT_EQ(NamesIn(Prefix() + grandparent), std::vector<std::string>{std::string(60, 'f')});
     } else {
-        EXPECT_FALSE(Exists(line));
+        EXPECT_TRUE(NamesIn(Prefix() + parent).empty());
     }
 }
 
