@@ -168,21 +168,20 @@ bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes) {
     return !in.bad();
 }
 
-std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
-                              std::string_view key, std::string_view defaultValue) {
+std::optional<std::string> FindProfileString(const std::filesystem::path& file, std::string_view section,
+                                             std::string_view key) {
     std::string bytes;
     if (!ReadFileBytes(file, bytes))
-        return std::string(defaultValue);
+        return std::nullopt;
     // Text that is already UTF-8 without a BOM, the common case, is searched in place.
-    if (text::IsValidUtf8(bytes) && !bytes.starts_with("\xEF\xBB\xBF")) {
-        if (auto value = FindValue(bytes, section, key))
-            return *value;
-        return std::string(defaultValue);
-    }
-    const text::Decoded decoded = text::Decode(bytes);
-    if (auto value = FindValue(decoded.utf8, section, key))
-        return *value;
-    return std::string(defaultValue);
+    if (text::IsValidUtf8(bytes) && !bytes.starts_with("\xEF\xBB\xBF"))
+        return FindValue(bytes, section, key);
+    return FindValue(text::Decode(bytes).utf8, section, key);
+}
+
+std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
+                              std::string_view key, std::string_view defaultValue) {
+    return FindProfileString(file, section, key).value_or(std::string(defaultValue));
 }
 
 namespace {

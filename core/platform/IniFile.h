@@ -53,6 +53,11 @@ std::optional<std::string> FindValue(std::string_view text, std::string_view sec
 // Reads a whole file; false when it cannot be opened or read (a folder, say).
 bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
 
+// One value from an INI file, or nothing when the file, the section or the key is missing.
+// A key with nothing after "=" gives the empty text. Any bytes are accepted.
+std::optional<std::string> FindProfileString(const std::filesystem::path& file, std::string_view section,
+                                             std::string_view key);
+
 // One value from an INI file, or the default when the file, the section or the key is
 // missing. A key with nothing after "=" gives the empty text. Any bytes are accepted.
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,

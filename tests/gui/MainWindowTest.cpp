@@ -27,7 +27,6 @@ protected:
 
     QLineEdit* Edit(const char* name) { return Find<QLineEdit>(*main, name); }
     QPlainTextEdit* List() { return Find<QPlainTextEdit>(*main, "memPreview"); }
-    void Click(const char* name) { QTest::mouseClick(Find<QPushButton>(*main, name), Qt::LeftButton); }
     void Type(const char* box, const QString& text) {
         Edit(box)->setFocus();
         QTest::keyClicks(Edit(box), text);
