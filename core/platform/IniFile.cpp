@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/TextEncoding.h"
+#include "platform/TextLines.h"
 
 #include <fstream>
 #include <system_error>
@@ -29,20 +30,10 @@ void TrimSpan(std::string_view text, std::size_t& begin, std::size_t& end) {
 
 std::vector<Line> SplitLines(std::string_view text) {
     std::vector<Line> lines;
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            lines.push_back({begin, i, 1});
-            begin = i + 1;
-        } else if (text[i] == '\r') {
-            const std::size_t length = (i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-            lines.push_back({begin, i, length});
-            i += length - 1;
-            begin = i + 1;
-        }
-    }
-    if (begin < text.size())
-        lines.push_back({begin, text.size(), 0});
+    ForEachLine(text, [&](std::size_t begin, std::size_t end, std::size_t breakLength) {
+        lines.push_back({begin, end, breakLength});
+        return true;
+    });
     return lines;
 }
 
@@ -121,37 +112,29 @@ std::optional<std::string> FindValue(std::string_view text, std::string_view sec
     // One pass without building the list of lines: language files are read at every
     // lookup, and a large one must not cost a vector of all its lines each time.
     bool inSection = false;
-    std::size_t begin = 0;
-    while (begin <= text.size()) {
-        std::size_t end = begin;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
-            ++end;
+    std::optional<std::string> found;
+    ForEachLine(text, [&](std::size_t begin, std::size_t end, std::size_t) {
         std::size_t first = begin;
         while (first < end && IsBlank(text[first]))
             ++first;
         // Outside the section only a section header matters.
-        if (!inSection && (first == end || text[first] != '[')) {
-            if (end >= text.size())
-                break;
-            begin = end + 1;
-            continue;
-        }
+        if (!inSection && (first == end || text[first] != '['))
+            return true;
         const ParsedLine parsed = ParseLine(text, Line{begin, end, 0});
         if (parsed.kind == ParsedLine::Kind::Section) {
             if (inSection)
-                return std::nullopt; // only the first section of the name counts
+                return false; // only the first section of the name counts
             inSection = NamesEqual(text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin), section);
         } else if (inSection && parsed.kind == ParsedLine::Kind::Key &&
                    NamesEqual(text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin), key)) {
             const std::string_view value =
                 Unquote(text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin));
-            return std::string(text::CutToChars(value, MaxValueChars));
+            found = std::string(text::CutToChars(value, MaxValueChars));
+            return false;
         }
-        if (end >= text.size())
-            break;
-        begin = end + 1; // an LF after a CR only adds an empty line, which holds nothing
-    }
-    return std::nullopt;
+        return true;
+    });
+    return found;
 }
 
 bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes) {
