@@ -2,6 +2,7 @@
 
 #include "settings/SettingsRules.h"
 #include "naming/IntConversion.h"
+#include "support/TaskSlots.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ namespace tesselmo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::TakenSlots;
 
 class SettingsRulesTest : public ::testing::Test {
 protected:
@@ -22,13 +24,6 @@ protected:
     std::string Get() const { return testing::ReadAll(Config()); }
     // A folder where the file should be: nothing can be written, even by root.
     void Block() const { fs::create_directory(Config()); }
-
-    static std::string Slots(int first, int last) {
-        std::string text;
-        for (int n = first; n <= last; ++n)
-            text += "[Task" + std::to_string(n) + "]\nFileType=*.MP4\nFrom=/a\nTo=/b\n";
-        return text;
-    }
 
     testing::TempDir temp;
     SettingsFolder folder = FixedFolder(temp.Path());
@@ -56,14 +51,14 @@ TEST_F(SettingsRulesTest, AddTaskTakesTheFirstFreeSlotOrSaysWhyNot) {
         {"then the target", std::nullopt, "*.*", "/from", "", msg::EmptyTo, 0, std::nullopt},
         {"no file yet", std::nullopt, "*.MOV", "/a b", " /c ", msg::SaveResultTask, 1,
          "[Task1]\nFileType=*.MOV\nFrom=/a b\nTo=\" /c \"\n"},
-        {"an emptied slot is reused before higher ones", Slots(1, 1) + "[Task2]\nFileType=\n" + Slots(3, 3),
-         "x", "/f", "/t", msg::SaveResultTask, 2,
-         Slots(1, 1) + "[Task2]\nFileType=x\nFrom=/f\nTo=/t\n" + Slots(3, 3)},
+        {"an emptied slot is reused before higher ones",
+         TakenSlots(1, 1) + "[Task2]\nFileType=\n" + TakenSlots(3, 3), "x", "/f", "/t", msg::SaveResultTask,
+         2, TakenSlots(1, 1) + "[Task2]\nFileType=x\nFrom=/f\nTo=/t\n" + TakenSlots(3, 3)},
         {"only the file type tells a free slot", "[Task1]\nFrom=/old\nTo=/old\n", "x", "/f", "/t",
          msg::SaveResultTask, 1, "[Task1]\nFrom=/f\nTo=/t\nFileType=x\n"},
-        {"slot ten", Slots(1, 9), "x", "/f", "/t", msg::SaveResultTask, 10,
-         Slots(1, 9) + "[Task10]\nFileType=x\nFrom=/f\nTo=/t\n"},
-        {"all twenty taken", Slots(1, 20), "x", "/f", "/t", msg::AddTaskTip, 0, std::nullopt},
+        {"slot ten", TakenSlots(1, 9), "x", "/f", "/t", msg::SaveResultTask, 10,
+         TakenSlots(1, 9) + "[Task10]\nFileType=x\nFrom=/f\nTo=/t\n"},
+        {"all twenty taken", TakenSlots(1, 20), "x", "/f", "/t", msg::AddTaskTip, 0, std::nullopt},
     };
     for (const AddCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,7 +89,7 @@ TEST_F(SettingsRulesTest, FailedWritesAreNotReportedAsSaved) {
 }
 
 TEST_F(SettingsRulesTest, CleanAllTasksEmptiesEverySlotAndKeepsTheRest) {
-    Put("[Interval]\nHour=01\n" + Slots(2, 3));
+    Put("[Interval]\nHour=01\n" + TakenSlots(2, 3));
     EXPECT_TRUE(CleanAllTasks(folder) == msg::CleanResult);
     std::string expected = "[Interval]\nHour=01\n";
     for (int slot = 2; slot <= 3; ++slot)

@@ -4,6 +4,7 @@
 #include "GuiFixture.h"
 #include "settings/AddTaskFrm.h"
 #include "settings/IntervalFrm.h"
+#include "support/TaskSlots.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,13 +26,6 @@ class SettingsDialogTest : public InWorkDirTest {
 protected:
     // Makes the settings file impossible to write, even for root.
     void BlockConfig() const { fs::create_directory(Config()); }
-
-    static std::string Slots(int first, int last) {
-        std::string text;
-        for (int n = first; n <= last; ++n)
-            text += "[Task" + std::to_string(n) + "]\nFileType=*.MP4\nFrom=/a\nTo=/b\n";
-        return text;
-    }
 };
 
 // ---- The interval dialog ----
@@ -202,12 +196,13 @@ TEST_F(AddTaskTest, AddIntoSlotOneCreatesTheFile) {
 }
 
 TEST_F(AddTaskTest, AddReusesAnEmptiedSlot) {
-    const std::string before = Slots(1, 1) + "[Task2]\nFileType=\nFrom=/old\nTo=\n" + Slots(3, 3);
+    const std::string before = TakenSlots(1, 1) + "[Task2]\nFileType=\nFrom=/old\nTo=\n" + TakenSlots(3, 3);
     PutConfig(before);
     Open();
     Fill("*.ZIP", "/from", "/to");
     Click(*dialog, "btnAddTask");
-    EXPECT_EQ(GetConfig(), Slots(1, 1) + "[Task2]\nFileType=*.ZIP\nFrom=/from\nTo=/to\n" + Slots(3, 3));
+    EXPECT_EQ(GetConfig(),
+              TakenSlots(1, 1) + "[Task2]\nFileType=*.ZIP\nFrom=/from\nTo=/to\n" + TakenSlots(3, 3));
     EXPECT_EQ(Message(), "09:05:07  Task 2   Save successfully!");
 }
 
@@ -215,7 +210,7 @@ TEST_F(AddTaskTest, TheSlotNumberStandsOutsideTheText) {
     WriteLanguage("Deutsch.ini", "[Messages]\nSaveResult=\" Gespeichert!\"\n");
     for (const auto& [taken, expected] : std::vector<std::pair<int, QString>>{
              {9, "09:05:07  Task 10   Gespeichert!"}, {19, "09:05:07  Task 20   Gespeichert!"}}) {
-        PutConfig(Slots(1, taken));
+        PutConfig(TakenSlots(1, taken));
         Open();
         ChooseLanguage("Deutsch");
         dialog->hide();
@@ -223,18 +218,18 @@ TEST_F(AddTaskTest, TheSlotNumberStandsOutsideTheText) {
         Fill("*.*", "/a", "/b");
         Click(*dialog, "btnAddTask");
         EXPECT_EQ(Message(), expected);
-        EXPECT_EQ(GetConfig(), Slots(1, taken) + "[Task" + std::to_string(taken + 1) +
+        EXPECT_EQ(GetConfig(), TakenSlots(1, taken) + "[Task" + std::to_string(taken + 1) +
                                    "]\nFileType=*.*\nFrom=/a\nTo=/b\n");
     }
 }
 
 TEST_F(AddTaskTest, AtMostTwentyTasks) {
-    PutConfig(Slots(1, 20));
+    PutConfig(TakenSlots(1, 20));
     Open();
     Fill("*.*", "/a", "/b");
     Click(*dialog, "btnAddTask");
     EXPECT_EQ(Message(), "09:05:07 Most can only add 20 tasks!");
-    EXPECT_EQ(GetConfig(), Slots(1, 20));
+    EXPECT_EQ(GetConfig(), TakenSlots(1, 20));
 }
 
 TEST_F(AddTaskTest, EmptyFieldsAreRefusedInTheirOrder) {
@@ -254,7 +249,7 @@ TEST_F(AddTaskTest, EmptyFieldsAreRefusedInTheirOrder) {
 }
 
 TEST_F(AddTaskTest, CleanAllTaskEmptiesEverySlot) {
-    PutConfig("; mine\n[Interval]\nHour=01\n" + Slots(1, 3));
+    PutConfig("; mine\n[Interval]\nHour=01\n" + TakenSlots(1, 3));
     Open();
     Fill("*.AVI", "/a", "/b");
     Click(*dialog, "btnClean");
