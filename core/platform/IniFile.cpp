@@ -4,6 +4,7 @@
 #include "platform/TextEncoding.h"
 #include "platform/TextLines.h"
 
+#include <cerrno>
 #include <fstream>
 #include <system_error>
 
@@ -137,24 +138,33 @@ std::optional<std::string> FindValue(std::string_view text, std::string_view sec
     return found;
 }
 
-bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes) {
+std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& bytes) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        return false;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    if (ec)
+        return ec;
+    if (status.type() == std::filesystem::file_type::directory)
+        return std::make_error_code(std::errc::is_a_directory);
+    if (status.type() != std::filesystem::file_type::regular)
+        return std::make_error_code(std::errc::invalid_argument);
+    errno = 0;
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        return false;
+        return errno ? std::error_code(errno, std::generic_category())
+                     : std::make_error_code(std::errc::io_error);
     bytes.clear();
     char buffer[1 << 16];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
         bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    return !in.bad();
+    return in.bad() ? std::make_error_code(std::errc::io_error) : std::error_code();
 }
 
 std::optional<std::string> FindProfileString(const std::filesystem::path& file, std::string_view section,
                                              std::string_view key) {
     std::string bytes;
-    if (!ReadFileBytes(file, bytes))
+    if (ReadFileBytes(file, bytes))
         return std::nullopt;
     // Text that is already UTF-8 without a BOM, the common case, is searched in place.
     if (text::IsValidUtf8(bytes) && !bytes.starts_with("\xEF\xBB\xBF"))
@@ -244,13 +254,12 @@ std::optional<std::string> SetValue(std::string_view text, std::string_view sect
 
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                         std::string_view value) {
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(file, ec);
     std::string bytes;
     text::Decoded decoded;
-    const bool exists = status.type() != std::filesystem::file_type::not_found;
+    const std::error_code read = ReadFileBytes(file, bytes);
+    const bool exists = read != std::errc::no_such_file_or_directory;
     if (exists) {
-        if (ec || !ReadFileBytes(file, bytes))
+        if (read)
             return false;
         decoded = text::Decode(bytes);
         if (text::Encode(decoded.utf8, decoded.encoding) != bytes)

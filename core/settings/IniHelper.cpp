@@ -39,11 +39,11 @@ std::string ReadConfigString(const SettingsFolder& folder, std::string_view sect
     const std::optional<fs::path> file = ConfigFilePath(folder);
     if (!file)
         return {};
-    std::error_code ec;
-    if (fs::status(*file, ec).type() == fs::file_type::not_found)
-        return std::string(defaultValue);
     std::string bytes;
-    if (ec || !ini::ReadFileBytes(*file, bytes))
+    const std::error_code read = ini::ReadFileBytes(*file, bytes);
+    if (read == std::errc::no_such_file_or_directory)
+        return std::string(defaultValue);
+    if (read)
         return {};
     const text::Decoded decoded = text::Decode(bytes);
     if (std::optional<std::string> value = ini::FindValue(decoded.utf8, section, key))

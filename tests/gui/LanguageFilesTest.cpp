@@ -114,7 +114,7 @@ protected:
 
     static std::string Text(const fs::path& file) {
         std::string bytes;
-        EXPECT_TRUE(ini::ReadFileBytes(file, bytes)) << file;
+        EXPECT_EQ(ini::ReadFileBytes(file, bytes), std::error_code()) << file;
         EXPECT_TRUE(text::IsValidUtf8(bytes)) << file;
         return text::Decode(bytes).utf8;
     }
@@ -129,8 +129,10 @@ TEST_F(ShippedLanguagesTest, EnglishAndSixTranslationsAreShippedAndCopiedBesideT
     for (const fs::path& file : ShippedFiles()) {
         names.insert(Utf8Name(file));
         std::string shipped, copied;
-        ASSERT_TRUE(ini::ReadFileBytes(file, shipped));
-        EXPECT_TRUE(ini::ReadFileBytes(fs::path(TESSELMO_BINARY_DIR) / file.filename(), copied)) << file;
+        ASSERT_EQ(ini::ReadFileBytes(file, shipped), std::error_code());
+        EXPECT_EQ(ini::ReadFileBytes(fs::path(TESSELMO_BINARY_DIR) / file.filename(), copied),
+                  std::error_code())
+            << file;
         EXPECT_TRUE(shipped == copied) << file << " differs from its copy beside the executable";
     }
     for (const char* name : {"English", "Deutsch", "Français", "Español", "Русский", "简体中文", "日本語"})
