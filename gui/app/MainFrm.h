@@ -69,6 +69,8 @@ private:
     ui::AppContext& context_;
     QWidget* aboutWindow_ = nullptr;
 
+    // The language in force, held in the application context for the other windows; this
+    // window is its only writer.
     std::string& CurrentLanguage;
 
     // The chosen target folder with its separator appended, as every folder path of Create

@@ -23,6 +23,7 @@ int main(int argc, char* argv[]) {
     tesselmo::ui::AppContext context(tesselmo::ExecutableFolder());
     context.timeSeparator = tesselmo::ui::LocaleTimeSeparator();
     context.openExternal = tesselmo::ShellOpen;
+    context.settingsFolder = tesselmo::CurrentDirectory;
     tesselmo::ui::Application::setWindowIcon(tesselmo::ui::ProgramIcon());
     // Lets a Wayland desktop match the windows to the installed desktop entry and its icon.
     tesselmo::ui::Application::setDesktopFileName(QStringLiteral("tesselmo"));
