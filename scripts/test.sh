@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite: the ordinary
-# build, the same suite again under AddressSanitizer and UndefinedBehaviorSanitizer, a
-# short run of every fuzzer, and the core's Windows build under Wine.
+# build, the same suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# core and its tests built alone without Qt, a short run of every fuzzer, and the core's
+# Windows build with its tests under Wine.
 #
 #   scripts/test.sh              every leg, in that order
-#   scripts/test.sh windows      only the named legs (release, asan, fuzz, windows)
+#   scripts/test.sh windows      only the named legs (release, asan, core, fuzz, windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 legs=("$@")
-if [ ${#legs[@]} -eq 0 ]; then legs=(release asan fuzz windows); fi
+if [ ${#legs[@]} -eq 0 ]; then legs=(release asan core fuzz windows); fi
 
 for preset in "${legs[@]}"; do
   echo "== $preset =="

@@ -1,6 +1,7 @@
 #include "folders/FolderOps.h"
 
 #include "folders/WindowsNames.h"
+#include "platform/TextLines.h"
 
 #include <optional>
 
@@ -214,18 +215,10 @@ std::string FolderPrefix(std::string_view folder) {
 
 std::vector<std::string_view> SplitListLines(std::string_view text) {
     std::vector<std::string_view> lines;
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        lines.push_back(text.substr(begin, i - begin));
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        begin = i + 1;
-    }
-    if (begin < text.size())
-        lines.push_back(text.substr(begin));
+    ForEachLine(text, [&](std::size_t begin, std::size_t end, std::size_t) {
+        lines.push_back(text.substr(begin, end - begin));
+        return true;
+    });
     return lines;
 }
 

@@ -1,5 +1,6 @@
 #include "folders/FolderOps.h"
 #include "folders/WindowsNames.h"
+#include "platform/Utf8Path.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
 
@@ -19,7 +20,6 @@ using testing::IsLink;
 using testing::MakeDirectoryLink;
 using testing::ReadAll;
 using testing::TempDir;
-using testing::Utf8;
 
 struct SplitCase {
     std::string text;
@@ -64,7 +64,7 @@ TEST(FolderPrefix, AppendsOneSeparatorWhateverTheFolderEndsWith) {
 // A temporary folder as the target, with helpers that speak in lines.
 class FolderOpsTest : public ::testing::Test {
 protected:
-    std::string Prefix() const { return FolderPrefix(Utf8(dir.Path())); }
+    std::string Prefix() const { return FolderPrefix(Utf8FromPath(dir.Path())); }
 
     FolderOutcome Create(const std::vector<std::string_view>& lines) {
         return CreateFolders(Prefix(), lines);
@@ -104,12 +104,12 @@ std::vector<std::string> NamesIn(const std::string& folder) {
     do {
         const std::wstring name = found.cFileName;
         if (name != L"." && name != L"..")
-            names.push_back(Utf8(fs::path(name)));
+            names.push_back(Utf8FromPath(fs::path(name)));
     } while (FindNextFileW(search, &found));
     FindClose(search);
 #else
     for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(Utf8(entry.path().filename()));
+        names.push_back(Utf8FromPath(entry.path().filename()));
 #endif
     std::sort(names.begin(), names.end());
     return names;
@@ -199,7 +199,7 @@ TEST_F(FolderOpsTest, PathsLongerThanTheOldWindowsLimitAreMadeInFullOrCounted) {
 }
 
 TEST_F(FolderOpsTest, CreateMakesAMissingTargetFolder) {
-    const std::string prefix = FolderPrefix(Utf8(dir / "gone/deeper"));
+    const std::string prefix = FolderPrefix(Utf8FromPath(dir / "gone/deeper"));
     const std::vector<std::string_view> lines = {"a"};
     ExpectOutcome(CreateFolders(prefix, lines), 0, 1);
     EXPECT_TRUE(IsDir("gone/deeper/a"));
@@ -220,7 +220,7 @@ TEST_F(FolderOpsTest, ABlankLineNamesTheTargetItself) {
 
     // Undo of "a" then "" removes a, then the target once it is empty.
     MakeDir("t");
-    const std::string prefix = FolderPrefix(Utf8(dir / "t"));
+    const std::string prefix = FolderPrefix(Utf8FromPath(dir / "t"));
     const std::vector<std::string_view> lines = {"a", ""};
     ExpectOutcome(CreateFolders(prefix, lines), 0, 2);
     ExpectOutcome(RemoveFolders(prefix, lines), 0, 2);
@@ -229,7 +229,7 @@ TEST_F(FolderOpsTest, ABlankLineNamesTheTargetItself) {
 
 TEST_F(FolderOpsTest, ADoubledSeparatorInThePrefixIsUsedAsItIs) {
     // What a target folder ending in its separator (the root) gives.
-    const std::string prefix = FolderPrefix(Utf8(dir.Path()) + FolderSeparator);
+    const std::string prefix = FolderPrefix(Utf8FromPath(dir.Path()) + FolderSeparator);
     ASSERT_EQ(prefix.substr(prefix.size() - 2), std::string(2, FolderSeparator));
     const std::vector<std::string_view> lines = {"a"};
     ExpectOutcome(CreateFolders(prefix, lines), 0, 1);
@@ -379,7 +379,7 @@ TEST_F(FolderOpsTest, WithoutWritePermissionCreateAndUndoCountFailures) {
         GTEST_SKIP() << "running as root, which may write into any folder; no permission error can be made";
     MakeDir("locked/inside");
     fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    const std::string prefix = FolderPrefix(Utf8(dir / "locked"));
+    const std::string prefix = FolderPrefix(Utf8FromPath(dir / "locked"));
     const std::vector<std::string_view> lines = {"new", "inside"};
     ExpectOutcome(CreateFolders(prefix, lines), 1, 2);
     ExpectOutcome(RemoveFolders(prefix, lines), 1, 2);

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -74,12 +76,11 @@ TEST(MessageText, FallsBackToTheBuiltInTextWhenMissingOrEmpty) {
     EXPECT_EQ(lang.GetTranslation("Deutsch", "lblPrefix.Caption"), "Vorsilbe:");
     EXPECT_EQ(lang.GetTranslation("Deutsch", "lblDir.Caption"), "");
     EXPECT_EQ(lang.GetTranslation("Deutsch", "missing"), "");
-    EXPECT_EQ(lang.ReadTranslation("Deutsch", "lblDir.Caption", "now"), "");
-    EXPECT_EQ(lang.ReadTranslation("Deutsch", "missing", "now"), "now");
-    // A control's own text comes back exactly, though a profile default would lose its
-    // trailing blanks.
-    EXPECT_EQ(lang.ReadTranslation("Deutsch", "missing", "    "), "    ");
-    EXPECT_EQ(lang.ReadTranslation("None", "lblMsg.Caption", "a  "), "a  ");
+    // Present but empty is a text; missing is none, whether the key, the section or the file.
+    EXPECT_EQ(lang.FindTranslation("Deutsch", "lblDir.Caption"), std::optional<std::string>(""));
+    EXPECT_EQ(lang.FindTranslation("Deutsch", "missing"), std::nullopt);
+    EXPECT_EQ(lang.FindTranslation("Deutsch", "CreateResult"), std::nullopt);
+    EXPECT_EQ(lang.FindTranslation("Nowhere", "lblPrefix.Caption"), std::nullopt);
 }
 
 TEST(MessageText, EveryLookupReadsTheFileAnew) {

@@ -3,6 +3,7 @@
 // A temporary folder for core tests, removed with everything in it at the end of the test.
 // Links inside it are removed as links: what they lead to is never entered.
 
+#include "platform/Utf8Path.h"
 #include "support/TestPlatform.h"
 
 #include <filesystem>
@@ -49,8 +50,7 @@ public:
 
     // A path below the folder from a UTF-8 name.
     std::filesystem::path operator/(std::string_view name) const {
-        return path_ / std::filesystem::path(
-                           std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()));
+        return path_ / PathFromUtf8(name);
     }
 
     std::filesystem::path Write(std::string_view name, std::string_view bytes) const {

@@ -112,10 +112,17 @@ inline bool IsLink(const std::filesystem::path& path) {
 #endif
 }
 
-// A UTF-8 text of a path, whatever the platform's native form.
-inline std::string Utf8(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
+// The text of a file that a write creates from nothing: its lines end as the platform's
+// text files do (CRLF on Windows), while a write into an existing file keeps its breaks.
+inline std::string NewFileText(const std::string& lf) {
+#ifdef _WIN32
+    std::string native;
+    for (const char c : lf)
+        native += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return native;
+#else
+    return lf;
+#endif
 }
 
 } // namespace tesselmo::testing
