@@ -10,7 +10,6 @@
 #include "ui/Application.h"
 #include "ui/ErrorBox.h"
 #include "ui/FolderPicker.h"
-#include "ui/WindowStyle.h"
 
 #include <QByteArray>
 
@@ -23,9 +22,6 @@ int main(int argc, char* argv[]) {
     tesselmo::ui::AppContext context(tesselmo::ExecutableFolder());
     context.timeSeparator = tesselmo::ui::LocaleTimeSeparator();
     context.openExternal = tesselmo::ShellOpen;
-    tesselmo::ui::Application::setWindowIcon(tesselmo::ui::ProgramIcon());
-    // Lets a Wayland desktop match the windows to the installed desktop entry and its icon.
-    tesselmo::ui::Application::setDesktopFileName(QStringLiteral("tesselmo"));
     context.pickFolder = [](const QString& text) { return tesselmo::ui::PickFolder(text); };
 
     // A diagnostic for packagers and for the installation test: with TESSELMO_SELFTEST set
