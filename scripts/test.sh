@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite: the ordinary
 # build, the same suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
-# short run of every fuzzer.
+# short run of every fuzzer; then the Debian package is built, checked, installed, started
+# and removed again (see scripts/package-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,3 +13,6 @@ for preset in release asan fuzz; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+echo "== package =="
+scripts/package-test.sh
