@@ -83,7 +83,7 @@ if [ "$listed" != "$shipped" ]; then
   printf 'package test: the installed program lists the languages\n%s\nexpected\n%s\n' "$listed" "$shipped" >&2
   exit 1
 fi
-echo "== the installed program lists the shipped languages:" $listed
+echo "== the installed program lists the shipped languages: $(echo "$listed" | tr "\n" " ")"
 
 echo "== apt-get purge tesselmo"
 "${apt_get[@]}" purge tesselmo
