@@ -6,6 +6,7 @@
 #include "about/AboutFrm.h"
 #include "shell/HomePage.h"
 #include "ui/MenuText.h"
+#include "ui/WindowStyle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -332,6 +333,29 @@ TEST_F(AboutTest, LogoIsDrawnForTheScreensPixelRatio) {
     const QSize device = (QSizeF(354, 90) * ratio).toSize();
     ASSERT_EQ(shown.size(), device);
     EXPECT_TRUE(shown == expected.copy(QRect(QPoint(0, 0), device))) << "not the drawing for ratio " << ratio;
+}
+
+// Whatever the screen, the logo covers the same 360 x 90 of the window; at ratios 1 and 2 it
+// is one of the two drawings unchanged, elsewhere the finer one resampled to the screen.
+TEST(LogoPixmap, KeepsItsLogicalSizeAtEveryRatio) {
+    const QImage plain = QImage(":/tesselmo/logo.png").convertToFormat(QImage::Format_RGB32);
+    const QImage fine = QImage(":/tesselmo/logo@2x.png").convertToFormat(QImage::Format_RGB32);
+    struct Case {
+        double ratio;
+        const QImage* drawing; // nullptr: resampled
+    };
+    for (const Case& c :
+         {Case{1.0, &plain}, Case{1.25, nullptr}, Case{1.5, nullptr}, Case{2.0, &fine}, Case{3.0, nullptr}}) {
+        SCOPED_TRACE(c.ratio);
+        const QPixmap logo = ui::LogoPixmap(c.ratio);
+        ASSERT_FALSE(logo.isNull());
+        EXPECT_EQ(logo.devicePixelRatio(), c.ratio);
+        EXPECT_NEAR(logo.deviceIndependentSize().width(), 360, 0.5);
+        EXPECT_NEAR(logo.deviceIndependentSize().height(), 90, 0.5);
+        if (c.drawing)
+            EXPECT_TRUE(logo.toImage().convertToFormat(QImage::Format_RGB32) == *c.drawing)
+                << "not the drawing";
+    }
 }
 
 TEST_F(AboutTest, LabelsFitTheirTextsInsideTheWindow) {
