@@ -352,9 +352,10 @@ TEST(LogoPixmap, KeepsItsLogicalSizeAtEveryRatio) {
         EXPECT_EQ(logo.devicePixelRatio(), c.ratio);
         EXPECT_NEAR(logo.deviceIndependentSize().width(), 360, 0.5);
         EXPECT_NEAR(logo.deviceIndependentSize().height(), 90, 0.5);
-        if (c.drawing)
+        if (c.drawing) {
             EXPECT_TRUE(logo.toImage().convertToFormat(QImage::Format_RGB32) == *c.drawing)
                 << "not the drawing";
+        }
     }
 }
 
