@@ -66,6 +66,15 @@ if [ "$version" != "$expected_version" ]; then
   exit 1
 fi
 
+# What the desktop reads lies where it looks, under /usr/share.
+for pattern in '^/usr/share/applications/[^/]*\.desktop$' '^/usr/share/metainfo/[^/]*\.metainfo\.xml$' \
+               '^/usr/share/icons/hicolor/scalable/apps/[^/]*\.svg$'; do
+  if ! dpkg-query -L tesselmo | grep -q "$pattern"; then
+    echo "package test: the package installs nothing that matches $pattern" >&2
+    exit 1
+  fi
+done
+
 # The program as the desktop starts it, through the command on the PATH, from an unrelated
 # folder, on a virtual display with the platform plugin the package depends on.
 program=$(command -v tesselmo || true)
