@@ -6,14 +6,12 @@
 
 #include <QIcon>
 
-#include <exception>
-
 namespace tesselmo::ui {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setWindowIcon(ProgramIcon());
     // Lets the desktop match the windows to the installed desktop entry and its icon.
-    setDesktopFileName(QStringLiteral(TESSELMO_APP_ID));
+    setDesktopFileName(QString::fromLatin1(DesktopId));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -9,12 +9,6 @@
 #include <QScreen>
 #include <QWidget>
 
-// The artwork is compiled into the Qt layer's static library, whose resource
-// initialiser the linker would otherwise drop; it is registered at first use.
-static void InitArtwork() {
-    Q_INIT_RESOURCE(tesselmo);
-}
-
 namespace tesselmo::ui {
 
 void ApplyWindowFont(QWidget& window) {
@@ -48,16 +42,7 @@ void CentreOnScreen(QWidget& window) {
     window.move(frame.topLeft());
 }
 
-void RegisterArtwork() {
-    static const bool registered = [] {
-        InitArtwork();
-        return true;
-    }();
-    (void)registered;
-}
-
 QIcon ProgramIcon() {
-    RegisterArtwork();
     // Every picture of the set is added with its own size, read from the file.
     const QDir icons(QStringLiteral(":/tesselmo/icons"));
     QIcon icon;
@@ -67,7 +52,6 @@ QIcon ProgramIcon() {
 }
 
 QPixmap LogoPixmap(double devicePixelRatio) {
-    RegisterArtwork();
     const QString plain = QStringLiteral(":/tesselmo/logo.png");
     if (devicePixelRatio <= 1.0)
         return QPixmap(plain);

@@ -19,10 +19,6 @@ void CentreOnScreen(QWidget& window);
 // Call it from the window's show event.
 void CentreOnFirstShow(QWidget& window);
 
-// Makes the compiled-in artwork (icon, logo) available under ":/tesselmo/"; call before
-// loading a layout that uses it. Repeated calls cost nothing.
-void RegisterArtwork();
-
 // The program's icon, the icon of the main and About windows: every size the desktop's icon
 // theme gets (16 to 256 pixels, 32 bits per pixel), so the window system never has to scale
 // one; the 48 x 48 picture is the one of the Windows icon.
