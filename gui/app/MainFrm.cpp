@@ -187,10 +187,14 @@ void TFrmMain::RunOnListedFolders(FolderOutcome (*operation)(std::string_view, s
         ui::BusyCursor busy;
         outcome = operation(*targetPrefix_, ListText(*ui_->memPreview));
     }
-    if (outcome.failed == 0)
-        WriteStatus(done, "  ");
-    else
+    // Failed lines outrank kept folders: they are what the user has to look into, while a
+    // folder kept because it holds something is Undo doing its job.
+    if (outcome.failed > 0)
         WriteStatus(failed, "  " + FailureCount(outcome) + " ");
+    else if (outcome.kept > 0)
+        WriteStatus(msg::DeleteKept, "  " + KeptCount(outcome) + " ");
+    else
+        WriteStatus(done, "  ");
 }
 
 void TFrmMain::btnCreateFoldersClick(QObject*) {
