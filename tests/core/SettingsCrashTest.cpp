@@ -1,0 +1,123 @@
+// The settings file while its writer is killed: a real child process writes, and is killed
+// with SIGKILL either right before its rename or at any moment of a run of writes. Whatever
+// the moment, the file holds the whole old or the whole new content, at most one temporary
+// file is left beside it, and the next write leaves none.
+
+#ifndef _WIN32
+
+#include "settings/IniHelper.h"
+#include "support/RenameFault.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tesselmo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsCrashTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(temp.Path().empty());
+        previous = fs::current_path();
+        fs::current_path(temp.Path());
+    }
+    void TearDown() override { fs::current_path(previous); }
+
+    std::vector<std::string> Others() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(temp.Path()))
+            if (entry.path().filename() != "Config.ini")
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    static void Kill(pid_t child) {
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+
+    testing::TempDir temp;
+    fs::path previous;
+};
+
+TEST_F(SettingsCrashTest, AWriterKilledBeforeItsRenameLeavesAtMostOneTemporaryFile) {
+    const std::string before = "[Interval]\nHour=01\n";
+    temp.Write("Config.ini", before);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            testing::StopBeforeNextRename(pipeFds[1]);
+            WriteConfigString("Interval", "Hour", std::to_string(10 + round));
+            ::_exit(0);
+        }
+        ::close(pipeFds[1]);
+        char stopped = 0;
+        const ssize_t got = ::read(pipeFds[0], &stopped, 1);
+        ::close(pipeFds[0]);
+        Kill(child);
+        ASSERT_EQ(got, 1) << "the writer ended before its rename";
+
+        EXPECT_EQ(testing::ReadAll(temp.Path() / "Config.ini"), before);
+        EXPECT_EQ(Others(), std::vector<std::string>{".Config.ini.tmp"});
+    }
+    ASSERT_TRUE(WriteConfigString("Interval", "Hour", "20"));
+    EXPECT_EQ(testing::ReadAll(temp.Path() / "Config.ini"), "[Interval]\nHour=20\n");
+    EXPECT_TRUE(Others().empty());
+}
+
+TEST_F(SettingsCrashTest, WritersKilledAtAnyMomentNeverTearTheFile) {
+    // Enough around the value that a kill often lands inside a write.
+    std::string padding;
+    for (int n = 0; padding.size() < 256 * 1024; ++n)
+        padding += "[Other" + std::to_string(n) + "]\nkey=some value that stays as it is\n";
+    temp.Write("Config.ini", padding + "[Interval]\nHour=0\n");
+
+    std::mt19937 random(12);
+    std::uniform_int_distribution<int> delay(0, 4000);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 1;; ++i)
+                WriteConfigString("Interval", "Hour", std::to_string(i));
+        }
+        ::usleep(static_cast<useconds_t>(delay(random)));
+        Kill(child);
+
+        const std::string content = testing::ReadAll(temp.Path() / "Config.ini");
+        ASSERT_EQ(content.substr(0, padding.size()), padding);
+        const std::string rest = content.substr(padding.size());
+        ASSERT_TRUE(rest.starts_with("[Interval]\nHour=") && rest.ends_with("\n")) << rest;
+        const std::string value = ReadConfigString("Interval", "Hour", "");
+        ASSERT_FALSE(value.empty());
+        EXPECT_EQ(value.find_first_not_of("0123456789"), std::string::npos) << value;
+        EXPECT_LE(Others().size(), 1u);
+    }
+    ASSERT_TRUE(WriteConfigString("Interval", "Hour", "done"));
+    EXPECT_EQ(ReadConfigString("Interval", "Hour", ""), "done");
+    EXPECT_TRUE(Others().empty());
+}
+
+} // namespace
+} // namespace tesselmo
+
+#endif
