@@ -1,7 +1,9 @@
 #include "lang/LangHelper.h"
 
 #include "platform/IniFile.h"
+#include "platform/TextEncoding.h"
 
+#include <optional>
 #include <system_error>
 
 namespace tesselmo {
@@ -17,6 +19,19 @@ std::filesystem::path PathFromUtf8(std::string_view text) {
 std::string Utf8FromPath(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
+
+// The name as UTF-8, or nothing when it has none: bytes that are no UTF-8 on a POSIX
+// system, a lone surrogate on Windows.
+std::optional<std::string> Utf8Name(const std::filesystem::path& name) {
+    try {
+        std::string text = Utf8FromPath(name);
+        if (!text::IsValidUtf8(text))
+            return std::nullopt;
+        return text;
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 bool HasIniExtension(std::string_view name) {
@@ -49,29 +64,34 @@ std::vector<std::string> LangHelper::GetLanguageList() const {
     std::vector<std::string> languages;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = Utf8FromPath(it->path().filename());
-        if (!HasIniExtension(name))
+        const std::optional<std::string> name = Utf8Name(it->path().filename());
+        if (!name || !HasIniExtension(*name))
             continue;
-        languages.push_back(name.substr(0, name.rfind('.')));
+        languages.push_back(name->substr(0, name->rfind('.')));
     }
     return languages;
 }
 
+LanguageFile LangHelper::Open(std::string_view language) const {
+    return LanguageFile::Load(LanguageFilePath(language));
+}
+
+LanguageFile::State LangHelper::FileState(std::string_view language) const {
+    return LanguageFile::Probe(LanguageFilePath(language));
+}
+
 std::string LangHelper::GetMessageText(std::string_view language, std::string_view key,
                                        std::string_view builtin) const {
-    std::string value = ini::ReadProfileString(LanguageFilePath(language), "Messages", key, "");
-    if (value.empty())
-        return std::string(builtin);
-    return value;
+    return Open(language).MessageText(key, builtin);
 }
 
 std::string LangHelper::GetTranslation(std::string_view language, std::string_view key) const {
-    return ini::ReadProfileString(LanguageFilePath(language), "Translations", key, "");
+    return Open(language).Translation(key);
 }
 
 std::string LangHelper::ReadTranslation(std::string_view language, std::string_view key,
                                         std::string_view current) const {
-    return ini::ReadProfileString(LanguageFilePath(language), "Translations", key, current);
+    return Open(language).ReadTranslation(key, current);
 }
 
 } // namespace tesselmo

@@ -39,20 +39,22 @@ std::span<const std::string_view> PropertySuffixes(ComponentKind kind) {
 }
 
 void TranslateForm(TranslatableWindow& window, const LangHelper& lang, std::string_view language) {
+    // Read once for the whole pass: a window makes dozens of lookups.
+    const LanguageFile file = lang.Open(language);
     const std::string windowKey = Key(window.Name(), CaptionSuffix);
     const std::size_t count = window.ComponentCount();
     for (std::size_t i = 0; i < count; ++i) {
         // Read again for every component: a window without components keeps its caption.
-        window.SetCaption(lang.ReadTranslation(language, windowKey, window.Caption()));
+        window.SetCaption(file.ReadTranslation(windowKey, window.Caption()));
 
         TranslatableComponent& component = window.Component(i);
         const std::string name = component.Name();
         for (std::string_view suffix : PropertySuffixes(component.Kind())) {
             const std::string key = Key(name, suffix);
             if (suffix == CaptionSuffix)
-                component.SetCaption(lang.ReadTranslation(language, key, component.Caption()));
+                component.SetCaption(file.ReadTranslation(key, component.Caption()));
             else
-                component.SetHint(lang.ReadTranslation(language, key, component.Hint()));
+                component.SetHint(file.ReadTranslation(key, component.Hint()));
         }
     }
 }

@@ -72,13 +72,21 @@ void TFrmMain::WriteStatus(const MessageDef& message, std::string_view separator
     ui_->lblMsg->setText(ui::StatusMessage(context_, CurrentLanguage, separator, message));
 }
 
+void TFrmMain::TranslateToCurrentLanguage() {
+    ui::TranslateWindow(*this, context_.lang, CurrentLanguage);
+    // A file too large to read translates nothing, like a missing one; unlike a missing one
+    // it is surely a mistake, so the user is told.
+    if (context_.lang.FileState(CurrentLanguage) == LanguageFile::State::TooLarge)
+        WriteStatus(msg::LanguageTooLarge, " ");
+}
+
 void TFrmMain::FormCreate(QObject*) {
     InitLangSelection();
 }
 
 void TFrmMain::InitLangSelection() {
     CurrentLanguage = "English";
-    ui::TranslateWindow(*this, context_.lang, CurrentLanguage);
+    TranslateToCurrentLanguage();
     for (const std::string& name : context_.lang.GetLanguageList()) {
         auto* item = new QAction(this);
         ui::SetMenuCaption(*item, Q(name));
@@ -92,7 +100,7 @@ void TFrmMain::MyClick(QObject* sender) {
     if (!item)
         return;
     CurrentLanguage = S(ui::MenuCaption(*item));
-    ui::TranslateWindow(*this, context_.lang, CurrentLanguage);
+    TranslateToCurrentLanguage();
     // A language's text for the label is for a window where no folder is chosen yet; once
     // one is, the label keeps showing it, so it never says other than where folders go.
     if (targetPrefix_)

@@ -5,6 +5,7 @@
 
 #include "GuiFixture.h"
 
+#include "lang/LanguageFile.h"
 #include "lang/Messages.h"
 #include "platform/TextEncoding.h"
 #include "settings/AddTaskFrm.h"
@@ -61,8 +62,10 @@ struct LanguageCase {
     QString language;     // as the menu offers it
     std::string bytes;    // the file's content; ignored for a folder
     bool folder = false;
-    QString prefixCaption; // lblPrefix after choosing it
-    QString message;       // the empty-count message after choosing it
+    QString prefixCaption;         // lblPrefix after choosing it
+    QString message;               // the empty-count message after choosing it
+    QString chosenStatus = "    "; // the status line right after choosing it
+    std::uintmax_t sparseSize = 0; // when not 0, the file is made this large without content
 };
 
 TEST_F(BadInputTest, BrokenLanguageFilesLeaveTheTextsAsTheyAre) {
@@ -71,17 +74,25 @@ TEST_F(BadInputTest, BrokenLanguageFilesLeaveTheTextsAsTheyAre) {
     const std::string readable =
         "[Translations]\nlblPrefix.Caption=Vorsilbe:\n[Messages]\nNumberOfFolder=Leer!\n";
 
-    std::string huge = "[Filler]\n";
-    while (huge.size() < 24u * 1024 * 1024)
-        huge += "key" + std::to_string(huge.size()) + "=some filler text that nobody reads\n";
-    huge += readable;
+    // Just within the size limit, with what it translates at its very end; and a little over.
+    std::string big = "[Filler]\n";
+    while (big.size() < MaxLanguageFileBytes - 4096)
+        big += "key" + std::to_string(big.size()) + "=some filler text that nobody reads\n";
+    big.resize(MaxLanguageFileBytes - readable.size() - 1, ';');
+    big += "\n" + readable;
+    ASSERT_EQ(big.size(), MaxLanguageFileBytes);
+    const std::string tooBig = big + "\n";
+    const QString refused = "09:05:07 The language file is larger than 16 MiB and was not read!";
 
     std::vector<LanguageCase> cases = {
         {"empty", "Empty.ini", "Empty", "", false, builtinPrefix, builtinMessage},
         {"binary", "Binary.ini", "Binary", RandomBytes(64 * 1024, 7), false, builtinPrefix, builtinMessage},
         {"only NUL bytes", "Zeros.ini", "Zeros", std::string(4096, '\0'), false, builtinPrefix,
          builtinMessage},
-        {"huge", "Huge.ini", "Huge", huge, false, "Vorsilbe:", "09:05:07 Leer!"},
+        {"as large as allowed", "Big.ini", "Big", big, false, "Vorsilbe:", "09:05:07 Leer!"},
+        {"one byte too large", "Huge.ini", "Huge", tooBig, false, builtinPrefix, builtinMessage, refused},
+        {"larger than memory", "Vast.ini", "Vast", "", false, builtinPrefix, builtinMessage, refused,
+         std::uintmax_t{1} << 40},
         {"truncated UTF-16", "Cut.ini", "Cut", text::Encode(readable, text::Encoding::Utf16LE) + "\x5B",
          false, "Vorsilbe:", "09:05:07 Leer!"},
         {"a folder named like a language file", "Folder.ini", "Folder", "", true, builtinPrefix,
@@ -95,12 +106,15 @@ TEST_F(BadInputTest, BrokenLanguageFilesLeaveTheTextsAsTheyAre) {
             fs::create_directory(ToPath(langDir.path()) / c.fileName);
         else
             WriteLanguage(c.fileName, c.bytes);
+        if (c.sparseSize)
+            fs::resize_file(ToPath(langDir.path()) / c.fileName, c.sparseSize);
 
         CreateMain();
         QAction* item = LanguageItem(c.language);
         ASSERT_NE(item, nullptr);
         item->trigger();
         EXPECT_EQ(main->Language(), c.language.toStdString());
+        EXPECT_EQ(StatusText(), c.chosenStatus);
         EXPECT_EQ(Find<QLabel>(*main, "lblPrefix")->text(), c.prefixCaption);
         EXPECT_EQ(main->windowTitle(), "Tesselmo");
 
@@ -110,12 +124,45 @@ TEST_F(BadInputTest, BrokenLanguageFilesLeaveTheTextsAsTheyAre) {
         EXPECT_TRUE(errors.empty());
 
         // The language folder is only ever read.
-        if (!c.folder) {
+        if (!c.folder && !c.sparseSize) {
             EXPECT_EQ(ReadFile(ToPath(langDir.path()) / Utf8Path(c.fileName)), c.bytes);
         }
         main.reset();
         fs::remove_all(ToPath(langDir.path()) / c.fileName);
     }
+}
+
+TEST_F(BadInputTest, AnEnglishFileTooLargeToReadIsReportedAtStart) {
+    WriteLanguage("English.ini", "[Translations]\nlblPrefix.Caption=Never read\n");
+    fs::resize_file(ToPath(langDir.path()) / "English.ini", std::uintmax_t{1} << 40);
+    CreateMain();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(StatusText(), "09:05:07 The language file is larger than 16 MiB and was not read!");
+    EXPECT_EQ(Find<QLabel>(*main, "lblPrefix")->text(), "Prefix:");
+    Find<QLineEdit>(*main, "edNumber")->clear();
+    Click(*main, "btnPreview");
+    EXPECT_EQ(StatusText(), "09:05:07 Number of Folder To Create is Empty!");
+}
+
+// A name that is no UTF-8 could be shown only with replacement characters, from which the
+// file cannot be found again: such a file is not offered, and every item that is offered
+// switches the language.
+TEST_F(BadInputTest, LanguageFilesWhoseNamesAreNoUtf8AreNotOffered) {
+    const std::string readable = "[Translations]\nlblPrefix.Caption=Vorsilbe:\n";
+    const fs::path folder = ToPath(langDir.path());
+    const std::vector<std::string> names = {"Bad\xFF.ini", "\xC3(.ini", "\xED\xA0\x80.ini",
+                                            "Good\xC3\xA9.ini"};
+    for (const std::string& name : names)
+        std::ofstream(folder / fs::path(name), std::ios::binary) << readable;
+    CreateMain();
+    const QList<QAction*> items = Find<QMenu>(*main, "Language")->actions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(ui::MenuCaption(*items[0]), QString::fromUtf8("Good\xC3\xA9"));
+    items[0]->trigger();
+    EXPECT_EQ(Find<QLabel>(*main, "lblPrefix")->text(), "Vorsilbe:");
+    // Qt cannot name these files to remove them with the folder.
+    for (const std::string& name : names)
+        fs::remove(folder / fs::path(name));
 }
 
 class BadSettingsTest : public InWorkDirTest {
