@@ -1,7 +1,7 @@
 #include "about/AboutFrm.h"
 
+#include "BuildSettings.h"
 #include "app/MainFrm.h"
-#include "shell/HomePage.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
 #include "ui/TextConv.h"
@@ -64,8 +64,7 @@ void TFrmAbout::FormShow(QObject*) {
 }
 
 void TFrmAbout::imgLogoClick(QObject*) {
-    if (context_.openExternal)
-        context_.openExternal(QString::fromUtf8(HomePageAddress));
+    ui::OpenHomePage(context_);
 }
 
 bool TFrmAbout::eventFilter(QObject* watched, QEvent* event) {

@@ -54,10 +54,16 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
     on(ui_->btnCreateFolders, &QPushButton::clicked, &TFrmMain::btnCreateFoldersClick);
     on(ui_->btnUndo, &QPushButton::clicked, &TFrmMain::btnUndoClick);
 
+    context_.mainStatus = [this](const MessageDef& message, std::string_view separator) {
+        WriteStatus(message, separator);
+    };
+
     ui::RunGuarded([this] { FormCreate(this); });
 }
 
-TFrmMain::~TFrmMain() = default;
+TFrmMain::~TFrmMain() {
+    context_.mainStatus = nullptr;
+}
 
 void TFrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -115,8 +121,7 @@ void TFrmMain::cbKeepOnTopClick(QObject*) {
 }
 
 void TFrmMain::HomeClick(QObject*) {
-    if (context_.openExternal)
-        context_.openExternal(QString::fromUtf8(HomePageAddress));
+    ui::OpenHomePage(context_);
 }
 
 void TFrmMain::AboutClick(QObject*) {

@@ -1,6 +1,7 @@
 #include "ui/AppContext.h"
 
 #include "lang/StatusMessage.h"
+#include "shell/HomePage.h"
 #include "ui/TextConv.h"
 
 #include <QLocale>
@@ -12,6 +13,12 @@ QString StatusMessage(const AppContext& context, std::string_view language, std:
                       const MessageDef& message) {
     return Q(ComposeStatus(context.clock(), context.timeSeparator, separator,
                            context.lang.GetMessageText(language, message.key, message.builtin)));
+}
+
+void OpenHomePage(const AppContext& context) {
+    const bool opened = context.openExternal && context.openExternal(QString::fromUtf8(HomePageAddress));
+    if (!opened && context.mainStatus)
+        context.mainStatus(msg::HomeFailed, "  ");
 }
 
 std::string LocaleTimeSeparator() {
