@@ -247,6 +247,115 @@ TEST_F(BadSettingsTest, TenThousandSectionsAreReadAndKeptAsTheyAre) {
     EXPECT_EQ(after.substr(content.size()), "[Task1]\nFileType=*.*\nFrom=/a\nTo=/b\n");
 }
 
+TEST_F(BadInputTest, APreviewTooLargeForItsLimitLeavesTheListAsItIs) {
+    struct Case {
+        const char* what;
+        QString prefix;
+        QString count;
+    };
+    const Case cases[] = {
+        {"a million names behind 10,000 characters", QString(10000, u'x'), "1000000"},
+        {"a million names behind 1,000 characters", QString(1000, u'x'), "1000000"},
+        {"half a million names behind 200 characters", QString(200, u'x'), "500000"},
+    };
+    CreateMain();
+    auto* list = Find<QPlainTextEdit>(*main, "memPreview");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->setPlainText("typed\nby hand");
+        Find<QLineEdit>(*main, "edPrefix")->setText(c.prefix);
+        Find<QLineEdit>(*main, "edNumber")->setText(c.count);
+        Click(*main, "btnPreview");
+        EXPECT_EQ(StatusText(), "09:05:07 The folder names would take more than 64 MiB of text!");
+        EXPECT_EQ(list->toPlainText(), "typed\nby hand");
+        EXPECT_TRUE(errors.empty());
+    }
+}
+
+// The list names folders outside the target, the target itself, or folders that hold
+// something: Create and Undo stay inside the target, never remove it, and say what they
+// did not do. The target is "target" in a temporary folder that has neighbours beside it.
+TEST_F(BadInputTest, ListsThatReachOutOfTheTargetOrHoldFilesAreReportedAndTouchNothingElse) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before; // folders, or files ("name=content"), below the root
+        QString list;
+        const char* command;
+        QString status;
+        std::vector<std::string> after; // everything below the root afterwards
+    };
+    const std::vector<Case> cases = {
+        {"Create of lines climbing out",
+         {"target/", "outside/"},
+         "..\n../x\na/../../x\n../outside/x\n../target/y\nok\n",
+         "btnCreateFolders",
+         "09:05:07  5/6 folders could not be created!",
+         {"outside", "target", "target/ok"}},
+        {"Undo of lines climbing out",
+         {"target/", "outside/x/", "x/"},
+         "../outside/x\n..\n../x\n",
+         "btnUndo",
+         "09:05:07  3/3 folders could not be deleted!",
+         {"outside", "outside/x", "target", "x"}},
+        {"Undo of lines naming the target, once it is empty",
+         {"target/one/"},
+         "one\n\n.\n./\none/..\n",
+         "btnUndo",
+         "09:05:07    Folders has been Deleted!",
+         {"target"}},
+        {"Undo keeps 5 of 12 folders that hold files",
+         {"target/f1/", "target/f2/a=1", "target/f3/", "target/f4/a=1", "target/f5/", "target/f6/a=1",
+          "target/f7/", "target/f8/a=1", "target/f9/", "target/f10/a=1", "target/f11/", "target/f12/"},
+         "f1\nf2\nf3\nf4\nf5\nf6\nf7\nf8\nf9\nf10\nf11\nf12\n",
+         "btnUndo",
+         "09:05:07  5/12 folders were kept because they are not empty!",
+         {"target", "target/f10", "target/f10/a", "target/f2", "target/f2/a", "target/f4", "target/f4/a",
+          "target/f6", "target/f6/a", "target/f8", "target/f8/a"}},
+        {"Undo keeps every folder",
+         {"target/a/x/", "target/b/y=1"},
+         "a\nb\n",
+         "btnUndo",
+         "09:05:07  2/2 folders were kept because they are not empty!",
+         {"target", "target/a", "target/a/x", "target/b", "target/b/y"}},
+        {"failed lines outrank kept folders",
+         {"target/a/x/", "outside/"},
+         "a\n../outside\n",
+         "btnUndo",
+         "09:05:07  1/2 folders could not be deleted!",
+         {"outside", "target", "target/a", "target/a/x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir rootDir;
+        const fs::path root = ToPath(rootDir.path());
+        for (const std::string& entry : c.before) {
+            const std::size_t equals = entry.find('=');
+            if (equals == std::string::npos) {
+                fs::create_directories(root / entry);
+            } else {
+                fs::create_directories((root / entry.substr(0, equals)).parent_path());
+                std::ofstream(root / entry.substr(0, equals)) << entry.substr(equals + 1);
+            }
+        }
+        fs::create_directories(root / "target");
+        const QString target = QString::fromStdString((root / "target").string());
+        context->pickFolder = [&](const QString&) { return std::optional<QString>(target); };
+        CreateMain();
+        Click(*main, "btnBrowse");
+        Find<QPlainTextEdit>(*main, "memPreview")->setPlainText(c.list);
+        Click(*main, c.command);
+        EXPECT_EQ(StatusText(), c.status);
+        EXPECT_EQ(Find<QLabel>(*main, "lblDir")->text(), target + "/");
+
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            entries.push_back(fs::relative(entry.path(), root).string());
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, c.after);
+        main.reset();
+    }
+}
+
 TEST_F(BadInputTest, AHundredThousandRefusedNamesAreCountedAndNothingElseIsTouched) {
     QTemporaryDir target;
     const fs::path root = ToPath(target.path());
