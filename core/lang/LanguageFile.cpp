@@ -45,6 +45,16 @@ LanguageFile LanguageFile::Load(const fs::path& file) {
         result.state_ = State::Absent;
         return result;
     }
+    return FromBytes(std::move(bytes));
+}
+
+LanguageFile LanguageFile::FromBytes(std::string bytes) {
+    LanguageFile result;
+    if (bytes.size() > MaxLanguageFileBytes) {
+        result.state_ = State::TooLarge;
+        return result;
+    }
+    result.state_ = State::Read;
     // Text that is already UTF-8 without a BOM, the common case, is used as it is.
     if (text::IsValidUtf8(bytes) && !bytes.starts_with("\xEF\xBB\xBF"))
         result.text_ = std::move(bytes);

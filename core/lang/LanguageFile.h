@@ -31,6 +31,9 @@ public:
 
     static LanguageFile Load(const std::filesystem::path& file);
 
+    // A file's bytes as Load takes them once read; no more than MaxLanguageFileBytes.
+    static LanguageFile FromBytes(std::string bytes);
+
     State GetState() const { return state_; }
 
     // The value of key in section, unquoted and cut as the INI reader gives it, or nothing.
