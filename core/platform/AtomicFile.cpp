@@ -126,6 +126,11 @@ bool Replace(const fs::path& target, std::string_view bytes) {
     return ok;
 }
 
+void RemoveLeftover(const fs::path& target) {
+    // A writer at work holds the file unshared, so deleting it fails then.
+    DeleteFileW(ReplacementTempPath(target).c_str());
+}
+
 #else
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -229,6 +234,25 @@ int OpenTemp(const fs::path& temp) {
     return -1;
 }
 
+void RemoveLeftover(const fs::path& target) {
+    const fs::path temp = ReplacementTempPath(target);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        // Not there, or nothing we could write into (a link planted there): a link is
+        // removed, anything else is left for the next write that needs the name.
+        struct stat there {};
+        if (::lstat(temp.c_str(), &there) == 0 && S_ISLNK(there.st_mode))
+            ::unlink(temp.c_str());
+        return;
+    }
+    struct stat opened {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+        ::lstat(temp.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+        ::unlink(temp.c_str());
+    ::close(fd);
+}
+
 bool Replace(const fs::path& target, std::string_view bytes) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     struct stat old {};
@@ -271,6 +295,12 @@ fs::path ReplacementTempPath(const fs::path& file) {
     name += file.filename();
     name += ".tmp";
     return file.parent_path() / name;
+}
+
+void RemoveReplacementLeftover(const fs::path& file) {
+    fs::path target;
+    if (ResolveTarget(file, target))
+        RemoveLeftover(target);
 }
 
 bool ReplaceFileContents(const fs::path& file, std::string_view bytes) {

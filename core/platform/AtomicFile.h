@@ -30,4 +30,8 @@ bool ReplaceFileContents(const std::filesystem::path& file, std::string_view byt
 // The temporary file that ReplaceFileContents uses for file: ".<name>.tmp" beside it.
 std::filesystem::path ReplacementTempPath(const std::filesystem::path& file);
 
+// Removes what a crashed replacement of file left behind, unless another writer is using
+// it right now. For a write that finds nothing to change and so replaces nothing.
+void RemoveReplacementLeftover(const std::filesystem::path& file);
+
 } // namespace tesselmo

@@ -78,6 +78,11 @@ TEST_F(SettingsCrashTest, AWriterKilledBeforeItsRenameLeavesAtMostOneTemporaryFi
         EXPECT_EQ(testing::ReadAll(temp.Path() / "Config.ini"), before);
         EXPECT_EQ(Others(), std::vector<std::string>{".Config.ini.tmp"});
     }
+    // A write that changes nothing clears up as well.
+    ASSERT_TRUE(WriteConfigString("Interval", "Hour", "01"));
+    EXPECT_EQ(testing::ReadAll(temp.Path() / "Config.ini"), before);
+    EXPECT_TRUE(Others().empty());
+
     ASSERT_TRUE(WriteConfigString("Interval", "Hour", "20"));
     EXPECT_EQ(testing::ReadAll(temp.Path() / "Config.ini"), "[Interval]\nHour=20\n");
     EXPECT_TRUE(Others().empty());
