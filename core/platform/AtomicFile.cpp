@@ -166,18 +166,6 @@ bool MayWrite(const fs::path& target, const struct stat& info) {
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(target.c_str(), W_OK) == 0;
 }
 
-// Not crash-safe: for a file whose folder refuses new files.
-bool RewriteInPlace(const fs::path& target, std::string_view bytes) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    bool ok = ::flock(fd, LOCK_EX) == 0 || errno == ENOLCK || errno == EINVAL;
-    ok = ok && WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-         ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    return ok;
-}
-
 // Waits a little for another writer's turn to end: a write takes milliseconds, and a writer
 // that hangs must not hang us.
 bool LockExclusive(int fd) {
@@ -191,6 +179,19 @@ bool LockExclusive(int fd) {
         ::usleep(5000);
     }
     return false;
+}
+
+// Not crash-safe: for a file whose folder refuses new files.
+bool RewriteInPlace(const fs::path& target, std::string_view bytes) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    // Writers of the same file in place take turns, as writers of the temporary file do.
+    bool ok = LockExclusive(fd);
+    ok = ok && WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+         ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    return ok;
 }
 
 // Opens the temporary file, locked and emptied, or -1 with errno set. A leftover of a crash
