@@ -8,6 +8,7 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -166,19 +167,22 @@ bool MayWrite(const fs::path& target, const struct stat& info) {
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(target.c_str(), W_OK) == 0;
 }
 
-// Waits a little for another writer's turn to end: a write takes milliseconds, and a writer
-// that hangs must not hang us.
-bool LockExclusive(int fd) {
-    for (int attempt = 0; attempt < 400; ++attempt) {
+// How long a writer waits for the others' turns to end: a write takes milliseconds, and a
+// writer that hangs must not hang us.
+constexpr auto TurnWait = std::chrono::seconds(2);
+
+bool LockExclusive(int fd, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
             return true;
         if (errno == ENOLCK || errno == EINVAL || errno == ENOSYS)
             return true; // a file system without locks: the name check below still holds
         if (errno != EWOULDBLOCK && errno != EINTR)
             return false;
-        ::usleep(5000);
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        ::usleep(2000);
     }
-    return false;
 }
 
 // Not crash-safe: for a file whose folder refuses new files.
@@ -187,7 +191,7 @@ bool RewriteInPlace(const fs::path& target, std::string_view bytes) {
     if (fd < 0)
         return false;
     // Writers of the same file in place take turns, as writers of the temporary file do.
-    bool ok = LockExclusive(fd);
+    bool ok = LockExclusive(fd, std::chrono::steady_clock::now() + TurnWait);
     ok = ok && WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
          ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
@@ -200,7 +204,8 @@ bool RewriteInPlace(const fs::path& target, std::string_view bytes) {
 // opened again. Anything but a plain file of one link at the name (a link planted there,
 // say) is removed rather than written through.
 int OpenTemp(const fs::path& temp) {
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + TurnWait;
+    while (std::chrono::steady_clock::now() < deadline) {
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             const int error = errno;
@@ -212,7 +217,7 @@ int OpenTemp(const fs::path& temp) {
             errno = error;
             return -1;
         }
-        if (!LockExclusive(fd)) {
+        if (!LockExclusive(fd, deadline)) {
             ::close(fd);
             errno = EBUSY;
             return -1;

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,40 @@ TEST_F(SettingsCrashTest, WritersKilledAtAnyMomentNeverTearTheFile) {
     }
     ASSERT_TRUE(WriteConfigString("Interval", "Hour", "done"));
     EXPECT_EQ(ReadConfigString("Interval", "Hour", ""), "done");
+    EXPECT_TRUE(Others().empty());
+}
+
+// Two programs saving at the same moment share the one temporary file: they take turns on
+// it, so neither writes into the other's new file and both writes succeed.
+TEST_F(SettingsCrashTest, TwoWritersAtOnceTakeTurns) {
+    std::string padding;
+    for (int n = 0; padding.size() < 64 * 1024; ++n)
+        padding += "[Other" + std::to_string(n) + "]\nkey=some value that stays as it is\n";
+    temp.Write("Config.ini", padding);
+
+    std::vector<pid_t> writers;
+    for (const char* key : {"Hour", "Minute"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool all = true;
+            for (int i = 0; i < 150; ++i)
+                all = WriteConfigString("Interval", key, std::to_string(i)) && all;
+            ::_exit(all ? 0 : 1);
+        }
+        writers.push_back(child);
+    }
+    for (const pid_t child : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    // Each write keeps the file whole. Each writer reads the file before it writes, so of two
+    // writes made at once the later may carry the other's key as it was before.
+    const std::string content = testing::ReadAll(temp.Path() / "Config.ini");
+    ASSERT_EQ(content.substr(0, padding.size()), padding);
+    const std::string rest = content.substr(padding.size());
+    EXPECT_TRUE(std::regex_match(rest, std::regex("\\[Interval\\]\n((Hour|Minute)=[0-9]+\n){1,2}"))) << rest;
     EXPECT_TRUE(Others().empty());
 }
 
