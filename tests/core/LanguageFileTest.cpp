@@ -90,12 +90,15 @@ TEST(LanguageFile, AnOpenedFileKeepsWhatItRead) {
     EXPECT_EQ(lang.GetMessageText("L", "A", "x"), "second");
 }
 
+#ifndef _WIN32
+// Only POSIX file names can hold bytes that are no UTF-8.
 TEST(LanguageList, NamesThatAreNoUtf8AreLeftOut) {
     TempDir dir;
     for (const char* name : {"Bad\xFF.ini", "\xC3(.ini", "\xED\xA0\x80.ini", "\xC3\xA9t\xC3\xA9.ini"})
         dir.Write(name, "");
     EXPECT_EQ(LangHelper(dir.Path()).GetLanguageList(), std::vector<std::string>{"\xC3\xA9t\xC3\xA9"});
 }
+#endif
 
 } // namespace
 } // namespace tesselmo
