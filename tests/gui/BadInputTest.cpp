@@ -200,6 +200,31 @@ TEST_F(BadSettingsTest, ASettingsFileThatIsAFolderIsReportedAndLeftAlone) {
     EXPECT_EQ(std::distance(fs::directory_iterator(ToPath(workDir.path())), fs::directory_iterator()), 1);
 }
 
+// Whoever runs the program, root included: a file without any write bit is not changed.
+TEST_F(BadSettingsTest, AReadOnlySettingsFileIsReportedAndLeftAsItIs) {
+    const std::string before = "[Interval]\nHour=01\nMinute=20\nSecond=30\n";
+    std::ofstream(Config(), std::ios::binary) << before;
+    fs::permissions(Config(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    TFrmMain& frmMain = CreateMain();
+    TFrmInterval interval(*context, frmMain);
+    EXPECT_EQ(Find<QComboBox>(interval, "cbMinute")->currentText(), "20");
+    interval.show();
+    Find<QComboBox>(interval, "cbHour")->setCurrentIndex(5);
+    Click(interval, "btnSave");
+    EXPECT_EQ(Find<QLabel>(interval, "lblMsg")->text(), "09:05:07  Save failed!");
+
+    TFrmAddTask task(*context, frmMain);
+    task.show();
+    Find<QLineEdit>(task, "edFrom")->setText("/a");
+    Find<QLineEdit>(task, "edTo")->setText("/b");
+    Click(task, "btnAddTask");
+    EXPECT_EQ(Find<QLabel>(task, "lblMsg")->text(), "09:05:07 Save failed!");
+
+    EXPECT_EQ(ReadFile(Config()), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(ToPath(workDir.path())), fs::directory_iterator()), 1);
+    fs::permissions(Config(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(BadSettingsTest, ABinarySettingsFileKeepsItsBytesAroundWhatIsWritten) {
     const std::string bytes = RandomBytes(32 * 1024, 11);
     std::ofstream(Config(), std::ios::binary) << bytes;
