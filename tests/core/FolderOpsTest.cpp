@@ -332,6 +332,7 @@ TEST_F(OutsideTheTargetTest, UndoNeverRemovesTheTargetItself) {
     ExpectOutcome(RemoveFolders(Target(), lines), 0, lines.size());
     EXPECT_TRUE(IsDir("t"));
 
+#ifndef _WIN32
     // A link inside the target to somewhere else is followed as well.
     MakeDir("elsewhere/made");
     fs::create_directory_symlink(dir / "elsewhere", dir / "t/link");
@@ -341,6 +342,7 @@ TEST_F(OutsideTheTargetTest, UndoNeverRemovesTheTargetItself) {
     ExpectOutcome(RemoveFolders(Target(), throughLink), 0, 2);
     EXPECT_FALSE(Exists("elsewhere/made"));
     EXPECT_FALSE(Exists("elsewhere/new"));
+#endif
 }
 
 TEST_F(FolderOpsTest, UndoCountsTheFoldersItKeptBecauseTheyHoldSomething) {

@@ -60,8 +60,13 @@ TEST(LanguageFile, FilesAboveTheLimitAreNeverRead) {
 
     dir.Write("Limit.ini", atLimit);
     dir.Write("Over.ini", atLimit + "\n");
+#ifdef _WIN32
+    const std::uintmax_t vast = MaxLanguageFileBytes * 4;
+#else
     // Far larger than the memory of the machine, without taking any room on its disk.
-    fs::resize_file(dir.Write("Vast.ini", entry), std::uintmax_t{1} << 40);
+    const std::uintmax_t vast = std::uintmax_t{1} << 40;
+#endif
+    fs::resize_file(dir.Write("Vast.ini", entry), vast);
 
     const LangHelper lang(dir.Path());
     EXPECT_EQ(lang.FileState("Limit"), LanguageFile::State::Read);
