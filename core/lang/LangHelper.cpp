@@ -2,6 +2,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/TextEncoding.h"
+#include "platform/Utf8Path.h"
 
 #include <optional>
 #include <system_error>
@@ -11,15 +12,6 @@ namespace tesselmo {
 namespace {
 
 constexpr std::string_view Extension = ".ini";
-
-std::filesystem::path PathFromUtf8(std::string_view text) {
-    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(text.data()), text.size()));
-}
-
-std::string Utf8FromPath(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(reinterpret_cast<const char*>(text.data()), text.size());
-}
 
 // The name as UTF-8, or nothing when it has none: bytes that are no UTF-8 on a POSIX
 // system, a lone surrogate on Windows.
@@ -89,9 +81,9 @@ std::string LangHelper::GetTranslation(std::string_view language, std::string_vi
     return Open(language).Translation(key);
 }
 
-std::string LangHelper::ReadTranslation(std::string_view language, std::string_view key,
-                                        std::string_view current) const {
-    return Open(language).ReadTranslation(key, current);
+std::optional<std::string> LangHelper::FindTranslation(std::string_view language,
+                                                       std::string_view key) const {
+    return Open(language).FindTranslation(key);
 }
 
 } // namespace tesselmo

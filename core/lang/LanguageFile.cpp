@@ -120,10 +120,8 @@ std::string LanguageFile::Translation(std::string_view key) const {
     return Find("Translations", key).value_or(std::string());
 }
 
-std::string LanguageFile::ReadTranslation(std::string_view key, std::string_view current) const {
-    if (std::optional<std::string> value = Find("Translations", key))
-        return std::move(*value);
-    return std::string(current);
+std::optional<std::string> LanguageFile::FindTranslation(std::string_view key) const {
+    return Find("Translations", key);
 }
 
 } // namespace tesselmo

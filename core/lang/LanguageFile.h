@@ -43,8 +43,9 @@ public:
     std::string MessageText(std::string_view key, std::string_view builtin) const;
     // The value of key in section "Translations", or the empty text.
     std::string Translation(std::string_view key) const;
-    // The value of key in section "Translations", or current when the key is missing.
-    std::string ReadTranslation(std::string_view key, std::string_view current) const;
+    // The value of key in section "Translations", or nothing when the section or the key is
+    // missing; a present key with an empty value gives the empty text.
+    std::optional<std::string> FindTranslation(std::string_view key) const;
 
 private:
     LanguageFile() = default;

@@ -3,6 +3,7 @@
 #include "lang/LangHelper.h"
 #include "lang/Messages.h"
 #include "platform/Clock.h"
+#include "settings/IniHelper.h"
 
 #include <QString>
 
@@ -36,20 +37,18 @@ struct AppContext {
     std::string timeSeparator = ":";
     FolderPicker pickFolder;
     ShellOpener openExternal;
+    SettingsFolder settingsFolder = CurrentDirectory;
+
+    // The language in force. Only the main window writes it (at its creation and from its
+    // Language menu); the other windows read it when they are shown.
+    std::string currentLanguage;
+
     // Set by the main window while it exists.
     StatusSink mainStatus;
+
+    // Hands the product's home page to openExternal. When it cannot be opened (or there is
+    // no opener), the main window's status line says so; nothing else is shown either way.
+    void OpenHomePage() const;
 };
-
-// Opens the product's home page through the context's opener. When it cannot be opened,
-// the main window's status line says so; nothing else is shown either way.
-void OpenHomePage(const AppContext& context);
-
-// A status message as a window writes it: the time stamp, the message's separator and its
-// text looked up in the given language.
-QString StatusMessage(const AppContext& context, std::string_view language, std::string_view separator,
-                      const MessageDef& message);
-
-// The separator the user's locale puts between hours and minutes, or ":" if it gives none.
-std::string LocaleTimeSeparator();
 
 } // namespace tesselmo::ui

@@ -77,7 +77,7 @@ TEST(LanguageFile, FilesAboveTheLimitAreNeverRead) {
         EXPECT_EQ(lang.Open(name).GetState(), LanguageFile::State::TooLarge);
         EXPECT_EQ(lang.GetMessageText(name, "A", "built in"), "built in");
         EXPECT_EQ(lang.GetTranslation(name, "A"), "");
-        EXPECT_EQ(lang.ReadTranslation(name, "A", "current"), "current");
+        EXPECT_EQ(lang.FindTranslation(name, "A"), std::nullopt);
     }
     EXPECT_EQ(lang.FileState("Missing"), LanguageFile::State::Absent);
     fs::create_directory(dir / "Folder.ini");

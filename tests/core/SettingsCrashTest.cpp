@@ -16,6 +16,7 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/wait.h>
@@ -28,12 +29,16 @@ namespace fs = std::filesystem;
 
 class SettingsCrashTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(temp.Path().empty());
-        previous = fs::current_path();
-        fs::current_path(temp.Path());
+    void SetUp() override { ASSERT_FALSE(temp.Path().empty()); }
+
+    // The settings file of this test's folder.
+    std::string ReadConfigString(std::string_view section, std::string_view key,
+                                 std::string_view defaultValue) const {
+        return tesselmo::ReadConfigString(settings, section, key, defaultValue);
     }
-    void TearDown() override { fs::current_path(previous); }
+    bool WriteConfigString(std::string_view section, std::string_view key, std::string_view value) const {
+        return tesselmo::WriteConfigString(settings, section, key, value);
+    }
 
     std::vector<std::string> Others() const {
         std::vector<std::string> names;
@@ -51,7 +56,7 @@ protected:
     }
 
     testing::TempDir temp;
-    fs::path previous;
+    SettingsFolder settings = FixedFolder(temp.Path());
 };
 
 TEST_F(SettingsCrashTest, AWriterKilledBeforeItsRenameLeavesAtMostOneTemporaryFile) {

@@ -37,24 +37,7 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class BadInputTest : public GuiTest {
-protected:
-    QAction* LanguageItem(const QString& caption) {
-        for (QAction* item : Find<QMenu>(*main, "Language")->actions()) {
-            if (ui::MenuCaption(*item) == caption)
-                return item;
-        }
-        return nullptr;
-    }
-    void Click(QWidget& window, const char* name) {
-        QTest::mouseClick(Find<QPushButton>(window, name), Qt::LeftButton);
-    }
-};
+class BadInputTest : public GuiTest {};
 
 struct LanguageCase {
     const char* what;
@@ -125,7 +108,7 @@ TEST_F(BadInputTest, BrokenLanguageFilesLeaveTheTextsAsTheyAre) {
 
         // The language folder is only ever read.
         if (!c.folder && !c.sparseSize) {
-            EXPECT_EQ(ReadFile(ToPath(langDir.path()) / Utf8Path(c.fileName)), c.bytes);
+            EXPECT_EQ(ReadAll(ToPath(langDir.path()) / PathFromUtf8(c.fileName)), c.bytes);
         }
         main.reset();
         fs::remove_all(ToPath(langDir.path()) / c.fileName);
@@ -165,18 +148,12 @@ TEST_F(BadInputTest, LanguageFilesWhoseNamesAreNoUtf8AreNotOffered) {
         fs::remove(folder / fs::path(name));
 }
 
-class BadSettingsTest : public InWorkDirTest {
-protected:
-    void Click(QWidget& window, const char* name) {
-        QTest::mouseClick(Find<QPushButton>(window, name), Qt::LeftButton);
-    }
-};
+class BadSettingsTest : public InWorkDirTest {};
 
 TEST_F(BadSettingsTest, ASettingsFileThatIsAFolderIsReportedAndLeftAlone) {
     fs::create_directory(Config());
     fs::create_directory(Config() / "inside");
-    TFrmMain& frmMain = CreateMain();
-    TFrmInterval interval(*context, frmMain);
+    TFrmInterval interval(*context);
     // A folder cannot be read: the stored hour reads as the empty text, which is no number.
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "'''' is not a valid integer value.");
@@ -186,7 +163,7 @@ TEST_F(BadSettingsTest, ASettingsFileThatIsAFolderIsReportedAndLeftAlone) {
     Click(interval, "btnSave");
     EXPECT_EQ(Find<QLabel>(interval, "lblMsg")->text(), "09:05:07  Save failed!");
 
-    TFrmAddTask task(*context, frmMain);
+    TFrmAddTask task(*context);
     task.show();
     Find<QLineEdit>(task, "edFrom")->setText("/a");
     Find<QLineEdit>(task, "edTo")->setText("/b");
@@ -205,22 +182,22 @@ TEST_F(BadSettingsTest, AReadOnlySettingsFileIsReportedAndLeftAsItIs) {
     const std::string before = "[Interval]\nHour=01\nMinute=20\nSecond=30\n";
     std::ofstream(Config(), std::ios::binary) << before;
     fs::permissions(Config(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    TFrmMain& frmMain = CreateMain();
-    TFrmInterval interval(*context, frmMain);
+    CreateMain();
+    TFrmInterval interval(*context);
     EXPECT_EQ(Find<QComboBox>(interval, "cbMinute")->currentText(), "20");
     interval.show();
     Find<QComboBox>(interval, "cbHour")->setCurrentIndex(5);
     Click(interval, "btnSave");
     EXPECT_EQ(Find<QLabel>(interval, "lblMsg")->text(), "09:05:07  Save failed!");
 
-    TFrmAddTask task(*context, frmMain);
+    TFrmAddTask task(*context);
     task.show();
     Find<QLineEdit>(task, "edFrom")->setText("/a");
     Find<QLineEdit>(task, "edTo")->setText("/b");
     Click(task, "btnAddTask");
     EXPECT_EQ(Find<QLabel>(task, "lblMsg")->text(), "09:05:07 Save failed!");
 
-    EXPECT_EQ(ReadFile(Config()), before);
+    EXPECT_EQ(ReadAll(Config()), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(ToPath(workDir.path())), fs::directory_iterator()), 1);
     fs::permissions(Config(), fs::perms::owner_read | fs::perms::owner_write);
 }
@@ -228,15 +205,14 @@ TEST_F(BadSettingsTest, AReadOnlySettingsFileIsReportedAndLeftAsItIs) {
 TEST_F(BadSettingsTest, ABinarySettingsFileKeepsItsBytesAroundWhatIsWritten) {
     const std::string bytes = RandomBytes(32 * 1024, 11);
     std::ofstream(Config(), std::ios::binary) << bytes;
-    TFrmMain& frmMain = CreateMain();
-    TFrmInterval interval(*context, frmMain);
+    TFrmInterval interval(*context);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(Find<QComboBox>(interval, "cbMinute")->currentText(), "10");
 
     interval.show();
     Click(interval, "btnSave");
     const QString status = Find<QLabel>(interval, "lblMsg")->text();
-    const std::string after = ReadFile(Config());
+    const std::string after = ReadAll(Config());
     if (status == "09:05:07  Save successfully!") {
         // Everything that was there is still there, in front of the new section.
         EXPECT_EQ(after.substr(0, bytes.size()), bytes);
@@ -256,18 +232,17 @@ TEST_F(BadSettingsTest, TenThousandSectionsAreReadAndKeptAsTheyAre) {
         content += "[Section" + std::to_string(n) + "]\nkey=value\n";
     std::ofstream(Config(), std::ios::binary) << content;
 
-    TFrmMain& frmMain = CreateMain();
-    TFrmInterval interval(*context, frmMain);
+    TFrmInterval interval(*context);
     EXPECT_EQ(Find<QComboBox>(interval, "cbHour")->currentText(), "12");
     EXPECT_EQ(Find<QComboBox>(interval, "cbSecond")->currentText(), "56");
 
-    TFrmAddTask task(*context, frmMain);
+    TFrmAddTask task(*context);
     task.show();
     Find<QLineEdit>(task, "edFrom")->setText("/a");
     Find<QLineEdit>(task, "edTo")->setText("/b");
     Click(task, "btnAddTask");
     EXPECT_EQ(Find<QLabel>(task, "lblMsg")->text(), "09:05:07  Task 1   Save successfully!");
-    const std::string after = ReadFile(Config());
+    const std::string after = ReadAll(Config());
     EXPECT_EQ(after.substr(0, content.size()), content);
     EXPECT_EQ(after.substr(content.size()), "[Task1]\nFileType=*.*\nFrom=/a\nTo=/b\n");
 }
@@ -409,7 +384,7 @@ TEST_F(BadInputTest, AHundredThousandRefusedNamesAreCountedAndNothingElseIsTouch
         entries.push_back(fs::relative(entry.path(), root).string());
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"keep", "keep/file.txt", "note.txt"}));
-    EXPECT_EQ(ReadFile(root / "note.txt"), "data");
+    EXPECT_EQ(ReadAll(root / "note.txt"), "data");
 }
 
 } // namespace
