@@ -14,7 +14,6 @@
 #include <csignal>
 #include <filesystem>
 #include <random>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -158,7 +157,21 @@ TEST_F(SettingsCrashTest, TwoWritersAtOnceTakeTurns) {
     const std::string content = testing::ReadAll(temp.Path() / "Config.ini");
     ASSERT_EQ(content.substr(0, padding.size()), padding);
     const std::string rest = content.substr(padding.size());
-    EXPECT_TRUE(std::regex_match(rest, std::regex("\\[Interval\\]\n((Hour|Minute)=[0-9]+\n){1,2}"))) << rest;
+    ASSERT_TRUE(rest.starts_with("[Interval]\n") && rest.ends_with("\n")) << rest;
+    std::vector<std::string> lines;
+    for (std::size_t begin = 11; begin < rest.size();) {
+        const std::size_t end = rest.find('\n', begin);
+        lines.push_back(rest.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    EXPECT_TRUE(lines.size() == 1 || lines.size() == 2) << rest;
+    for (const std::string& line : lines) {
+        const std::size_t equals = line.find('=');
+        ASSERT_NE(equals, std::string::npos) << rest;
+        EXPECT_TRUE(line.substr(0, equals) == "Hour" || line.substr(0, equals) == "Minute") << rest;
+        EXPECT_FALSE(line.substr(equals + 1).empty()) << rest;
+        EXPECT_EQ(line.find_first_not_of("0123456789", equals + 1), std::string::npos) << rest;
+    }
     EXPECT_TRUE(Others().empty());
 }
 
