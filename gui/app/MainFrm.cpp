@@ -54,10 +54,16 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
     ui::ConnectGuarded(ui_->btnCreateFolders, &QPushButton::clicked, this, &TFrmMain::btnCreateFoldersClick);
     ui::ConnectGuarded(ui_->btnUndo, &QPushButton::clicked, this, &TFrmMain::btnUndoClick);
 
+    context_.mainStatus = [this](const MessageDef& message, std::string_view separator) {
+        WriteStatus(message, separator);
+    };
+
     ui::RunGuarded([this] { FormCreate(this); });
 }
 
-TFrmMain::~TFrmMain() = default;
+TFrmMain::~TFrmMain() {
+    context_.mainStatus = nullptr;
+}
 
 void TFrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -72,13 +78,21 @@ void TFrmMain::WriteStatus(const MessageDef& message, std::string_view separator
     ui_->lblMsg->setText(ui::StatusMessage(context_, CurrentLanguage, separator, message));
 }
 
+void TFrmMain::TranslateToCurrentLanguage() {
+    ui::TranslateWindow(*this, context_.lang, CurrentLanguage);
+    // A file too large to read translates nothing, like a missing one; unlike a missing one
+    // it is surely a mistake, so the user is told.
+    if (context_.lang.FileState(CurrentLanguage) == LanguageFile::State::TooLarge)
+        WriteStatus(msg::LanguageTooLarge, " ");
+}
+
 void TFrmMain::FormCreate(QObject*) {
     InitLangSelection();
 }
 
 void TFrmMain::InitLangSelection() {
     CurrentLanguage = "English";
-    ui::TranslateWindow(*this, context_.lang, CurrentLanguage);
+    TranslateToCurrentLanguage();
     for (const std::string& name : context_.lang.GetLanguageList()) {
         auto* item = new QAction(this);
         ui::SetMenuCaption(*item, Q(name));
@@ -92,7 +106,7 @@ void TFrmMain::MyClick(QObject* sender) {
     if (!item)
         return;
     CurrentLanguage = S(ui::MenuCaption(*item));
-    ui::TranslateWindow(*this, context_.lang, CurrentLanguage);
+    TranslateToCurrentLanguage();
     // A language's text for the label is for a window where no folder is chosen yet; once
     // one is, the label keeps showing it, so it never says other than where folders go.
     if (targetPrefix_)
@@ -186,10 +200,14 @@ void TFrmMain::RunOnListedFolders(FolderOutcome (*operation)(std::string_view, s
         ui::BusyCursor busy;
         outcome = operation(*targetPrefix_, ListText(*ui_->memPreview));
     }
-    if (outcome.failed == 0)
-        WriteStatus(done, "  ");
-    else
+    // Failed lines outrank kept folders: they are what the user has to look into, while a
+    // folder kept because it holds something is Undo doing its job.
+    if (outcome.failed > 0)
         WriteStatus(failed, "  " + FailureCount(outcome) + " ");
+    else if (outcome.kept > 0)
+        WriteStatus(msg::DeleteKept, "  " + KeptCount(outcome) + " ");
+    else
+        WriteStatus(done, "  ");
 }
 
 void TFrmMain::btnCreateFoldersClick(QObject*) {

@@ -57,6 +57,8 @@ private:
     // Time stamp, the separator, and the message's text in the language in force.
     void WriteStatus(const MessageDef& message, std::string_view separator);
     std::string MessageText(const MessageDef& message) const;
+    // Translates the window into CurrentLanguage, and says so when its file is refused.
+    void TranslateToCurrentLanguage();
     // Passes each typed character of a number box through edNumberKeyPress; true when any
     // was discarded, so the box must not see the text.
     bool FilterTyped(QObject* box, const QString& text);
