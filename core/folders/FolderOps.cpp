@@ -330,32 +330,31 @@ FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string
 }
 
 FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines) {
-    return ForEachLine(prefix, lines, [](const std::string& prefixText, std::string_view line, const std::string& path) {
-        switch (PlaceOfLine(line)) {
-        case LinePlace::Outside:
-            return LineResult::Failed;
-        case LinePlace::Target:
-            // The target was there before the list; it goes nowhere. A link inside it cannot
-            // lead back to it while it is empty: the link itself is in it.
-            return LineResult::Done;
-        case LinePlace::Inside:
-            break;
-        }
-        // A name no folder can have names nothing to remove, and a folder reached through a
-        // link is not the user's to remove from here: neither is a failure.
-        if (!LineNamesAFolder(line) || ReachedThroughLink(prefixText, line))
-            return LineResult::Done;
-        switch (RemoveFolder(path)) {
-        case RemoveStatus::Removed:
-        case RemoveStatus::NotThere:
-            return LineResult::Done;
-        case RemoveStatus::NotEmpty:
-            return LineResult::Kept;
-        case RemoveStatus::Failed:
-            break;
-        }
-        return LineResult::Failed;
-    });
+    return ForEachLine(prefix, lines,
+                       [](const std::string& prefixText, std::string_view line, const std::string& path) {
+                           switch (PlaceOfLine(line)) {
+                           case LinePlace::Outside:
+                               return LineResult::Failed;
+                           case LinePlace::Target:
+                               // The target was there before the list; it goes nowhere. A link inside it
+                               // cannot lead back to it while it is empty: the link itself is in it.
+                               return LineResult::Done;
+                           case LinePlace::Inside:
+                               break;
+                           }
+                           if (!LineNamesAFolder(line) || ReachedThroughLink(prefixText, line))
+                               return LineResult::Done;
+                           switch (RemoveFolder(path)) {
+                           case RemoveStatus::Removed:
+                           case RemoveStatus::NotThere:
+                               return LineResult::Done;
+                           case RemoveStatus::NotEmpty:
+                               return LineResult::Kept;
+                           case RemoveStatus::Failed:
+                               break;
+                           }
+                           return LineResult::Failed;
+                       });
 }
 
 FolderOutcome CreateListedFolders(std::string_view prefix, std::string_view listText) {

@@ -362,7 +362,7 @@ TEST_F(FolderOpsTest, UndoCountsOnlyFoldersLeftBehindByAnError) {
     MakeDir("b");
     MakeDir("full/inside");
 #ifdef _WIN32
-    // Win32 reads "b/." as b itself, which it may remove or leave; either way no failure.
+    // Win32 reads "b/." as b itself, which is empty: no failure.
     const std::size_t leftByError = 0;
 #else
     // "b/." names b through a name rmdir(2) refuses: a folder there and not removed.

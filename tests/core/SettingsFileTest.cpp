@@ -325,7 +325,8 @@ bool RunUnprivileged(const std::function<bool()>& body) {
 
 TEST_F(SettingsFileTest, AFolderThatRefusesNewFilesGetsItsWritableFileRewrittenInPlace) {
 #ifdef _WIN32
-    GTEST_SKIP() << "a folder that refuses new files while its file stays writable needs POSIX permissions and another user";
+    GTEST_SKIP() << "a folder that refuses new files while its file stays writable needs POSIX permissions "
+                    "and another user";
 #else
     // Everyone may pass through the test folder; the settings folder refuses new files to
     // everyone but root, and the file in it may be written by anyone.
@@ -381,7 +382,8 @@ TEST_F(SettingsFileTest, AWritableFolderGetsANewFileRenamedOverTheOld) {
 // and never writes through the name into another file.
 TEST_F(SettingsFileTest, ALeftoverTemporaryFileIsTakenOverByTheNextWrite) {
 #ifdef _WIN32
-    GTEST_SKIP() << "planting links at the temporary name needs link rights that tests do not have on Windows";
+    GTEST_SKIP()
+        << "planting links at the temporary name needs link rights that tests do not have on Windows";
 #else
     const fs::path temp = folder / ".Config.ini.tmp";
     ASSERT_EQ(ReplacementTempPath(Config()), temp);
