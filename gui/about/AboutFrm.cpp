@@ -2,6 +2,7 @@
 
 #include "app/MainFrm.h"
 #include "shell/HomePage.h"
+#include "ui/Accessibility.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
 #include "ui/TextConv.h"
@@ -24,6 +25,7 @@ TFrmAbout::TFrmAbout(ui::AppContext& context, const TFrmMain& main, QWidget* par
     setFixedSize(354, 238);
     setWindowIcon(ui::ProgramIcon());
     setAttribute(Qt::WA_QuitOnClose, false);
+    ui::MarkAsDialog(*this);
 
     // The product name stands out: a little larger, bold, in the colour of highlighted items.
     QFont nameFont = font();

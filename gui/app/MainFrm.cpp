@@ -3,6 +3,7 @@
 #include "folders/FolderOps.h"
 #include "naming/NameList.h"
 #include "shell/HomePage.h"
+#include "ui/Accessibility.h"
 #include "ui/BusyCursor.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
@@ -14,7 +15,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTextDocument>
 
@@ -30,6 +33,7 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
     ui_->setupUi(this);
     // Layout files drop texts made of blanks only; the status line starts with four.
     ui_->lblMsg->setText(QStringLiteral("    "));
+    status_.emplace(*ui_->lblMsg);
     ui::ApplyWindowFont(*this);
     ui::MakeFixedFrame(*this, true);
     setAttribute(Qt::WA_QuitOnClose, true);
@@ -38,6 +42,12 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
     // where a language file may replace it.
     ui_->Home->setStatusTip(QString::fromUtf8(MakerSiteAddress));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // F10 opens the first menu, as on other desktops; Alt alone already leads into the
+    // menu bar. The captions keep no access keys.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(ui_->Language->menuAction()); });
 
     ui_->edNumber->installEventFilter(this);
     ui_->edStartingNumber->installEventFilter(this);
@@ -69,7 +79,26 @@ std::string TFrmMain::MessageText(const MessageDef& message) const {
 }
 
 void TFrmMain::WriteStatus(const MessageDef& message, std::string_view separator) {
-    ui_->lblMsg->setText(ui::StatusMessage(context_, CurrentLanguage, separator, message));
+    ShowStatus(ui::StatusMessage(context_, CurrentLanguage, separator, message));
+}
+
+void TFrmMain::ShowStatus(const QString& text) {
+    status_->Write(text);
+}
+
+void TFrmMain::DescribeControls() {
+    ui::NameAfter(*ui_->edPrefix, *ui_->lblPrefix);
+    ui::NameAfter(*ui_->edPostfix, *ui_->lblPostfix);
+    ui::NameAfter(*ui_->edNumber, *ui_->lblNumber);
+    ui::NameAfter(*ui_->edStartingNumber, *ui_->lblStartingNumber);
+    ui::NameAfter(*ui_->memPreview, ui_->gbPreview->title());
+    // The target label is named by its group; what it shows (the chosen folder) is its
+    // description, so a reader says both.
+    ui::NameAfter(*ui_->lblDir, ui_->gbCreateFoldersIn->title());
+    ui_->lblDir->setAccessibleDescription(ui_->lblDir->text());
+    const QString digitsOnly = Q(MessageText(msg::DigitsOnly));
+    ui_->edNumber->setAccessibleDescription(digitsOnly);
+    ui_->edStartingNumber->setAccessibleDescription(digitsOnly);
 }
 
 void TFrmMain::FormCreate(QObject*) {
@@ -79,6 +108,7 @@ void TFrmMain::FormCreate(QObject*) {
 void TFrmMain::InitLangSelection() {
     CurrentLanguage = "English";
     ui::TranslateWindow(*this, context_.lang, CurrentLanguage);
+    DescribeControls();
     for (const std::string& name : context_.lang.GetLanguageList()) {
         auto* item = new QAction(this);
         ui::SetMenuCaption(*item, Q(name));
@@ -97,6 +127,7 @@ void TFrmMain::MyClick(QObject* sender) {
     // one is, the label keeps showing it, so it never says other than where folders go.
     if (targetPrefix_)
         ui_->lblDir->setText(Q(*targetPrefix_));
+    DescribeControls();
 }
 
 void TFrmMain::cbKeepOnTopClick(QObject*) {
@@ -139,11 +170,11 @@ void TFrmMain::btnPreviewClick(QObject*) {
 
 void TFrmMain::edNumberKeyPress(QObject*, QChar& key) {
     if (key == QChar(8) || (key >= u'0' && key <= u'9')) {
-        ui_->lblMsg->setText(QString());
+        ShowStatus(QString());
         return;
     }
     key = QChar();
-    ui_->lblMsg->setText(Q(MessageText(msg::InputDigits)));
+    ShowStatus(Q(MessageText(msg::InputDigits)));
 }
 
 void TFrmMain::btnClearPreviewClick(QObject*) {
@@ -170,10 +201,13 @@ void TFrmMain::btnBrowseClick(QObject*) {
     if (!context_.pickFolder)
         return;
     const std::optional<QString> folder = context_.pickFolder(QStringLiteral("Create Folders In ..."));
+    // The picker is a window of its own; the keyboard comes back here, to Browse.
+    activateWindow();
     if (!folder)
         return;
     targetPrefix_ = FolderPrefix(S(*folder));
     ui_->lblDir->setText(Q(*targetPrefix_));
+    DescribeControls();
 }
 
 void TFrmMain::RunOnListedFolders(FolderOutcome (*operation)(std::string_view, std::string_view),

@@ -2,6 +2,7 @@
 
 #include "app/MainFrm.h"
 #include "settings/IniHelper.h"
+#include "ui/Accessibility.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
 #include "ui/TextConv.h"
@@ -31,6 +32,9 @@ TFrmAddTask::TFrmAddTask(ui::AppContext& context, const TFrmMain& main, QWidget*
     ui::MakeFixedFrame(*this, false);
     setFixedSize(374, 225);
     ui_->cbFileType->setCurrentIndex(0);
+    ui::MarkAsDialog(*this);
+    status_.emplace(*ui_->lblMsg);
+    NameControls();
 
     // Only a mouse click opens the folder picker; typing and moving in with the keyboard
     // do not.
@@ -77,10 +81,17 @@ bool TFrmAddTask::eventFilter(QObject* watched, QEvent* event) {
 void TFrmAddTask::FormShow(QObject*) {
     DialogLanguage = main_.Language();
     ui::TranslateWindow(*this, context_.lang, DialogLanguage);
+    NameControls();
+}
+
+void TFrmAddTask::NameControls() {
+    ui::NameAfter(*ui_->cbFileType, *ui_->lblFileType);
+    ui::NameAfter(*ui_->edFrom, *ui_->lblFrom);
+    ui::NameAfter(*ui_->edTo, *ui_->lblTo);
 }
 
 void TFrmAddTask::WriteStatus(std::string_view separator, const MessageDef& message) {
-    ui_->lblMsg->setText(ui::StatusMessage(context_, DialogLanguage, separator, message));
+    status_->Write(ui::StatusMessage(context_, DialogLanguage, separator, message));
 }
 
 void TFrmAddTask::PickFolderInto(QLineEdit& edit, const QString& title) {

@@ -4,6 +4,7 @@
 #include "lang/Messages.h"
 #include "naming/IntConversion.h"
 #include "settings/IniHelper.h"
+#include "ui/Accessibility.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
 #include "ui/TextConv.h"
@@ -62,6 +63,8 @@ TFrmInterval::TFrmInterval(ui::AppContext& context, const TFrmMain& main, QWidge
     ui::ApplyWindowFont(*this);
     ui::MakeFixedFrame(*this, false);
     setFixedSize(223, 116);
+    ui::MarkAsDialog(*this);
+    status_.emplace(*ui_->lblMsg);
 
     ui::ConnectGuarded(ui_->btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(ui_->btnSave); });
 
@@ -100,7 +103,7 @@ void TFrmInterval::btnSaveClick(QObject*) {
     stored = WriteConfigString(Section, "Minute", SelectedText(*ui_->cbMinute)) && stored;
     stored = WriteConfigString(Section, "Second", SelectedText(*ui_->cbSecond)) && stored;
     const MessageDef& message = stored ? msg::SaveResultInterval : msg::SaveFailed;
-    ui_->lblMsg->setText(ui::StatusMessage(context_, DialogLanguage, "  ", message));
+    status_->Write(ui::StatusMessage(context_, DialogLanguage, "  ", message));
 }
 
 } // namespace tesselmo

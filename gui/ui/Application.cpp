@@ -1,12 +1,15 @@
 #include "ui/Application.h"
 
+#include "ui/Accessibility.h"
 #include "ui/ErrorBox.h"
 
 #include <exception>
 
 namespace tesselmo::ui {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    InstallAccessibility();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     bool handled = false;
