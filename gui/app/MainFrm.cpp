@@ -43,11 +43,11 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
     ui_->Home->setStatusTip(QString::fromUtf8(MakerSiteAddress));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    // F10 opens the first menu, as on other desktops; Alt alone already leads into the
-    // menu bar. The captions keep no access keys.
+    // F10 opens the first menu, as on other desktops. It does what a tap of Alt does (the
+    // menu bar takes the keyboard, so Left and Right lead along it and Enter runs About or
+    // Home) and then opens the menu. The captions keep no access keys.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(menuKey, &QShortcut::activated, this,
-            [this] { menuBar()->setActiveAction(ui_->Language->menuAction()); });
+    connect(menuKey, &QShortcut::activated, this, [this] { OpenMenuByKeyboard(); });
 
     ui_->edNumber->installEventFilter(this);
     ui_->edStartingNumber->installEventFilter(this);
@@ -68,6 +68,21 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
 }
 
 TFrmMain::~TFrmMain() = default;
+
+void TFrmMain::OpenMenuByKeyboard() {
+    QWidget* target = focusWidget() ? focusWidget() : this;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+    if (menuBar()->hasFocus()) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(menuBar(), &down);
+    } else {
+        // A style without Alt navigation: the menu opens all the same.
+        menuBar()->setActiveAction(ui_->Language->menuAction());
+    }
+}
 
 void TFrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);

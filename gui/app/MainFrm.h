@@ -61,6 +61,7 @@ private:
     // Accessible names and descriptions that follow the shown texts: call after every
     // change of the language or of the target label.
     void DescribeControls();
+    void OpenMenuByKeyboard();
     std::string MessageText(const MessageDef& message) const;
     // Passes each typed character of a number box through edNumberKeyPress; true when any
     // was discarded, so the box must not see the text.
