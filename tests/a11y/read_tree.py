@@ -126,15 +126,32 @@ def main():
         checks.expect(len(set(names)) == len(names), "text boxes share a name: %r" % names)
         checks.expect(by(main_window, "check box", "Keep On Top") is None, "the hidden box is offered")
 
-        # A refusal, then what the status line says.
-        create = by(main_window, "push button", "Create Folder(s)")
-        press(create)
-        status = wait_for(lambda: next((node for _, node in walk(main_window)
-                                        if node.getRoleName() == "label" and "select" in (node.name or "")), None),
-                          timeout=5)
+        # A refusal, then what the status line says, and what a listener on the bus heard.
+        heard = []
+
+        def on_name_change(event):
+            if event.source is not None and event.source.getRoleName() == "label":
+                heard.append(event.source.name)
+
+        from gi.repository import GLib
+
+        def refuse():
+            press(by(main_window, "push button", "Create Folder(s)"))
+            return False
+
+        pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
+        GLib.timeout_add(200, refuse)
+        GLib.timeout_add(2500, lambda: pyatspi.Registry.stop() or False)
+        pyatspi.Registry.start()
+        pyatspi.Registry.deregisterEventListener(on_name_change, "object:property-change:accessible-name")
+        status = next((node for _, node in walk(main_window)
+                       if node.getRoleName() == "label" and "select" in (node.name or "")), None)
         print("== status line after Create without a folder")
         print("  " + (describe(status) if status else "nothing"))
+        print("  name changes heard on the bus: %r" % heard)
         checks.expect(status is not None, "the status line does not say what happened")
+        checks.expect(len([n for n in heard if "select" in n]) == 1,
+                      "the message was not announced once: %r" % heard)
 
         # The About window, from its menu item.
         press(by(main_window, "menu item", "About"))
