@@ -19,13 +19,14 @@ namespace tesselmo {
 TFrmAbout::TFrmAbout(ui::AppContext& context, const TFrmMain& main, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TFrmAbout>()), context_(context), main_(main) {
     ui::RegisterArtwork();
+    // Before the layout sets the title: a reader that listens may ask for the window then.
+    ui::MarkAsDialog(*this);
     ui_->setupUi(this);
     ui::ApplyWindowFont(*this);
     ui::MakeFixedFrame(*this, false);
     setFixedSize(354, 238);
     setWindowIcon(ui::ProgramIcon());
     setAttribute(Qt::WA_QuitOnClose, false);
-    ui::MarkAsDialog(*this);
 
     // The product name stands out: a little larger, bold, in the colour of highlighted items.
     QFont nameFont = font();

@@ -27,12 +27,13 @@ std::string SlotSection(int slot) {
 
 TFrmAddTask::TFrmAddTask(ui::AppContext& context, const TFrmMain& main, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TFrmAddTask>()), context_(context), main_(main) {
+    // Before the layout sets the title: a reader that listens may ask for the window then.
+    ui::MarkAsDialog(*this);
     ui_->setupUi(this);
     ui::ApplyWindowFont(*this);
     ui::MakeFixedFrame(*this, false);
     setFixedSize(374, 225);
     ui_->cbFileType->setCurrentIndex(0);
-    ui::MarkAsDialog(*this);
     status_.emplace(*ui_->lblMsg);
     NameControls();
 

@@ -59,11 +59,12 @@ std::string SelectedText(const QComboBox& list) {
 
 TFrmInterval::TFrmInterval(ui::AppContext& context, const TFrmMain& main, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TFrmInterval>()), context_(context), main_(main) {
+    // Before the layout sets the title: a reader that listens may ask for the window then.
+    ui::MarkAsDialog(*this);
     ui_->setupUi(this);
     ui::ApplyWindowFont(*this);
     ui::MakeFixedFrame(*this, false);
     setFixedSize(223, 116);
-    ui::MarkAsDialog(*this);
     status_.emplace(*ui_->lblMsg);
 
     ui::ConnectGuarded(ui_->btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(ui_->btnSave); });

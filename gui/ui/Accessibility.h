@@ -16,7 +16,8 @@ namespace tesselmo::ui {
 // - A window marked with MarkAsDialog is a dialog, named by its title.
 void InstallAccessibility();
 
-// Announces a top-level window of ours that is made as a plain widget as a dialog.
+// Announces a top-level window of ours that is made as a plain widget as a dialog. Call it
+// first in the constructor: an interface Qt has handed out for the window is kept.
 void MarkAsDialog(QWidget& window);
 
 // A control takes its accessible name from the text that stands beside it, as shown: no
