@@ -69,6 +69,8 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
 
 TFrmMain::~TFrmMain() = default;
 
+// Qt has no call that puts the menu bar into its keyboard mode; a tap of Alt does, so F10
+// taps it.
 void TFrmMain::OpenMenuByKeyboard() {
     QWidget* target = focusWidget() ? focusWidget() : this;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
@@ -107,10 +109,10 @@ void TFrmMain::DescribeControls() {
     ui::NameAfter(*ui_->edNumber, *ui_->lblNumber);
     ui::NameAfter(*ui_->edStartingNumber, *ui_->lblStartingNumber);
     ui::NameAfter(*ui_->memPreview, ui_->gbPreview->title());
-    // The target label is named by its group; what it shows (the chosen folder) is its
-    // description, so a reader says both.
+    // The target label is named by its group; the chosen folder, whole even where the label
+    // has no room for it, is its description, so a reader says both.
     ui::NameAfter(*ui_->lblDir, ui_->gbCreateFoldersIn->title());
-    ui_->lblDir->setAccessibleDescription(ui_->lblDir->text());
+    ui_->lblDir->setAccessibleDescription(targetPrefix_ ? Q(*targetPrefix_) : ui_->lblDir->text());
     const QString digitsOnly = Q(MessageText(msg::DigitsOnly));
     ui_->edNumber->setAccessibleDescription(digitsOnly);
     ui_->edStartingNumber->setAccessibleDescription(digitsOnly);
