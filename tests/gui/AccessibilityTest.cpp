@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileSystemModel>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -27,7 +26,6 @@
 #include <QTreeView>
 
 #include <chrono>
-#include <cstdlib>
 #include <vector>
 
 namespace tesselmo::testing {
