@@ -33,6 +33,10 @@ public:
 private:
     QList<QAccessibleInterface*> Children() const {
         QList<QAccessibleInterface*> shown;
+        // A container that is itself hidden (a scroll bar's holder when the bar is switched
+        // off) offers nothing under it either.
+        if (!widget()->isWindow() && !widget()->isVisibleTo(widget()->window()))
+            return shown;
         const int count = QAccessibleWidget::childCount();
         for (int i = 0; i < count; ++i) {
             QAccessibleInterface* child = QAccessibleWidget::child(i);

@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -261,6 +262,11 @@ TEST_F(AccessibilityTest, TheHiddenBoxIsNotOfferedWhileHidden) {
     QSet<QObject*> tree = Tree(main.get());
     EXPECT_FALSE(tree.contains(keepOnTop));
     EXPECT_TRUE(tree.contains(Find<QLineEdit>(*main, "edPrefix")));
+
+    // The list has a vertical scroll bar only; the horizontal one is not offered either.
+    auto* list = Find<QPlainTextEdit>(*main, "memPreview");
+    EXPECT_TRUE(tree.contains(list->verticalScrollBar()));
+    EXPECT_FALSE(tree.contains(list->horizontalScrollBar()));
 
     // It is left out because it is hidden, not because of what it is.
     keepOnTop->setVisible(true);
