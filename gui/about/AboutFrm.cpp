@@ -63,6 +63,8 @@ void TFrmAbout::FormShow(QObject*) {
     const std::string caption = context_.lang.GetTranslation(language, "FrmMain.Caption");
     if (!caption.empty())
         ui_->lblSoftName->setText(ui::Q(caption));
+    // The logo is no anonymous picture to a screen reader: it is the product's.
+    ui::NameAfter(*ui_->imgLogo, *ui_->lblSoftName);
     FitLabels();
 }
 

@@ -289,6 +289,7 @@ TEST_F(AccessibilityTest, WindowsAreAnnouncedAsDialogsWithTheirTitles) {
     EXPECT_EQ(aboutIface->role(), QAccessible::Dialog);
     about->show();
     EXPECT_EQ(aboutIface->text(QAccessible::Name), "Version Information");
+    EXPECT_EQ(AccessibleText(Find<QLabel>(*about, "imgLogo"), QAccessible::Name), "Tesselmo");
     about->hide();
     SwitchLanguage("Deutsch");
     about->show();
