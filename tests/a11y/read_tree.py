@@ -203,6 +203,17 @@ def main():
                 if ok is not None:
                     press(ok)
             checks.expect(box is not None, "no error box on the bus (as an alert)")
+
+        # Another language: the boxes are named after the labels as they read now.
+        deutsch = by(main_window, "menu item", "Deutsch")
+        if deutsch is not None:
+            press(deutsch)
+            switched = wait_for(lambda: [node for _, node in walk(main_window)
+                                         if node.getRoleName() == "text" and node.name not in names], timeout=5)
+            print("== text boxes after switching to Deutsch")
+            for node in [node for _, node in walk(main_window) if node.getRoleName() in ("text", "label")]:
+                print("  " + describe(node))
+            checks.expect(bool(switched), "the names did not follow the language")
     finally:
         process.terminate()
         try:
