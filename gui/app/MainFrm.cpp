@@ -104,6 +104,7 @@ void TFrmMain::ShowStatus(const QString& text) {
 }
 
 void TFrmMain::DescribeControls() {
+    status_->Refresh();
     ui::NameAfter(*ui_->edPrefix, *ui_->lblPrefix);
     ui::NameAfter(*ui_->edPostfix, *ui_->lblPostfix);
     ui::NameAfter(*ui_->edNumber, *ui_->lblNumber);

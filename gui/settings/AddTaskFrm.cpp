@@ -86,6 +86,7 @@ void TFrmAddTask::FormShow(QObject*) {
 }
 
 void TFrmAddTask::NameControls() {
+    status_->Refresh();
     ui::NameAfter(*ui_->cbFileType, *ui_->lblFileType);
     ui::NameAfter(*ui_->edFrom, *ui_->lblFrom);
     ui::NameAfter(*ui_->edTo, *ui_->lblTo);

@@ -97,6 +97,7 @@ void TFrmInterval::FormCreate(QObject*) {
 void TFrmInterval::FormShow(QObject*) {
     DialogLanguage = main_.Language();
     ui::TranslateWindow(*this, context_.lang, DialogLanguage);
+    status_->Refresh();
 }
 
 void TFrmInterval::btnSaveClick(QObject*) {

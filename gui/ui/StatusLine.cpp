@@ -52,6 +52,14 @@ void StatusLine::Write(const QString& text) {
     Announce(text);
 }
 
+void StatusLine::Refresh() {
+    if (!label_)
+        return;
+    inProgress_ = false;
+    if (label_->accessibleName() != AnnouncedName(label_->text()))
+        Announce(label_->text());
+}
+
 void StatusLine::WriteProgress(const QString& text) {
     if (!label_)
         return;

@@ -36,6 +36,10 @@ public:
 
     void Write(const QString& text);
     void WriteProgress(const QString& text);
+    // After the label's text was set other than through this line (a window's translation
+    // sets it from the language file): its accessible name follows what it shows, and a
+    // change is announced, so a reader never hears a message that is gone.
+    void Refresh();
 
 private:
     bool DueAgain() const;

@@ -173,8 +173,11 @@ TEST_F(AccessibilityTest, EveryControlHasItsNameRoleAndDescriptionInEveryLanguag
                                  "btnBrowse.Caption=Wählen\n"
                                  "btnUndo.Caption=Zurück\n"
                                  "btnCreateFolders.Caption=Anlegen\n"
+                                 "lblMsg.Caption=\"    \"\n"
                                  "[Messages]\nDigitsOnly=Nur Ziffern\n");
     ShowMain();
+    // A message in the status line, which the switch of language blanks.
+    QTest::mouseClick(Find<QPushButton>(*main, "btnCreateFolders"), Qt::LeftButton);
     const QString hint = "You can directly enter  folder(s) name here!";
     const QString digits = "Digits only (0-9)";
     const std::vector<ControlCase> cases = {
@@ -197,6 +200,7 @@ TEST_F(AccessibilityTest, EveryControlHasItsNameRoleAndDescriptionInEveryLanguag
         {"btnBrowse", QAccessible::Button, "Browse", "", "Wählen", ""},
         {"btnUndo", QAccessible::Button, "Undo", "", "Zurück", ""},
         {"btnCreateFolders", QAccessible::Button, "Create Folder(s)", "", "Anlegen", ""},
+        {"lblMsg", QAccessible::StaticText, "09:05:07  Please select the save directory!", "", " ", ""},
     };
     const auto check = [&](bool switched) {
         const QSet<QObject*> tree = Tree(main.get());
