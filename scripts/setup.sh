@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
   xvfb xauth fonts-liberation2 fonts-wqy-microhei
   dbus dbus-bin at-spi2-core python3-pyatspi  # the accessibility bus and a reader of it
   clang libclang-rt-14-dev

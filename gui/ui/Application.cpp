@@ -3,8 +3,6 @@
 #include "ui/Accessibility.h"
 #include "ui/ErrorBox.h"
 
-#include <exception>
-
 namespace tesselmo::ui {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {

@@ -1,15 +1,33 @@
 #pragma once
 
+#include "lang/Messages.h"
+
 #include <QPointer>
 #include <QString>
 
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 class QLabel;
 
 namespace tesselmo::ui {
+
+struct AppContext;
+
+// A status message as a window writes it: the time stamp, the message's separator and its
+// text looked up in the given language.
+QString StatusMessage(const AppContext& context, std::string_view language, std::string_view separator,
+                      const MessageDef& message);
+
+// The separator the user's locale puts between hours and minutes, or ":" if it gives none.
+std::string LocaleTimeSeparator();
+
+// Status lines, and the few labels that must catch the eye, are written in red in every
+// state of their window.
+void PaintRed(QLabel& label);
 
 // A window's status line: the one place where that window writes its messages, so that
 // every new message reaches assistive technology once, as a change of the label's

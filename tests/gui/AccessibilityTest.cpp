@@ -127,7 +127,7 @@ protected:
 
     TFrmMain& ShowMain() {
         CreateMain();
-        about = std::make_unique<TFrmAbout>(*context, *main, main.get());
+        about = std::make_unique<TFrmAbout>(*context, main.get());
         main->SetAboutWindow(about.get());
         main->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
