@@ -11,6 +11,7 @@ packages=(
   dbus dbus-bin at-spi2-core python3-pyatspi  # the accessibility bus and a reader of it
   clang libclang-rt-14-dev
   binutils-mingw-w64-x86-64  # a test compiles the Windows resource script
+  g++-mingw-w64-x86-64-posix googletest wine64 wine  # the core's Windows build, tested under Wine
 )
 
 missing=()
