@@ -44,7 +44,9 @@ struct MessageDef {
     M(CleanResult, "CleanResult", "Clean All Task successfully!")                                            \
     /* A settings write that did not reach the file: Save and Add, and Clean All Task. */                    \
     M(SaveFailed, "SaveFailed", "Save failed!")                                                              \
-    M(CleanFailed, "CleanFailed", "Clean All Task failed!")
+    M(CleanFailed, "CleanFailed", "Clean All Task failed!")                                                  \
+    /* Not written to a status line: what the two number boxes tell a screen reader. */                      \
+    M(DigitsOnly, "DigitsOnly", "Digits only (0-9)")
 
 namespace msg {
 
