@@ -1,5 +1,7 @@
 #include "ui/FolderPicker.h"
 
+#include "ui/Accessibility.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileSystemModel>
@@ -11,8 +13,22 @@
 
 namespace tesselmo::ui {
 
+namespace {
+
+// The file-system model with its name column alone. The tree shows no other; a view that
+// only hid them would still offer sizes, types and dates to a screen reader, cell by cell.
+class FolderModel : public QFileSystemModel {
+public:
+    using QFileSystemModel::QFileSystemModel;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.column() > 0 ? 0 : 1;
+    }
+};
+
+} // namespace
+
 FolderDialog::FolderDialog(const QString& text, QWidget* parent)
-    : QDialog(parent), label_(new QLabel(text, this)), model_(new QFileSystemModel(this)),
+    : QDialog(parent), label_(new QLabel(text, this)), model_(new FolderModel(this)),
       tree_(new QTreeView(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
     setWindowTitle(tr("Select Folder"));
@@ -27,8 +43,6 @@ FolderDialog::FolderDialog(const QString& text, QWidget* parent)
     model_->setRootPath(QDir::rootPath());
 
     tree_->setModel(model_);
-    for (int column = 1; column < model_->columnCount(); ++column)
-        tree_->hideColumn(column);
     tree_->setHeaderHidden(true);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -39,7 +53,9 @@ FolderDialog::FolderDialog(const QString& text, QWidget* parent)
     // The root is opened so its folders show at once; it is not selected.
     tree_->expand(model_->index(QDir::rootPath()));
 
-    label_->setBuddy(tree_);
+    // The tree is named by the text above it; a buddy would take an "&" in it as an
+    // access key.
+    NameAfter(*tree_, *label_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label_);
