@@ -117,7 +117,10 @@ class AccessibilityTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        context->openExternal = [this](const QString& target) { opened.push_back(target); };
+        context->openExternal = [this](const QString& target) {
+            opened.push_back(target);
+            return true;
+        };
     }
 
     void TearDown() override {
