@@ -4,10 +4,12 @@
 #include "shell/HomePage.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
+#include "ui/LabelFit.h"
 #include "ui/TextConv.h"
 #include "ui/WindowStyle.h"
 #include "ui_AboutFrm.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QShowEvent>
 
@@ -36,15 +38,10 @@ TFrmAbout::TFrmAbout(ui::AppContext& context, const TFrmMain& main, QWidget* par
 
     ui_->lblVersion->setText(QStringLiteral("Version: " TESSELMO_VERSION_SHORT));
     ui_->imgLogo->installEventFilter(this);
-    FitLabels();
+    ui::KeepLabelsFitted(*this);
 }
 
 TFrmAbout::~TFrmAbout() = default;
-
-void TFrmAbout::FitLabels() {
-    for (QLabel* label : {ui_->lblSoftName, ui_->lblVersion, ui_->lblLastUpdated, ui_->lblLicense})
-        label->adjustSize();
-}
 
 void TFrmAbout::showEvent(QShowEvent* event) {
     // A window system's own show (after a restore) is no new showing of the window.
@@ -59,8 +56,15 @@ void TFrmAbout::FormShow(QObject*) {
     ui::TranslateWindow(*this, context_.lang, language);
     const std::string caption = context_.lang.GetTranslation(language, "FrmMain.Caption");
     if (!caption.empty())
-        ui_->lblSoftName->setText(ui::Q(caption));
-    FitLabels();
+        ui::SetLabelText(*ui_->lblSoftName, ui::Q(caption));
+}
+
+void TFrmAbout::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TFrmAbout::imgLogoClick(QObject*) {

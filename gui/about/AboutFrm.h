@@ -31,11 +31,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape closes the window, as it does any dialog-like window of the desktop.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Labels take the size of their text, as they had in the layout.
-    void FitLabels();
-
     std::unique_ptr<Ui::TFrmAbout> ui_;
     ui::AppContext& context_;
     const TFrmMain& main_;

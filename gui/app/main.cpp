@@ -26,7 +26,6 @@ int main(int argc, char* argv[]) {
     tesselmo::ui::Application::setWindowIcon(tesselmo::ui::ProgramIcon());
     // Lets a Wayland desktop match the windows to the installed desktop entry and its icon.
     tesselmo::ui::Application::setDesktopFileName(QStringLiteral("tesselmo"));
-    context.pickFolder = [](const QString& text) { return tesselmo::ui::PickFolder(text); };
 
     // A diagnostic for packagers and for the installation test: with TESSELMO_SELFTEST set
     // to "list-languages" the program prints the languages it found beside its executable,
@@ -47,6 +46,10 @@ int main(int argc, char* argv[]) {
     auto frmInterval = std::make_unique<tesselmo::TFrmInterval>(context, *frmMain);
     auto frmAddTask = std::make_unique<tesselmo::TFrmAddTask>(context, *frmMain);
     frmMain->SetAboutWindow(frmAbout.get());
+    // The folder picker speaks the language in force when it opens.
+    context.pickFolder = [&context, main = frmMain.get()](const QString& text) {
+        return tesselmo::ui::PickFolder(text, context.lang, main->Language());
+    };
     for (QWidget* window : {static_cast<QWidget*>(frmAbout.get()), static_cast<QWidget*>(frmInterval.get()),
                             static_cast<QWidget*>(frmAddTask.get())})
         window->setAttribute(Qt::WA_QuitOnClose, false);

@@ -4,6 +4,7 @@
 #include "settings/IniHelper.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
+#include "ui/LabelFit.h"
 #include "ui/TextConv.h"
 #include "ui/WindowStyle.h"
 #include "ui_AddTaskFrm.h"
@@ -27,7 +28,10 @@ std::string SlotSection(int slot) {
 TFrmAddTask::TFrmAddTask(ui::AppContext& context, const TFrmMain& main, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TFrmAddTask>()), context_(context), main_(main) {
     ui_->setupUi(this);
+    // Layout files drop texts made of blanks only; the status line starts with three.
+    ui_->lblMsg->setText(QStringLiteral("   "));
     ui::ApplyWindowFont(*this);
+    ui::KeepLabelsFitted(*this);
     ui::MakeFixedFrame(*this, false);
     setFixedSize(374, 225);
     ui_->cbFileType->setCurrentIndex(0);
@@ -80,7 +84,7 @@ void TFrmAddTask::FormShow(QObject*) {
 }
 
 void TFrmAddTask::WriteStatus(std::string_view separator, const MessageDef& message) {
-    ui_->lblMsg->setText(ui::StatusMessage(context_, DialogLanguage, separator, message));
+    ui::SetLabelText(*ui_->lblMsg, ui::StatusMessage(context_, DialogLanguage, separator, message));
 }
 
 void TFrmAddTask::PickFolderInto(QLineEdit& edit, const QString& title) {

@@ -6,6 +6,7 @@
 #include "settings/IniHelper.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
+#include "ui/LabelFit.h"
 #include "ui/TextConv.h"
 #include "ui/WindowStyle.h"
 #include "ui_IntervalFrm.h"
@@ -59,7 +60,10 @@ std::string SelectedText(const QComboBox& list) {
 TFrmInterval::TFrmInterval(ui::AppContext& context, const TFrmMain& main, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TFrmInterval>()), context_(context), main_(main) {
     ui_->setupUi(this);
+    // Layout files drop texts made of blanks only; the status line starts with three.
+    ui_->lblMsg->setText(QStringLiteral("   "));
     ui::ApplyWindowFont(*this);
+    ui::KeepLabelsFitted(*this);
     ui::MakeFixedFrame(*this, false);
     setFixedSize(223, 116);
 
@@ -100,7 +104,7 @@ void TFrmInterval::btnSaveClick(QObject*) {
     stored = WriteConfigString(Section, "Minute", SelectedText(*ui_->cbMinute)) && stored;
     stored = WriteConfigString(Section, "Second", SelectedText(*ui_->cbSecond)) && stored;
     const MessageDef& message = stored ? msg::SaveResultInterval : msg::SaveFailed;
-    ui_->lblMsg->setText(ui::StatusMessage(context_, DialogLanguage, "  ", message));
+    ui::SetLabelText(*ui_->lblMsg, ui::StatusMessage(context_, DialogLanguage, "  ", message));
 }
 
 } // namespace tesselmo

@@ -1,5 +1,6 @@
 #include "ui/ComponentAdapter.h"
 
+#include "ui/LabelFit.h"
 #include "ui/MenuText.h"
 #include "ui/TextConv.h"
 
@@ -7,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,8 @@ namespace {
 // A tooltip that looks like markup is shown as rich text; a hint is plain text, so such a
 // hint is shown through an escaped form and kept as it was set beside it.
 const char* const PlainHintProperty = "tesselmoPlainHint";
+// Where a control that shows no hint keeps the one it was given.
+const char* const UnshownHintProperty = "tesselmoHint";
 
 QString PlainTextAsHtml(const QString& text) {
     QString html = text.toHtmlEscaped();
@@ -117,16 +121,30 @@ public:
         else if (auto* group = qobject_cast<QGroupBox*>(w))
             group->setTitle(EscapeAccessKeys(Q(caption)));
         else if (auto* label = qobject_cast<QLabel*>(w))
-            label->setText(Q(caption));
+            SetLabelText(*label, Q(caption));
     }
 
-    std::string Hint() const override { return widget_ ? S(HintOf(*widget_)) : std::string(); }
+    // Only the preview list shows its hint, as its tooltip. Push buttons keep the hint a
+    // language file gives them, unseen, like the menu items.
+    std::string Hint() const override {
+        if (!widget_)
+            return {};
+        if (ShowsHint())
+            return S(HintOf(*widget_));
+        return S(widget_->property(UnshownHintProperty).toString());
+    }
     void SetHint(const std::string& hint) override {
-        if (widget_)
+        if (!widget_)
+            return;
+        if (ShowsHint())
             SetPlainHint(*widget_, Q(hint));
+        else
+            widget_->setProperty(UnshownHintProperty, Q(hint));
     }
 
 private:
+    bool ShowsHint() const { return Kind() == ComponentKind::Memo; }
+
     QPointer<QWidget> widget_;
 };
 
@@ -203,7 +221,7 @@ void CollectWidgets(QWidget& parent, const QWidget* skip,
         if (!plainContainer && !widget->objectName().isEmpty())
             components.push_back(std::make_unique<WidgetComponent>(widget));
         // Controls keep Qt's inner widgets as children; only containers hold components.
-        if (plainContainer || qobject_cast<QGroupBox*>(widget) ||
+        if (plainContainer || qobject_cast<QGroupBox*>(widget) || qobject_cast<QDialogButtonBox*>(widget) ||
             (qobject_cast<QFrame*>(widget) && !qobject_cast<QAbstractScrollArea*>(widget) &&
              !qobject_cast<QLabel*>(widget)))
             CollectWidgets(*widget, skip, components, unnamedActions);
