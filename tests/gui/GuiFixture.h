@@ -5,6 +5,7 @@
 
 #include "app/MainFrm.h"
 #include "ui/AppContext.h"
+#include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
 
 #include <QLabel>
@@ -73,6 +74,17 @@ protected:
     }
 
     QString StatusText() { return Find<QLabel>(*main, "lblMsg")->text(); }
+
+    // The hint a window's component holds, shown or not.
+    static std::string HintOf(QWidget& window, std::string_view name) {
+        ui::WidgetWindow adapter(window);
+        for (std::size_t i = 0; i < adapter.ComponentCount(); ++i) {
+            if (adapter.Component(i).Name() == name)
+                return adapter.Component(i).Hint();
+        }
+        ADD_FAILURE() << "no component " << name;
+        return {};
+    }
 
     QTemporaryDir langDir;
     std::unique_ptr<ui::AppContext> context;

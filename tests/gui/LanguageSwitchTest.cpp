@@ -4,7 +4,10 @@
 #include "GuiFixture.h"
 
 #include "lang/Messages.h"
+#include "settings/AddTaskFrm.h"
+#include "settings/IntervalFrm.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/FolderPicker.h"
 #include "ui/MenuText.h"
 #include "ui/TextConv.h"
 
@@ -192,6 +195,42 @@ TEST_F(LanguageSwitchTest, AmpersandsAreShownAsTheyAreAndNeverBecomeAccessKeys) 
     EXPECT_EQ(main->windowHandle()->title(), "Cat & Mouse [*] [*][*]");
 }
 
+// Of the controls that take a hint, only the preview list shows it, as its tooltip; the
+// push buttons of every window keep the hint a language file gives them without showing it.
+TEST_F(LanguageSwitchTest, OnlyThePreviewListShowsItsHint) {
+    WriteLanguage("Hints.ini", "[Translations]\nmemPreview.Hint=Namen hier eingeben\n"
+                               "btnPreview.Hint=h1\nbtnClearPreview.Hint=h2\nbtnBrowse.Hint=h3\n"
+                               "btnCreateFolders.Hint=h4\nbtnUndo.Hint=h5\nbtnSave.Hint=h6\n"
+                               "btnAddTask.Hint=h7\nbtnClean.Hint=h8\nbtnOK.Hint=h9\nbtnCancel.Hint=h10\n");
+    CreateMain();
+    TFrmInterval interval(*context, *main);
+    TFrmAddTask addTask(*context, *main);
+    ui::FolderDialog picker(QStringLiteral("Create Folders In ..."));
+    Choose("Hints");
+    interval.show();
+    addTask.show();
+    ui::TranslateWindow(picker, context->lang, "Hints");
+
+    EXPECT_EQ(ShownToolTip(*Find<QWidget>(*main, "memPreview")), "Namen hier eingeben");
+    const std::vector<std::pair<QWidget*, std::vector<const char*>>> buttons = {
+        {main.get(), {"btnPreview", "btnClearPreview", "btnBrowse", "btnCreateFolders", "btnUndo"}},
+        {&interval, {"btnSave"}},
+        {&addTask, {"btnAddTask", "btnClean"}},
+        {&picker, {"btnOK", "btnCancel"}},
+    };
+    int hint = 0;
+    for (const auto& [window, names] : buttons) {
+        for (const char* name : names) {
+            auto* button = Find<QPushButton>(*window, name);
+            EXPECT_TRUE(button->toolTip().isEmpty()) << name;
+            EXPECT_EQ(HintOf(*window, name), "h" + std::to_string(++hint)) << name;
+        }
+    }
+    // A hint kept unshown is still the default of the next translation.
+    Choose("Hints");
+    EXPECT_EQ(HintOf(*main, "btnUndo"), "h5");
+}
+
 TEST_F(LanguageSwitchTest, MarkupFromALanguageFileIsShownAsText) {
     WriteLanguage("Markup.ini", "[Translations]\nlblPrefix.Caption=<b>x</b>\nlblMsg.Caption=<i>status</i>\n"
                                 "memPreview.Hint=<b>tip</b>  two  blanks\nbtnPreview.Hint=<u>u</u>\n");
@@ -202,7 +241,7 @@ TEST_F(LanguageSwitchTest, MarkupFromALanguageFileIsShownAsText) {
     EXPECT_EQ(LabelText("lblPrefix"), "<b>x</b>");
     EXPECT_EQ(LabelText("lblMsg"), "<i>status</i>");
     EXPECT_EQ(ShownToolTip(*Find<QWidget>(*main, "memPreview")), "<b>tip</b>  two  blanks");
-    EXPECT_EQ(ShownToolTip(*Find<QWidget>(*main, "btnPreview")), "<u>u</u>");
+    EXPECT_EQ(HintOf(*main, "btnPreview"), "<u>u</u>");
 
     ui::WidgetWindow window(*main);
     for (std::size_t i = 0; i < window.ComponentCount(); ++i) {

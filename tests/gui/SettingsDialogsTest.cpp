@@ -164,7 +164,7 @@ TEST_F(SettingsDialogTest, IntervalSpeaksTheLanguageOfTheMainWindowWhenShown) {
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Intervall");
     EXPECT_EQ(Find<QPushButton>(dialog, "btnSave")->text(), "Speichern");
-    EXPECT_EQ(Find<QPushButton>(dialog, "btnSave")->toolTip(), "Speichert");
+    EXPECT_EQ(HintOf(dialog, "btnSave"), "Speichert");
     EXPECT_EQ(Find<QComboBox>(dialog, "cbHour")->currentText(), "00");
     QTest::mouseClick(Find<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
     EXPECT_EQ(Find<QLabel>(dialog, "lblMsg")->text(), "09:05:07  Gespeichert!");
@@ -339,7 +339,7 @@ TEST_F(AddTaskTest, SpeaksTheLanguageOfTheMainWindowWhenShown) {
     EXPECT_EQ(dialog->windowTitle(), "Aufgabe");
     EXPECT_EQ(Find<QLabel>(*dialog, "lblFrom")->text(), "Von:");
     EXPECT_EQ(Find<QPushButton>(*dialog, "btnClean")->text(), "Leeren");
-    EXPECT_EQ(Find<QPushButton>(*dialog, "btnClean")->toolTip(), "Alle leeren");
+    EXPECT_EQ(HintOf(*dialog, "btnClean"), "Alle leeren");
     Click("btnAddTask");
     EXPECT_EQ(Message(), "09:05:07 Ziel fehlt!");
     BlockConfig();
