@@ -52,6 +52,29 @@ protected:
     }
 };
 
+// Both dialogs' status lines start with their three blanks, which stay through a showing
+// in a language that does not name them; a language file that does sets them.
+TEST_F(SettingsDialogTest, StatusLinesStartWithThreeBlanks) {
+    WriteLanguage("Without.ini", "[Translations]\nbtnSave.Caption=Sichern\n");
+    WriteLanguage("With.ini", "[Translations]\nlblMsg.Caption=bereit\n");
+    CreateMain();
+    TFrmInterval interval(*context, *main);
+    TFrmAddTask addTask(*context, *main);
+    for (QWidget* dialog : {static_cast<QWidget*>(&interval), static_cast<QWidget*>(&addTask)}) {
+        const std::string name = dialog->objectName().toStdString();
+        auto* status = Find<QLabel>(*dialog, "lblMsg");
+        EXPECT_EQ(status->text(), "   ") << name;
+        ChooseLanguage("Without");
+        dialog->show();
+        EXPECT_EQ(status->text(), "   ") << name;
+        dialog->hide();
+        ChooseLanguage("With");
+        dialog->show();
+        EXPECT_EQ(status->text(), "bereit") << name;
+        dialog->hide();
+    }
+}
+
 // ---- The interval dialog ----
 
 struct StoredInterval {
