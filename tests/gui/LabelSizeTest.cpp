@@ -110,6 +110,10 @@ TEST_F(LabelSizeTest, EveryLabelStaysWhereTheLayoutPutsItAndTakesTheSizeOfItsTex
             EXPECT_EQ(label->pos(), at.topLeft) << where;
             ExpectSizedToText(*label, where);
         }
+        for (QWidget* shown : {static_cast<QWidget*>(main.get()), windows[0].get(), windows[1].get()}) {
+            shown->grab().save(QString(TESSELMO_BINARY_DIR "/labels-%1-%2.png")
+                                   .arg(shown->objectName(), language.isEmpty() ? "English" : language));
+        }
         for (QWidget* shown : {windows[0].get(), windows[1].get()})
             shown->hide();
     }

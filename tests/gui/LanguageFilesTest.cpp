@@ -298,6 +298,15 @@ TEST_F(ShippedLanguagesTest, EveryShippedWordingFitsTheWindows) {
                     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
                 }
                 EXPECT_LE(label->geometry().right(), label->parentWidget()->width()) << name;
+                // Labels grow with their text, so a long wording would run under its
+                // neighbours.
+                for (QWidget* sibling :
+                     label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (sibling != label && !sibling->isHidden()) {
+                        EXPECT_FALSE(label->geometry().intersects(sibling->geometry()))
+                            << name << " runs into " << sibling->objectName().toStdString();
+                    }
+                }
             }
             for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
                 if (button->isHidden())
