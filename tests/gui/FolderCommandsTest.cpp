@@ -324,7 +324,8 @@ TEST_F(FolderDialogTest, SpeaksTheChosenLanguageWithTheFontOfTheOtherWindows) {
             EXPECT_EQ(picker->font().family(), main.font().family());
             EXPECT_EQ(picker->font().pixelSize(), main.font().pixelSize());
             EXPECT_EQ(picker->Tree()->font().pixelSize(), main.font().pixelSize());
-            QTest::qWaitFor([&] { return picker->Model()->rowCount(picker->Model()->index("/")) > 0; }, 5000);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return picker->Model()->rowCount(picker->Model()->index("/")) > 0; }, 5000));
             picker->grab().save(QString(TESSELMO_BINARY_DIR "/picker-%1.png").arg(c.language));
             QTest::mouseClick(picker->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
         });
