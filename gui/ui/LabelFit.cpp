@@ -4,7 +4,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QSet>
 #include <QVariant>
 
 #include <algorithm>
@@ -31,17 +30,17 @@ class LabelFitter : public QObject {
 public:
     explicit LabelFitter(QWidget& window) : QObject(&window), window_(window) {}
 
-    void Watch(QWidget& container) {
-        if (!watched_.contains(&container)) {
-            watched_.insert(&container);
-            container.installEventFilter(this);
-        }
-    }
+    // Installing the filter again on a container only moves it to the front.
+    void Watch(QWidget& container) { container.installEventFilter(this); }
 
+    // Labels made after the window (by code of its own) are taken in at the next showing.
     void FitAll() {
         for (QLabel* label : window_.findChildren<QLabel*>()) {
-            if (label->window() == &window_)
-                FitLabelToText(*label);
+            if (label->window() != &window_)
+                continue;
+            if (label->parentWidget())
+                Watch(*label->parentWidget());
+            FitLabelToText(*label);
         }
     }
 
@@ -56,7 +55,6 @@ protected:
 
 private:
     QWidget& window_;
-    QSet<QObject*> watched_;
 };
 
 } // namespace
@@ -83,10 +81,6 @@ void SetLabelText(QLabel& label, const QString& text) {
 void KeepLabelsFitted(QWidget& window) {
     auto* fitter = new LabelFitter(window);
     window.installEventFilter(fitter);
-    for (QLabel* label : window.findChildren<QLabel*>()) {
-        if (label->window() == &window && label->parentWidget())
-            fitter->Watch(*label->parentWidget());
-    }
     fitter->FitAll();
 }
 
