@@ -32,12 +32,6 @@ const char* const PlainHintProperty = "tesselmoPlainHint";
 // Where a control that shows no hint keeps the one it was given.
 const char* const UnshownHintProperty = "tesselmoHint";
 
-QString PlainTextAsHtml(const QString& text) {
-    QString html = text.toHtmlEscaped();
-    html.replace(u'\n', QStringLiteral("<br>"));
-    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + html + QStringLiteral("</p>");
-}
-
 QString HintOf(const QWidget& widget) {
     const QVariant plain = widget.property(PlainHintProperty);
     if (plain.isValid() && widget.toolTip() == PlainTextAsHtml(plain.toString()))

@@ -1,7 +1,10 @@
 #include "ui/ElidedLabel.h"
 
+#include "ui/TextConv.h"
+
 #include <QPainter>
 #include <QStyle>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -54,7 +57,10 @@ QString ElidedLabel::ShownText() const {
 
 void ElidedLabel::FitToText(int textWidth, int height) {
     resize(std::min(textWidth, Room()), height);
-    setToolTip(IsElided() ? text() : QString());
+    if (!IsElided())
+        setToolTip(QString());
+    else
+        setToolTip(Qt::mightBeRichText(text()) ? PlainTextAsHtml(text()) : text());
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {

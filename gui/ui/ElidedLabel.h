@@ -7,7 +7,8 @@ namespace tesselmo::ui {
 // A one-line label for a path. Sized by FitLabelToText, it grows with its text as far as
 // its parent leaves room (as much margin on the right as the layout gives it on the
 // left); a longer text is shown shortened in the middle, keeping its start and its last
-// component, with the whole text as the label's tooltip. text() is always the whole text.
+// component, with the whole text as the label's tooltip, shown as plain text. text() is
+// always the whole text.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 

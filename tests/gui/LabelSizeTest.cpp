@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
 #include <filesystem>
 #include <functional>
@@ -211,12 +212,15 @@ TEST_F(TargetFolderLabelTest, ALongPathIsShortenedInTheMiddleAndFoldersGoWhereIt
     EXPECT_TRUE(fs::is_directory(folder / "Tag 1"));
     EXPECT_TRUE(fs::is_directory(folder / "Tag 2"));
 
-    // Another long path keeps the label at its widest; the tooltip follows the path.
-    const fs::path other = folder / "und noch ein Stück tiefer hinab in die Ordner";
+    // Another long path keeps the label at its widest; the tooltip follows the path and
+    // shows it as it is, also where it looks like markup.
+    const fs::path other = folder / "<b>und</b> noch ein Stück tiefer hinab in die Ordner";
     fs::create_directories(other);
     Browse(other);
     EXPECT_EQ(dir->width(), Room());
-    EXPECT_EQ(dir->toolTip(), QString::fromStdString(other.string()) + "/");
+    QTextDocument tip;
+    tip.setHtml(dir->toolTip());
+    EXPECT_EQ(tip.toPlainText(), QString::fromStdString(other.string()) + "/");
 
     // Back to a short one: whole, no tooltip.
     Browse(target.Path());
