@@ -1,8 +1,8 @@
 #pragma once
 
 #include "lang/LangHelper.h"
-#include "lang/Messages.h"
 #include "platform/Clock.h"
+#include "settings/IniHelper.h"
 
 #include <QString>
 
@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace tesselmo::ui {
 
@@ -31,14 +30,14 @@ struct AppContext {
     std::string timeSeparator = ":";
     FolderPicker pickFolder;
     ShellOpener openExternal;
+    SettingsFolder settingsFolder = CurrentDirectory;
+
+    // The language in force. Only the main window writes it (at its creation and from its
+    // Language menu); the other windows read it when they are shown.
+    std::string currentLanguage;
+
+    // Hands the product's home page to openExternal, when there is one.
+    void OpenHomePage() const;
 };
-
-// A status message as a window writes it: the time stamp, the message's separator and its
-// text looked up in the given language.
-QString StatusMessage(const AppContext& context, std::string_view language, std::string_view separator,
-                      const MessageDef& message);
-
-// The separator the user's locale puts between hours and minutes, or ":" if it gives none.
-std::string LocaleTimeSeparator();
 
 } // namespace tesselmo::ui

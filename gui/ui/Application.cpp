@@ -2,8 +2,6 @@
 
 #include "ui/ErrorBox.h"
 
-#include <exception>
-
 namespace tesselmo::ui {
 
 namespace {

@@ -22,7 +22,6 @@ public:
     ~WidgetWindow() override;
 
     std::string Name() const override;
-    std::string Caption() const override;
     void SetCaption(const std::string& caption) override;
     std::size_t ComponentCount() const override;
     TranslatableComponent& Component(std::size_t index) override;
@@ -31,6 +30,9 @@ private:
     QWidget& window_;
     std::vector<std::unique_ptr<TranslatableComponent>> components_;
 };
+
+// The hint a control that shows none (a push button) keeps from its last translation.
+QString UnshownHint(const QWidget& control);
 
 // TranslateForm on a Qt window.
 void TranslateWindow(QWidget& window, const LangHelper& lang, std::string_view language);

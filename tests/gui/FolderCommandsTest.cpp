@@ -31,10 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString QPath(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
-
 class FolderCommandsTest : public GuiTest {
 protected:
     void SetUp() override {
@@ -51,8 +47,6 @@ protected:
         window.show();
         return window;
     }
-
-    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(*main, button), Qt::LeftButton); }
 
     void Browse(std::optional<QString> answer) {
         pickerAnswer = std::move(answer);
@@ -284,12 +278,13 @@ TEST_F(FolderDialogTest, SpeaksTheChosenLanguageWithTheFontOfTheOtherWindows) {
     QTemporaryDir languages;
     ASSERT_TRUE(languages.isValid());
     for (const char* file : {"Deutsch.ini", "日本語.ini"})
-        fs::copy_file(fs::path(TESSELMO_SOURCE_DIR) / "languages" / Utf8Path(file),
-                      ToPath(languages.path()) / Utf8Path(file));
+        fs::copy_file(fs::path(TESSELMO_SOURCE_DIR) / "languages" / PathFromUtf8(file),
+                      ToPath(languages.path()) / PathFromUtf8(file));
     ui::AppContext context(ToPath(languages.path()));
     TFrmMain main(context);
+    // As the program entry wires it.
     context.pickFolder = [&](const QString& text) {
-        return ui::PickFolder(text, context.lang, main.Language());
+        return ui::PickFolder(text, context.lang, context.currentLanguage);
     };
     main.show();
 

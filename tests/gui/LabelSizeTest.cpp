@@ -45,14 +45,6 @@ protected:
         InWorkDirTest::TearDown();
     }
 
-    void Choose(const QString& language) {
-        for (QAction* item : Find<QMenu>(*main, "Language")->actions()) {
-            if (item->text() == language)
-                item->trigger();
-        }
-        ASSERT_EQ(main->Language(), language.toStdString());
-    }
-
     std::vector<std::unique_ptr<QWidget>> windows;
 };
 
@@ -89,8 +81,8 @@ TEST_F(LabelSizeTest, EveryLabelStaysWhereTheLayoutPutsItAndTakesTheSizeOfItsTex
                                "Label1.Caption=h:\n"
                                "Label2.Caption=\n");
     CreateMain();
-    windows.push_back(std::make_unique<TFrmInterval>(*context, *main));
-    windows.push_back(std::make_unique<TFrmAddTask>(*context, *main));
+    windows.push_back(std::make_unique<TFrmInterval>(*context));
+    windows.push_back(std::make_unique<TFrmAddTask>(*context));
     const auto window = [&](const std::string& name) -> QWidget& {
         for (const auto& other : windows) {
             if (other->objectName().toStdString() == name)
@@ -101,7 +93,7 @@ TEST_F(LabelSizeTest, EveryLabelStaysWhereTheLayoutPutsItAndTakesTheSizeOfItsTex
 
     for (const QString language : {"", "Other"}) {
         if (!language.isEmpty())
-            Choose(language);
+            ChooseLanguage(language);
         for (QWidget* shown : {static_cast<QWidget*>(main.get()), windows[0].get(), windows[1].get()})
             shown->show();
         for (const LabelAt& at : Labels) {
@@ -144,7 +136,7 @@ TEST_F(LabelSizeTest, StatusLinesGrowAndShrinkWithTheirMessages) {
     QCoreApplication::sendPostedEvents();
     ExpectSizedToText(*status, "set elsewhere");
 
-    TFrmInterval interval(*context, *main);
+    TFrmInterval interval(*context);
     interval.show();
     QTest::mouseClick(Find<QPushButton>(interval, "btnSave"), Qt::LeftButton);
     ExpectSizedToText(*Find<QLabel>(interval, "lblMsg"), "interval after Save");
