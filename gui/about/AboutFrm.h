@@ -32,8 +32,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The logo drawn for the pixel ratio of the screen the window is on.
+    void UpdateLogo();
+
     std::unique_ptr<Ui::TFrmAbout> ui_;
     ui::AppContext& context_;
+    bool screenWatched_ = false;
 };
 
 } // namespace tesselmo

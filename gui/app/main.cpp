@@ -10,7 +10,6 @@
 #include "ui/Application.h"
 #include "ui/FolderPicker.h"
 #include "ui/StatusLine.h"
-#include "ui/WindowStyle.h"
 
 #include <QByteArray>
 
@@ -24,9 +23,6 @@ int main(int argc, char* argv[]) {
     context.timeSeparator = tesselmo::ui::LocaleTimeSeparator();
     context.openExternal = tesselmo::ShellOpen;
     context.settingsFolder = tesselmo::CurrentDirectory;
-    tesselmo::ui::Application::setWindowIcon(tesselmo::ui::ProgramIcon());
-    // Lets a Wayland desktop match the windows to the installed desktop entry and its icon.
-    tesselmo::ui::Application::setDesktopFileName(QStringLiteral("tesselmo"));
     // The folder picker speaks the language in force when it opens.
     context.pickFolder = [&context](const QString& text) {
         return tesselmo::ui::PickFolder(text, context.lang, context.currentLanguage);

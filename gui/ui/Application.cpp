@@ -1,6 +1,10 @@
 #include "ui/Application.h"
 
+#include "BuildSettings.h"
 #include "ui/ErrorBox.h"
+#include "ui/WindowStyle.h"
+
+#include <QIcon>
 
 namespace tesselmo::ui {
 
@@ -15,7 +19,11 @@ char* ProgramPath(int argc, char** argv) {
 
 Application::Application(int argc, char** argv)
     : detail::ProgramPathOnly(ProgramPath(argc, argv)),
-      QApplication(ProgramPathOnly::argc, ProgramPathOnly::argv) {}
+      QApplication(ProgramPathOnly::argc, ProgramPathOnly::argv) {
+    setWindowIcon(ProgramIcon());
+    // Lets the desktop match the windows to the installed desktop entry and its icon.
+    setDesktopFileName(QString::fromLatin1(DesktopId));
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     bool handled = false;

@@ -18,7 +18,8 @@ struct ProgramPathOnly {
 } // namespace detail
 
 // The application object. An exception that reaches the event dispatch from any handler
-// is shown in the error box instead of ending the program; the event loop goes on.
+// is shown in the error box instead of ending the program; the event loop goes on. It also
+// gives the program its icon and its desktop entry's name.
 //
 // The program reads no command line, and so Qt's own options (-reverse, -style,
 // -stylesheet, -platform, -qwindowgeometry, ...) must not act either: only argv[0] reaches
