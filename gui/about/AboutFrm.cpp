@@ -5,10 +5,12 @@
 #include "ui/ClickFilter.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
+#include "ui/LabelFit.h"
 #include "ui/TextConv.h"
 #include "ui/WindowStyle.h"
 #include "ui_AboutFrm.h"
 
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -39,15 +41,10 @@ TFrmAbout::TFrmAbout(ui::AppContext& context, QWidget* parent)
     ui_->lblVersion->setText(QStringLiteral("Version: " TESSELMO_VERSION_SHORT));
     ui::OnClick(*ui_->imgLogo, this, &TFrmAbout::imgLogoClick);
     UpdateLogo();
-    FitLabels();
+    ui::KeepLabelsFitted(*this);
 }
 
 TFrmAbout::~TFrmAbout() = default;
-
-void TFrmAbout::FitLabels() {
-    for (QLabel* label : {ui_->lblSoftName, ui_->lblVersion, ui_->lblLastUpdated, ui_->lblLicense})
-        label->adjustSize();
-}
 
 void TFrmAbout::showEvent(QShowEvent* event) {
     // A window system's own show (after a restore) is no new showing of the window.
@@ -75,10 +72,17 @@ void TFrmAbout::FormShow(QObject*) {
     ui::TranslateWindow(*this, context_.lang, language);
     const std::string caption = context_.lang.GetTranslation(language, "FrmMain.Caption");
     if (!caption.empty())
-        ui_->lblSoftName->setText(ui::Q(caption));
+        ui::SetLabelText(*ui_->lblSoftName, ui::Q(caption));
     // The logo is no anonymous picture to a screen reader: it is the product's.
     ui::NameAfter(*ui_->imgLogo, *ui_->lblSoftName);
-    FitLabels();
+}
+
+void TFrmAbout::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TFrmAbout::imgLogoClick(QObject*) {

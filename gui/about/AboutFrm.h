@@ -28,10 +28,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape closes the window, as it does any dialog-like window of the desktop.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Labels take the size of their text, as they had in the layout.
-    void FitLabels();
     // The logo drawn for the pixel ratio of the screen the window is on.
     void UpdateLogo();
 

@@ -7,6 +7,7 @@
 #include "ui/BusyCursor.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
+#include "ui/LabelFit.h"
 #include "ui/MenuText.h"
 #include "ui/StatusLine.h"
 #include "ui/TextConv.h"
@@ -38,6 +39,7 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
     ui_->lblMsg->setText(QStringLiteral("    "));
     status_.emplace(*ui_->lblMsg);
     ui::ApplyWindowFont(*this);
+    ui::KeepLabelsFitted(*this);
     ui::MakeFixedFrame(*this, true);
     setAttribute(Qt::WA_QuitOnClose, true);
     setWindowIcon(ui::ProgramIcon());
@@ -158,7 +160,7 @@ void TFrmMain::MyClick(QObject* sender) {
     // A language's text for the label is for a window where no folder is chosen yet; once
     // one is, the label keeps showing it, so it never says other than where folders go.
     if (targetPrefix_)
-        ui_->lblDir->setText(Q(*targetPrefix_));
+        ui::SetLabelText(*ui_->lblDir, Q(*targetPrefix_));
     DescribeControls();
 }
 
@@ -226,6 +228,38 @@ std::string ListText(const QPlainTextEdit& list) {
     return S(text);
 }
 
+// The characters a key press types into a number box, as its filter must see them.
+// A combination with Ctrl types the control character of its key: Ctrl with a letter or
+// one of @ [ \ ] ^ _ gives codes 0 to 31, Ctrl+Backspace gives DEL (127), Ctrl+Enter a
+// line feed and Ctrl+Space a blank; every other one types nothing. So the edit shortcuts
+// that are typed characters (undo, cut, copy, paste, select all, and Ctrl+Backspace, which
+// would delete the number) are refused like any character that is no digit, whatever
+// the platform puts into the event. Keys that only move the caret or the focus, or delete
+// (Delete, Ctrl+Delete, Shift+Delete, Shift+Insert, Ctrl+Insert), type nothing and reach
+// the box unfiltered.
+QString TypedText(const QKeyEvent& event) {
+    const int key = event.key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete)
+        return {};
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    // Ctrl together with Alt is how some keyboards type their third level (AltGr).
+    if (!modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::AltModifier))
+        return event.text();
+    if (key >= Qt::Key_At && key <= Qt::Key_Underscore)
+        return QString(QChar(key - Qt::Key_At));
+    switch (key) {
+    case Qt::Key_Backspace:
+        return QString(QChar(127));
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QString(QChar(u'\n'));
+    case Qt::Key_Space:
+        return QStringLiteral(" ");
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 void TFrmMain::btnBrowseClick(QObject*) {
@@ -237,7 +271,7 @@ void TFrmMain::btnBrowseClick(QObject*) {
     if (!folder)
         return;
     targetPrefix_ = FolderPrefix(S(*folder));
-    ui_->lblDir->setText(Q(*targetPrefix_));
+    ui::SetLabelText(*ui_->lblDir, Q(*targetPrefix_));
     DescribeControls();
 }
 
@@ -287,23 +321,7 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
         return QMainWindow::eventFilter(watched, event);
 
     if (event->type() == QEvent::KeyPress) {
-        auto* keyEvent = static_cast<QKeyEvent*>(event);
-        // Keys that move the focus or the caret, or delete, type no character.
-        switch (keyEvent->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Delete:
-            return false;
-        default:
-            break;
-        }
-        QString text = keyEvent->text();
-        // Ctrl with a letter types a control character (Ctrl+V is code 22), which the
-        // filter refuses like any other; not every platform puts it into the event.
-        const bool control = keyEvent->modifiers().testFlag(Qt::ControlModifier) &&
-                             !keyEvent->modifiers().testFlag(Qt::AltModifier);
-        if (control && keyEvent->key() >= Qt::Key_A && keyEvent->key() <= Qt::Key_Z)
-            text = QChar(keyEvent->key() - Qt::Key_A + 1);
+        const QString text = TypedText(*static_cast<QKeyEvent*>(event));
         if (text.isEmpty())
             return false;
         return FilterTyped(watched, text);

@@ -23,7 +23,10 @@ int main(int argc, char* argv[]) {
     context.timeSeparator = tesselmo::ui::LocaleTimeSeparator();
     context.openExternal = tesselmo::ShellOpen;
     context.settingsFolder = tesselmo::CurrentDirectory;
-    context.pickFolder = [](const QString& text) { return tesselmo::ui::PickFolder(text); };
+    // The folder picker speaks the language in force when it opens.
+    context.pickFolder = [&context](const QString& text) {
+        return tesselmo::ui::PickFolder(text, context.lang, context.currentLanguage);
+    };
 
     // A diagnostic for packagers and for the installation test: with TESSELMO_SELFTEST set
     // to "list-languages" the program prints the languages it found beside its executable,

@@ -5,6 +5,7 @@
 #include "ui/ClickFilter.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
+#include "ui/LabelFit.h"
 #include "ui/StatusLine.h"
 #include "ui/TextConv.h"
 #include "ui/WindowStyle.h"
@@ -21,7 +22,10 @@ TFrmAddTask::TFrmAddTask(ui::AppContext& context, QWidget* parent)
     // Before the layout sets the title: a reader that listens may ask for the window then.
     ui::MarkAsDialog(*this);
     ui_->setupUi(this);
+    // Layout files drop texts made of blanks only; the status line starts with three.
+    ui_->lblMsg->setText(QStringLiteral("   "));
     ui::ApplyWindowFont(*this);
+    ui::KeepLabelsFitted(*this);
     ui::MakeFixedFrame(*this, false);
     ui::PaintRed(*ui_->lblMsg);
     setFixedSize(374, 225);

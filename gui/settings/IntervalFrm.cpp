@@ -4,6 +4,7 @@
 #include "ui/Accessibility.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
+#include "ui/LabelFit.h"
 #include "ui/StatusLine.h"
 #include "ui/TextConv.h"
 #include "ui/WindowStyle.h"
@@ -46,7 +47,10 @@ TFrmInterval::TFrmInterval(ui::AppContext& context, QWidget* parent)
     // Before the layout sets the title: a reader that listens may ask for the window then.
     ui::MarkAsDialog(*this);
     ui_->setupUi(this);
+    // Layout files drop texts made of blanks only; the status line starts with three.
+    ui_->lblMsg->setText(QStringLiteral("   "));
     ui::ApplyWindowFont(*this);
+    ui::KeepLabelsFitted(*this);
     ui::MakeFixedFrame(*this, false);
     for (QLabel* label : {ui_->Label1, ui_->Label2, ui_->lblMsg})
         ui::PaintRed(*label);

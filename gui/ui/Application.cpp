@@ -9,7 +9,18 @@
 
 namespace tesselmo::ui {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+namespace {
+
+char* ProgramPath(int argc, char** argv) {
+    static char unnamed[] = "tesselmo";
+    return argc > 0 && argv && argv[0] ? argv[0] : unnamed;
+}
+
+} // namespace
+
+Application::Application(int argc, char** argv)
+    : detail::ProgramPathOnly(ProgramPath(argc, argv)),
+      QApplication(ProgramPathOnly::argc, ProgramPathOnly::argv) {
     setWindowIcon(ProgramIcon());
     // Lets the desktop match the windows to the installed desktop entry and its icon.
     setDesktopFileName(QString::fromLatin1(DesktopId));

@@ -1,5 +1,6 @@
 #include "ui/ComponentAdapter.h"
 
+#include "ui/LabelFit.h"
 #include "ui/MenuText.h"
 #include "ui/TextConv.h"
 
@@ -7,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,15 +28,12 @@ namespace {
 
 // A tooltip that looks like markup is shown as rich text; a hint is plain text, so such a
 // hint is shown through an escaped form.
-QString PlainTextAsHtml(const QString& text) {
-    QString html = text.toHtmlEscaped();
-    html.replace(u'\n', QStringLiteral("<br>"));
-    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + html + QStringLiteral("</p>");
-}
-
 void SetPlainHint(QWidget& widget, const QString& hint) {
     widget.setToolTip(Qt::mightBeRichText(hint) ? PlainTextAsHtml(hint) : hint);
 }
+
+// Where a control that shows no hint keeps the one it was given.
+const char* const UnshownHintProperty = "tesselmoHint";
 
 // A window title drops "[*]", the place of the modified marker; "[*][*]" shows "[*]".
 QString EscapeTitle(const QString& title) {
@@ -76,15 +75,23 @@ public:
         else if (auto* group = qobject_cast<QGroupBox*>(w))
             group->setTitle(EscapeAccessKeys(Q(caption)));
         else if (auto* label = qobject_cast<QLabel*>(w))
-            label->setText(Q(caption));
+            SetLabelText(*label, Q(caption));
     }
 
+    // Only the preview list shows its hint, as its tooltip. Push buttons keep the hint a
+    // language file gives them, unseen, like the menu items.
     void SetHint(const std::string& hint) override {
-        if (widget_)
+        if (!widget_)
+            return;
+        if (ShowsHint())
             SetPlainHint(*widget_, Q(hint));
+        else
+            widget_->setProperty(UnshownHintProperty, Q(hint));
     }
 
 private:
+    bool ShowsHint() const { return Kind() == ComponentKind::Memo; }
+
     QPointer<QWidget> widget_;
 };
 
@@ -159,7 +166,7 @@ void CollectWidgets(QWidget& parent, const QWidget* skip,
         if (!plainContainer && !widget->objectName().isEmpty())
             components.push_back(std::make_unique<WidgetComponent>(widget));
         // Controls keep Qt's inner widgets as children; only containers hold components.
-        if (plainContainer || qobject_cast<QGroupBox*>(widget) ||
+        if (plainContainer || qobject_cast<QGroupBox*>(widget) || qobject_cast<QDialogButtonBox*>(widget) ||
             (qobject_cast<QFrame*>(widget) && !qobject_cast<QAbstractScrollArea*>(widget) &&
              !qobject_cast<QLabel*>(widget)))
             CollectWidgets(*widget, skip, components, unnamedActions);
@@ -194,6 +201,10 @@ std::size_t WidgetWindow::ComponentCount() const {
 }
 TranslatableComponent& WidgetWindow::Component(std::size_t index) {
     return *components_.at(index);
+}
+
+QString UnshownHint(const QWidget& control) {
+    return control.property(UnshownHintProperty).toString();
 }
 
 void TranslateWindow(QWidget& window, const LangHelper& lang, std::string_view language) {

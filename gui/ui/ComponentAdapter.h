@@ -31,6 +31,9 @@ private:
     std::vector<std::unique_ptr<TranslatableComponent>> components_;
 };
 
+// The hint a control that shows none (a push button) keeps from its last translation.
+QString UnshownHint(const QWidget& control);
+
 // TranslateForm on a Qt window.
 void TranslateWindow(QWidget& window, const LangHelper& lang, std::string_view language);
 

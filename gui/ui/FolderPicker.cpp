@@ -1,28 +1,106 @@
 #include "ui/FolderPicker.h"
 
 #include "ui/Accessibility.h"
+#include "ui/ComponentAdapter.h"
+#include "ui/WindowStyle.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#endif
 
 namespace tesselmo::ui {
 
 namespace {
 
-// The file-system model with its name column alone. The tree shows no other; a view that
-// only hid them would still offer sizes, types and dates to a screen reader, cell by cell.
+#ifdef Q_OS_LINUX
+// File systems whose folders count their subfolders in their link count (two plus one per
+// subfolder, as the classic Unix file systems do). Others (btrfs, most network and FUSE
+// file systems) report a fixed or meaningless count.
+bool CountsSubfolders(dev_t device, const QByteArray& path) {
+    static QHash<dev_t, bool> known;
+    if (const auto found = known.constFind(device); found != known.constEnd())
+        return *found;
+    struct statfs info {};
+    bool counts = false;
+    if (statfs(path.constData(), &info) == 0) {
+        switch (static_cast<unsigned long>(info.f_type)) {
+        case 0xEF53UL:     // ext2, ext3, ext4
+        case 0x58465342UL: // xfs
+        case 0x01021994UL: // tmpfs
+        case 0xF2F52010UL: // f2fs
+        case 0x2FC12FC1UL: // zfs
+            counts = true;
+            break;
+        default:
+            break;
+        }
+    }
+    known.insert(device, counts);
+    return counts;
+}
+#endif
+
+// True only when the folder is known, from one stat, to have no subfolders; false when it
+// has some or when that cannot be told without listing it.
+bool KnownToHaveNoSubfolders(const QString& folder) {
+#ifdef Q_OS_LINUX
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat info {};
+    if (stat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_nlink != 2)
+        return false;
+    return CountsSubfolders(info.st_dev, path);
+#else
+    Q_UNUSED(folder);
+    return false;
+#endif
+}
+
+// The file-system model offers every folder as expandable, since it cannot know before
+// listing it whether a folder has subfolders. This one leaves the arrow off where that
+// is known already: the folder has been listed and holds no folder, or its link count
+// says it has none.
 class FolderModel : public QFileSystemModel {
 public:
-    using QFileSystemModel::QFileSystemModel;
+    explicit FolderModel(QObject* parent) : QFileSystemModel(parent) {
+        connect(this, &QFileSystemModel::directoryLoaded, this,
+                [this](const QString& path) { listed_.insert(QDir::cleanPath(path)); });
+    }
+
+    // The name column alone. The tree shows no other; a view that only hid them would
+    // still offer sizes, types and dates to a screen reader, cell by cell.
     int columnCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.column() > 0 ? 0 : 1;
     }
+
+    bool hasChildren(const QModelIndex& parent) const override {
+        if (!QFileSystemModel::hasChildren(parent))
+            return false;
+        if (!parent.isValid() || rowCount(parent) > 0)
+            return true;
+        const QString path = filePath(parent);
+        if (listed_.contains(QDir::cleanPath(path)))
+            return false;
+        auto found = noSubfolders_.constFind(path);
+        if (found == noSubfolders_.constEnd())
+            found = noSubfolders_.insert(path, KnownToHaveNoSubfolders(path));
+        return !*found;
+    }
+
+private:
+    QSet<QString> listed_;
+    mutable QHash<QString, bool> noSubfolders_;
 };
 
 } // namespace
@@ -31,11 +109,22 @@ FolderDialog::FolderDialog(const QString& text, QWidget* parent)
     : QDialog(parent), label_(new QLabel(text, this)), model_(new FolderModel(this)),
       tree_(new QTreeView(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
-    setWindowTitle(tr("Select Folder"));
+    setObjectName(QStringLiteral("FrmSelectFolder"));
+    setWindowTitle(QStringLiteral("Select Folder"));
     setModal(true);
+    ApplyWindowFont(*this);
 
+    // The caller's text is shown as given; having no name, it is nothing a language file
+    // can reach.
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
+
+    QPushButton* ok = buttons_->button(QDialogButtonBox::Ok);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setText(QStringLiteral("OK"));
+    QPushButton* cancel = buttons_->button(QDialogButtonBox::Cancel);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    cancel->setText(QStringLiteral("Cancel"));
 
     // Folders only, the hidden ones left out as a file manager does by default.
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
@@ -52,6 +141,12 @@ FolderDialog::FolderDialog(const QString& text, QWidget* parent)
     tree_->sortByColumn(0, Qt::AscendingOrder);
     // The root is opened so its folders show at once; it is not selected.
     tree_->expand(model_->index(QDir::rootPath()));
+    // A folder found empty when listed loses its arrow; the tree lays its rows out again
+    // to show that.
+    connect(model_, &QFileSystemModel::directoryLoaded, tree_, [this](const QString& path) {
+        if (model_->rowCount(model_->index(path)) == 0)
+            tree_->doItemsLayout();
+    });
 
     // The tree is named by the text above it; a buddy would take an "&" in it as an
     // access key.
@@ -85,8 +180,9 @@ void FolderDialog::UpdateOk() {
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(SelectedFolder().has_value());
 }
 
-std::optional<QString> PickFolder(const QString& text) {
+std::optional<QString> PickFolder(const QString& text, const LangHelper& lang, std::string_view language) {
     FolderDialog dialog(text);
+    TranslateWindow(dialog, lang, language);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.SelectedFolder();

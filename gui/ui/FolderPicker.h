@@ -4,11 +4,16 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 class QDialogButtonBox;
 class QFileSystemModel;
 class QLabel;
 class QTreeView;
+
+namespace tesselmo {
+class LangHelper;
+}
 
 namespace tesselmo::ui {
 
@@ -16,6 +21,11 @@ namespace tesselmo::ui {
 // above a tree of folders (no files) from the file-system root, and OK and Cancel. There is
 // no box for typing a path and no way to make, rename or move a folder from it. Nothing is
 // selected when it opens, and OK stays disabled until a folder is.
+//
+// It is a window of the program like the others: it uses their font, and its title and
+// buttons take their texts from the language files under its own name (FrmSelectFolder)
+// and those of its buttons (btnOK, btnCancel). The text above the tree is the caller's
+// and is never translated.
 class FolderDialog : public QDialog {
     Q_OBJECT
 
@@ -37,8 +47,9 @@ private:
     QDialogButtonBox* buttons_;
 };
 
-// Shows a new FolderDialog with text above the tree, owned by the application (no parent
-// window), and gives the chosen folder, or nothing when the user cancels or closes it.
-std::optional<QString> PickFolder(const QString& text);
+// Shows a new FolderDialog with text above the tree, translated into language, owned by
+// the application (no parent window), and gives the chosen folder, or nothing when the
+// user cancels or closes it.
+std::optional<QString> PickFolder(const QString& text, const LangHelper& lang, std::string_view language);
 
 } // namespace tesselmo::ui

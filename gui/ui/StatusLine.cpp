@@ -3,6 +3,7 @@
 #include "lang/StatusMessage.h"
 #include "platform/Clock.h"
 #include "ui/AppContext.h"
+#include "ui/LabelFit.h"
 #include "ui/TextConv.h"
 
 #include <QAccessible>
@@ -68,7 +69,7 @@ void StatusLine::Write(const QString& text) {
     const QString previous = label_->text();
     const bool wasProgress = inProgress_;
     inProgress_ = false;
-    label_->setText(text);
+    SetLabelText(*label_, text);
     if (SaysNothing(text) && SaysNothing(previous))
         return;
     if (text == previous && !wasProgress && !DueAgain())
@@ -89,7 +90,7 @@ void StatusLine::WriteProgress(const QString& text) {
         return;
     const bool first = !inProgress_;
     inProgress_ = true;
-    label_->setText(text);
+    SetLabelText(*label_, text);
     if (first || DueAgain())
         Announce(text);
 }

@@ -15,4 +15,12 @@ inline std::string S(const QString& text) {
     return text.toStdString();
 }
 
+// Plain text as markup that shows it unchanged, blanks and line breaks included. A tooltip
+// that looks like markup is shown as rich text, so a plain text goes through this first.
+inline QString PlainTextAsHtml(const QString& text) {
+    QString html = text.toHtmlEscaped();
+    html.replace(u'\n', QStringLiteral("<br>"));
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + html + QStringLiteral("</p>");
+}
+
 } // namespace tesselmo::ui

@@ -157,6 +157,33 @@ TEST_F(AboutTest, SecondAboutBringsTheOpenWindowForwardWithItsTexts) {
                                              "Freigegeben unter der MIT-Lizenz"}));
 }
 
+// Escape closes the About window as it closes any dialog-like window; only Escape alone
+// does, and the window opens again as before, translated anew. The main window stays.
+TEST_F(AboutTest, EscapeClosesTheWindowAndAboutOpensItAgain) {
+    WriteLanguage("Deutsch.ini", kFullTranslation);
+    CreateWindows();
+    main->show();
+    ChooseAbout();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about.get()));
+    for (Qt::KeyboardModifiers modifiers : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+        QTest::keyClick(about.get(), Qt::Key_Escape, modifiers);
+        EXPECT_TRUE(about->isVisible()) << modifiers.toInt();
+    }
+    QTest::keyClick(about.get(), Qt::Key_Escape);
+    EXPECT_FALSE(about->isVisible());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(AboutWindowCount(), 1);
+
+    ChooseLanguage("Deutsch");
+    ChooseAbout();
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(Texts()[0], "Versionsinformation");
+    QTest::keyClick(about.get(), Qt::Key_Escape);
+    EXPECT_FALSE(about->isVisible());
+    ChooseAbout();
+    EXPECT_TRUE(about->isVisible());
+}
+
 TEST_F(AboutTest, TranslatedTextsAreShownAsPlainTextAndTheLogoIsNoText) {
     WriteLanguage("Markup.ini",
                   "[Translations]\nlblLicense.Caption=<b>MIT</b> & more\nimgLogo.Caption=Logo\n");

@@ -117,7 +117,10 @@ class AccessibilityTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        context->openExternal = [this](const QString& target) { opened.push_back(target); };
+        context->openExternal = [this](const QString& target) {
+            opened.push_back(target);
+            return true;
+        };
     }
 
     void TearDown() override {
@@ -573,7 +576,9 @@ TEST_F(KeyboardOnlyTest, TheRealPickerIsUsedByKeyboard) {
     for (const QString& part : parts)
         if (part.startsWith(u'.'))
             GTEST_SKIP() << "the temporary folder lies under a hidden folder, which the picker does not list";
-    context->pickFolder = [](const QString& title) { return ui::PickFolder(title); };
+    context->pickFolder = [this](const QString& title) {
+        return ui::PickFolder(title, context->lang, context->currentLanguage);
+    };
     StartActive();
     TabTo("btnBrowse");
 

@@ -6,14 +6,20 @@
 #include "ui/ComponentAdapter.h"
 #include "ui/FolderPicker.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -236,6 +242,94 @@ TEST_F(FolderDialogTest, OffersFoldersOnlyWithNothingSelected) {
     dialog.Tree()->setCurrentIndex(folder);
     EXPECT_EQ(dialog.SelectedFolder(), QPath(dir.Path()));
     EXPECT_TRUE(Ok()->isEnabled());
+}
+
+// Only a folder known to have no subfolders loses its arrow: at once where the file system
+// counts subfolders in a folder's link count, and on any file system once it is listed.
+TEST_F(FolderDialogTest, FoldersWithoutSubfoldersHaveNoArrow) {
+    TempDir dir;
+    fs::create_directories(dir / "parent/child");
+    fs::create_directory(dir / "leaf");
+    fs::create_directory(dir / "files");
+    dir.Write("files/x.txt", "x");
+    QFileSystemModel& model = *dialog.Model();
+    const auto index = [&](const char* name) { return model.index(QPath(dir / name)); };
+
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "parent").c_str(), &info), 0);
+    if (info.st_nlink == 3) {
+        EXPECT_TRUE(model.hasChildren(index("parent")));
+        EXPECT_FALSE(model.hasChildren(index("leaf")));
+        EXPECT_FALSE(model.hasChildren(index("files")));
+    }
+
+    QSignalSpy loaded(&model, &QFileSystemModel::directoryLoaded);
+    for (const char* name : {"parent", "leaf", "files"})
+        model.fetchMore(index(name));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() >= 3; }, 5000));
+    EXPECT_TRUE(model.hasChildren(index("parent")));
+    EXPECT_FALSE(model.hasChildren(index("leaf")));
+    EXPECT_FALSE(model.hasChildren(index("files")));
+    EXPECT_FALSE(model.hasChildren(model.index(0, 0, index("parent")))) << "child has no subfolder";
+}
+
+// The picker as Browse opens it: in the language in force, with the windows' font; the text
+// above the tree is the fixed one in every language.
+TEST_F(FolderDialogTest, SpeaksTheChosenLanguageWithTheFontOfTheOtherWindows) {
+    QTemporaryDir languages;
+    ASSERT_TRUE(languages.isValid());
+    for (const char* file : {"Deutsch.ini", "日本語.ini"})
+        fs::copy_file(fs::path(TESSELMO_SOURCE_DIR) / "languages" / PathFromUtf8(file),
+                      ToPath(languages.path()) / PathFromUtf8(file));
+    ui::AppContext context(ToPath(languages.path()));
+    TFrmMain main(context);
+    // As the program entry wires it.
+    context.pickFolder = [&](const QString& text) {
+        return ui::PickFolder(text, context.lang, context.currentLanguage);
+    };
+    main.show();
+
+    struct Case {
+        QString language, title, ok, cancel;
+    };
+    const std::vector<Case> cases = {
+        {"English", "Select Folder", "OK", "Cancel"},
+        {"Deutsch", "Ordner auswählen", "OK", "Abbrechen"},
+        {"日本語", "フォルダーの選択", "OK", "キャンセル"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language.toStdString());
+        for (QAction* item : main.findChild<QMenu*>("Language")->actions()) {
+            if (item->text() == c.language)
+                item->trigger();
+        }
+        ASSERT_EQ(main.Language(), c.language.toStdString());
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* picker = qobject_cast<ui::FolderDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(picker, nullptr);
+            seen = true;
+            EXPECT_EQ(picker->objectName(), "FrmSelectFolder");
+            EXPECT_EQ(picker->windowTitle(), c.title);
+            EXPECT_EQ(picker->findChild<QPushButton*>("btnOK")->text(), c.ok);
+            EXPECT_EQ(picker->findChild<QPushButton*>("btnCancel")->text(), c.cancel);
+            QStringList texts;
+            for (QLabel* label : picker->findChildren<QLabel*>())
+                texts << label->text();
+            EXPECT_EQ(texts, QStringList{"Create Folders In ..."});
+            EXPECT_EQ(picker->font().family(), main.font().family());
+            EXPECT_EQ(picker->font().pixelSize(), main.font().pixelSize());
+            EXPECT_EQ(picker->Tree()->font().pixelSize(), main.font().pixelSize());
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return picker->Model()->rowCount(picker->Model()->index("/")) > 0; }, 5000));
+            picker->grab().save(QString(TESSELMO_BINARY_DIR "/picker-%1.png").arg(c.language));
+            QTest::mouseClick(picker->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+        });
+        const QString before = main.findChild<QLabel*>("lblDir")->text();
+        QTest::mouseClick(main.findChild<QPushButton*>("btnBrowse"), Qt::LeftButton);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(main.findChild<QLabel*>("lblDir")->text(), before) << "cancelled";
+    }
 }
 
 TEST_F(FolderDialogTest, TheKeyboardChoosesAFolder) {

@@ -9,6 +9,7 @@
 #include "settings/IniHelper.h"
 #include "support/TempDir.h"
 #include "ui/AppContext.h"
+#include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
 #include "ui/MenuText.h"
 
@@ -135,6 +136,11 @@ protected:
     void Click(const char* button) { Click(*main, button); }
 
     QString StatusText() { return Find<QLabel>(*main, "lblMsg")->text(); }
+
+    // The hint a push button keeps without showing it.
+    QString UnshownHint(QWidget& window, const char* button) {
+        return ui::UnshownHint(*Find<QWidget>(window, button));
+    }
 
     // The main window's language item that shows this caption, or none.
     QAction* LanguageItem(const QString& caption) {

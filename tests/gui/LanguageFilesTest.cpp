@@ -11,12 +11,14 @@
 #include "settings/AddTaskFrm.h"
 #include "settings/IntervalFrm.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/FolderPicker.h"
 #include "ui/MenuText.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -39,6 +41,11 @@ std::string Utf8Name(const fs::path& path) {
 
 const fs::path SourceLanguages = fs::path(TESSELMO_SOURCE_DIR) / "languages";
 
+// The status lines' caption is the last message, which the program writes at run time. A
+// shipped file that gave it would wipe that message at every switch of language, so the
+// shipped files leave it out (a file that gives it still sets it).
+const std::set<std::string> WrittenAtRunTime = {"lblMsg.Caption"};
+
 // The four windows as the program entry makes them, over an empty language folder, so
 // every text is the built-in one.
 class ShippedLanguagesTest : public GuiTest {
@@ -57,28 +64,34 @@ protected:
         about = std::make_unique<TFrmAbout>(*context);
         interval = std::make_unique<TFrmInterval>(*context);
         addTask = std::make_unique<TFrmAddTask>(*context);
+        picker = std::make_unique<ui::FolderDialog>(QStringLiteral("Create Folders In ..."));
     }
     void DestroyWindows() {
+        picker.reset();
         addTask.reset();
         interval.reset();
         about.reset();
         main.reset();
     }
 
-    std::vector<QWidget*> Windows() { return {main.get(), about.get(), interval.get(), addTask.get()}; }
+    std::vector<QWidget*> Windows() {
+        return {main.get(), about.get(), interval.get(), addTask.get(), picker.get()};
+    }
 
-    // Every translated property of a window's named components, with its key and its text.
-    // The language items have no name; their key is the bare suffix, which a language file
-    // holds only to rename them.
+    // Every translated property of a window's named components, with its key and its text,
+    // but for those written at run time. The language items have no name; their key is the
+    // bare suffix, which a language file holds only to rename them.
     template <typename Visit> static void ForEachProperty(QWidget& widget, Visit visit) {
         ui::WidgetWindow window(widget);
         for (std::size_t i = 0; i < window.ComponentCount(); ++i) {
             TranslatableComponent& component = window.Component(i);
             if (component.Name().empty())
                 continue;
-            for (std::string_view suffix : PropertySuffixes(component.Kind()))
-                visit(component.Name() + std::string(suffix),
-                      Shown(widget, component.Name(), suffix).toStdString());
+            for (std::string_view suffix : PropertySuffixes(component.Kind())) {
+                const std::string key = component.Name() + std::string(suffix);
+                if (WrittenAtRunTime.count(key) == 0)
+                    visit(key, Shown(widget, component.Name(), suffix).toStdString());
+            }
         }
     }
 
@@ -122,6 +135,7 @@ protected:
     std::unique_ptr<TFrmAbout> about;
     std::unique_ptr<TFrmInterval> interval;
     std::unique_ptr<TFrmAddTask> addTask;
+    std::unique_ptr<ui::FolderDialog> picker;
 };
 
 TEST_F(ShippedLanguagesTest, EnglishAndSixTranslationsAreShippedAndCopiedBesideTheExecutable) {
@@ -196,10 +210,12 @@ TEST_F(ShippedLanguagesTest, TranslationsAreCompleteAndKeepLeadingBlanks) {
 }
 
 // Texts from language files must never render as markup or take "&" as an access key.
+// Labels without a name take no text from a language file.
 TEST_F(ShippedLanguagesTest, EveryLabelOfEveryWindowShowsPlainText) {
     for (QWidget* window : Windows()) {
         for (QLabel* label : window->findChildren<QLabel*>()) {
-            if (label->property("componentKind").toString() == QLatin1String("image"))
+            if (label->property("componentKind").toString() == QLatin1String("image") ||
+                label->objectName().isEmpty())
                 continue;
             EXPECT_EQ(label->textFormat(), Qt::PlainText)
                 << window->objectName().toStdString() << "." << label->objectName().toStdString();
@@ -208,21 +224,51 @@ TEST_F(ShippedLanguagesTest, EveryLabelOfEveryWindowShowsPlainText) {
     }
 }
 
-// Each shipped language applied to the real main window after another one, as a user
-// switches: every text it names is the file's.
-TEST_F(ShippedLanguagesTest, EachShippedLanguageTranslatesTheMainWindowFully) {
+// Each shipped language applied to the real main window and to the folder picker after
+// another one, as a user switches: every text it names is the file's.
+TEST_F(ShippedLanguagesTest, EachShippedLanguageTranslatesTheMainWindowAndThePickerFully) {
     for (const fs::path& file : ShippedFiles())
         fs::copy_file(file, ToPath(langDir.path()) / file.filename());
     const LangHelper& lang = context->lang;
     for (const fs::path& file : ShippedFiles()) {
         const std::string language = Utf8Name(file);
-        ui::TranslateWindow(*main, lang, "Deutsch");
-        ui::TranslateWindow(*main, lang, language);
-        EXPECT_EQ(Shown(*main, "FrmMain", CaptionSuffix).toStdString(),
-                  lang.GetTranslation(language, "FrmMain.Caption"));
-        ForEachProperty(*main, [&](const std::string& key, const std::string& text) {
-            EXPECT_EQ(text, lang.GetTranslation(language, key)) << language << " " << key;
-        });
+        for (QWidget* window : {static_cast<QWidget*>(main.get()), static_cast<QWidget*>(picker.get())}) {
+            ui::TranslateWindow(*window, lang, "Deutsch");
+            ui::TranslateWindow(*window, lang, language);
+            const ui::WidgetWindow adapter(*window);
+            EXPECT_EQ(Shown(*window, adapter.Name(), CaptionSuffix).toStdString(),
+                      lang.GetTranslation(language, adapter.Name() + ".Caption"))
+                << language;
+            ForEachProperty(*window, [&](const std::string& key, const std::string& text) {
+                EXPECT_EQ(text, lang.GetTranslation(language, key)) << language << " " << key;
+            });
+        }
+    }
+}
+
+// The status line keeps the last message across a switch to any shipped language, since
+// no shipped file gives its caption.
+TEST_F(ShippedLanguagesTest, ASwitchToAShippedLanguageKeepsTheLastMessage) {
+    for (const fs::path& file : ShippedFiles()) {
+        for (const std::string& key : WrittenAtRunTime)
+            EXPECT_FALSE(ini::FindValue(Text(file), "Translations", key).has_value()) << file << " " << key;
+    }
+    DestroyWindows();
+    for (const fs::path& file : ShippedFiles())
+        fs::copy_file(file, ToPath(langDir.path()) / file.filename());
+    CreateWindows();
+    EXPECT_EQ(StatusText(), "    ");
+    Find<QLineEdit>(*main, "edNumber")->clear();
+    Find<QPushButton>(*main, "btnPreview")->click();
+    const QString message = StatusText();
+    ASSERT_EQ(message, "09:05:07 Number of Folder To Create is Empty!");
+    for (QAction* item : Find<QMenu>(*main, "Language")->actions()) {
+        item->trigger();
+        EXPECT_EQ(StatusText(), message) << main->Language();
+    }
+    for (QWidget* dialog : {static_cast<QWidget*>(interval.get()), static_cast<QWidget*>(addTask.get())}) {
+        dialog->show();
+        EXPECT_EQ(Find<QLabel>(*dialog, "lblMsg")->text(), "   ") << dialog->objectName().toStdString();
     }
 }
 
@@ -240,6 +286,9 @@ TEST_F(ShippedLanguagesTest, EveryShippedWordingFitsTheWindows) {
         item->trigger();
         ASSERT_EQ(main->Language(), language);
         for (QWidget* window : Windows()) {
+            // The picker is translated as it is opened, into the language in force.
+            if (window == picker.get())
+                ui::TranslateWindow(*picker, context->lang, language);
             if (window != main.get())
                 window->show();
             const std::string where = language + " " + window->objectName().toStdString() + ".";
@@ -248,8 +297,19 @@ TEST_F(ShippedLanguagesTest, EveryShippedWordingFitsTheWindows) {
                     label->property("componentKind").toString() == QLatin1String("image"))
                     continue;
                 const std::string name = where + label->objectName().toStdString();
-                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
+                if (!label->wordWrap()) {
+                    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
+                }
                 EXPECT_LE(label->geometry().right(), label->parentWidget()->width()) << name;
+                // Labels grow with their text, so a long wording would run under its
+                // neighbours.
+                for (QWidget* sibling :
+                     label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (sibling != label && !sibling->isHidden()) {
+                        EXPECT_FALSE(label->geometry().intersects(sibling->geometry()))
+                            << name << " runs into " << sibling->objectName().toStdString();
+                    }
+                }
             }
             for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
                 if (button->isHidden())
@@ -273,14 +333,15 @@ TEST_F(ShippedLanguagesTest, EveryShippedWordingFitsTheWindows) {
             if (window != main.get())
                 window->hide();
         }
-        // Every message fits the main window's status line after its time stamp.
+        // Every message fits the room the main window leaves its status line, after the
+        // time stamp.
         const QLabel* status = main->findChild<QLabel*>("lblMsg");
+        const int room = status->parentWidget()->width() - 2 * status->x();
         for (const MessageDef& message : msg::All) {
             const QString shown =
                 QStringLiteral("23:59:59  ") +
                 QString::fromStdString(context->lang.GetMessageText(language, message.key, message.builtin));
-            EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), status->width())
-                << language << " " << message.key;
+            EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), room) << language << " " << message.key;
         }
     }
 }

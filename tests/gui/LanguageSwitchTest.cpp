@@ -4,7 +4,10 @@
 #include "GuiFixture.h"
 
 #include "lang/Messages.h"
+#include "settings/AddTaskFrm.h"
+#include "settings/IntervalFrm.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/FolderPicker.h"
 #include "ui/MenuText.h"
 #include "ui/TextConv.h"
 
@@ -169,6 +172,39 @@ TEST_F(LanguageSwitchTest, AmpersandsAreShownAsTheyAreAndNeverBecomeAccessKeys) 
     EXPECT_EQ(main->windowHandle()->title(), "Cat & Mouse [*] [*][*]");
 }
 
+// Of the controls that take a hint, only the preview list shows it, as its tooltip; the
+// push buttons of every window keep the hint a language file gives them without showing it.
+TEST_F(LanguageSwitchTest, OnlyThePreviewListShowsItsHint) {
+    WriteLanguage("Hints.ini", "[Translations]\nmemPreview.Hint=Namen hier eingeben\n"
+                               "btnPreview.Hint=h1\nbtnClearPreview.Hint=h2\nbtnBrowse.Hint=h3\n"
+                               "btnCreateFolders.Hint=h4\nbtnUndo.Hint=h5\nbtnSave.Hint=h6\n"
+                               "btnAddTask.Hint=h7\nbtnClean.Hint=h8\nbtnOK.Hint=h9\nbtnCancel.Hint=h10\n");
+    CreateMain();
+    TFrmInterval interval(*context);
+    TFrmAddTask addTask(*context);
+    ui::FolderDialog picker(QStringLiteral("Create Folders In ..."));
+    ChooseLanguage("Hints");
+    interval.show();
+    addTask.show();
+    ui::TranslateWindow(picker, context->lang, "Hints");
+
+    EXPECT_EQ(ShownToolTip(*Find<QWidget>(*main, "memPreview")), "Namen hier eingeben");
+    const std::vector<std::pair<QWidget*, std::vector<const char*>>> buttons = {
+        {main.get(), {"btnPreview", "btnClearPreview", "btnBrowse", "btnCreateFolders", "btnUndo"}},
+        {&interval, {"btnSave"}},
+        {&addTask, {"btnAddTask", "btnClean"}},
+        {&picker, {"btnOK", "btnCancel"}},
+    };
+    int hint = 0;
+    for (const auto& [window, names] : buttons) {
+        for (const char* name : names) {
+            auto* button = Find<QPushButton>(*window, name);
+            EXPECT_TRUE(button->toolTip().isEmpty()) << name;
+            EXPECT_EQ(UnshownHint(*window, name), QString("h%1").arg(++hint)) << name;
+        }
+    }
+}
+
 TEST_F(LanguageSwitchTest, TextsWithoutAKeyAreLeftExactlyAsTheyAre) {
     // Texts set by the program, not by a language file: an access-key marker and the place
     // of the modified marker survive any number of switches to a language without them.
@@ -193,7 +229,8 @@ TEST_F(LanguageSwitchTest, MarkupFromALanguageFileIsShownAsText) {
     EXPECT_EQ(LabelText("lblPrefix"), "<b>x</b>");
     EXPECT_EQ(LabelText("lblMsg"), "<i>status</i>");
     EXPECT_EQ(ShownToolTip(*Find<QWidget>(*main, "memPreview")), "<b>tip</b>  two  blanks");
-    EXPECT_EQ(ShownToolTip(*Find<QWidget>(*main, "btnPreview")), "<u>u</u>");
+    EXPECT_TRUE(Find<QWidget>(*main, "btnPreview")->toolTip().isEmpty());
+    EXPECT_EQ(UnshownHint(*main, "btnPreview"), "<u>u</u>");
 }
 
 TEST_F(LanguageSwitchTest, TargetFolderLabelAndStatusLineTranslateLikeAnyLabel) {

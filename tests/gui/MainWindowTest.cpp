@@ -113,17 +113,73 @@ TEST_F(MainWindowTest, NumberBoxesTakeDigitsAndBackspaceOnly) {
         Type(box, "-5 ");
         EXPECT_EQ(Edit(box)->text(), "5");
     }
-    // Key combinations with Ctrl type control characters: refused, so Ctrl+V pastes nothing.
-    QGuiApplication::clipboard()->setText("99");
     Edit("edNumber")->clear();
-    QTest::keyClick(Edit("edNumber"), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Edit("edNumber")->text(), "");
-    EXPECT_EQ(StatusText(), "Please input digits (0-9)!");
     Type("edNumber", "5");
 
     // Text that arrives otherwise than by typing is not filtered.
     Edit("edNumber")->insert("x y");
     EXPECT_EQ(Edit("edNumber")->text(), "5x y");
+}
+
+// The edit shortcuts in a number box. A combination with Ctrl types a control character,
+// which the filter refuses with its message like any other: the box keeps its text, its
+// selection and the clipboard. Keys that type nothing reach the box unfiltered and leave
+// the status line as it was.
+TEST_F(MainWindowTest, EditShortcutsInANumberBoxAreFilteredWhenTheyTypeACharacter) {
+    const QString refused = "Please input digits (0-9)!";
+    const QString kept = "09:00:00 earlier message";
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;      // of the box afterwards; it starts as "1234" with "23" selected
+        QString status;    // afterwards; it starts as kept
+        QString clipboard; // afterwards; it starts as "99"
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const std::vector<Case> cases = {
+        {"Ctrl+Backspace", Qt::Key_Backspace, ctrl, "1234", refused, "99"},
+        {"Ctrl+Shift+Backspace", Qt::Key_Backspace, ctrlShift, "1234", refused, "99"},
+        {"Ctrl+Z", Qt::Key_Z, ctrl, "1234", refused, "99"},
+        {"Ctrl+Shift+Z", Qt::Key_Z, ctrlShift, "1234", refused, "99"},
+        {"Ctrl+Y", Qt::Key_Y, ctrl, "1234", refused, "99"},
+        {"Ctrl+X", Qt::Key_X, ctrl, "1234", refused, "99"},
+        {"Ctrl+C", Qt::Key_C, ctrl, "1234", refused, "99"},
+        {"Ctrl+V", Qt::Key_V, ctrl, "1234", refused, "99"},
+        {"Ctrl+A", Qt::Key_A, ctrl, "1234", refused, "99"},
+        {"Ctrl+K", Qt::Key_K, ctrl, "1234", refused, "99"},
+        {"Ctrl+U", Qt::Key_U, ctrl, "1234", refused, "99"},
+        {"Ctrl+[", Qt::Key_BracketLeft, ctrl, "1234", refused, "99"},
+        {"Ctrl+Return", Qt::Key_Return, ctrl, "1234", refused, "99"},
+        {"Ctrl+Space", Qt::Key_Space, ctrl, "1234", refused, "99"},
+        {"Ctrl+5 types nothing", Qt::Key_5, ctrl, "1234", kept, "99"},
+        {"Ctrl+Left moves", Qt::Key_Left, ctrl, "1234", kept, "99"},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, "14", kept, "99"},
+        {"Ctrl+Delete", Qt::Key_Delete, ctrl, "1", kept, "99"},
+        {"Shift+Delete cuts", Qt::Key_Delete, Qt::ShiftModifier, "14", kept, "23"},
+        {"Ctrl+Insert copies", Qt::Key_Insert, ctrl, "1234", kept, "23"},
+        {"Shift+Insert pastes", Qt::Key_Insert, Qt::ShiftModifier, "1994", kept, "99"},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "14", "", "99"},
+        {"a digit", Qt::Key_7, Qt::NoModifier, "174", "", "99"},
+    };
+    for (const char* box : {"edNumber", "edStartingNumber"}) {
+        for (const Case& c : cases) {
+            const std::string where = std::string(box) + " " + c.what;
+            QGuiApplication::clipboard()->setText("99");
+            Edit(box)->setText("1234");
+            Edit(box)->setSelection(1, 2);
+            Edit(box)->setFocus();
+            Find<QLabel>(*main, "lblMsg")->setText(kept);
+            QTest::keyClick(Edit(box), c.key, c.modifiers);
+            EXPECT_EQ(Edit(box)->text(), c.text) << where;
+            EXPECT_EQ(StatusText(), c.status) << where;
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), c.clipboard) << where;
+            if (c.text == "1234" && c.status == refused) {
+                EXPECT_EQ(Edit(box)->selectedText(), "23") << where;
+            }
+        }
+    }
 }
 
 TEST_F(MainWindowTest, DigitFilterMessageFollowsTheLanguage) {

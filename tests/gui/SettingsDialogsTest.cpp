@@ -28,6 +28,29 @@ protected:
     void BlockConfig() const { fs::create_directory(Config()); }
 };
 
+// Both dialogs' status lines start with their three blanks, which stay through a showing
+// in a language that does not name them; a language file that does sets them.
+TEST_F(SettingsDialogTest, StatusLinesStartWithThreeBlanks) {
+    WriteLanguage("Without.ini", "[Translations]\nbtnSave.Caption=Sichern\n");
+    WriteLanguage("With.ini", "[Translations]\nlblMsg.Caption=bereit\n");
+    CreateMain();
+    TFrmInterval interval(*context);
+    TFrmAddTask addTask(*context);
+    for (QWidget* dialog : {static_cast<QWidget*>(&interval), static_cast<QWidget*>(&addTask)}) {
+        const std::string name = dialog->objectName().toStdString();
+        auto* status = Find<QLabel>(*dialog, "lblMsg");
+        EXPECT_EQ(status->text(), "   ") << name;
+        ChooseLanguage("Without");
+        dialog->show();
+        EXPECT_EQ(status->text(), "   ") << name;
+        dialog->hide();
+        ChooseLanguage("With");
+        dialog->show();
+        EXPECT_EQ(status->text(), "bereit") << name;
+        dialog->hide();
+    }
+}
+
 // ---- The interval dialog ----
 
 struct StoredInterval {
@@ -140,7 +163,7 @@ TEST_F(SettingsDialogTest, IntervalSpeaksTheLanguageOfTheMainWindowWhenShown) {
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Intervall");
     EXPECT_EQ(Find<QPushButton>(dialog, "btnSave")->text(), "Speichern");
-    EXPECT_EQ(Find<QPushButton>(dialog, "btnSave")->toolTip(), "Speichert");
+    EXPECT_EQ(UnshownHint(dialog, "btnSave"), "Speichert");
     EXPECT_EQ(Find<QComboBox>(dialog, "cbHour")->currentText(), "00");
     Click(dialog, "btnSave");
     EXPECT_EQ(Find<QLabel>(dialog, "lblMsg")->text(), "09:05:07  Gespeichert!");
@@ -320,7 +343,7 @@ TEST_F(AddTaskTest, SpeaksTheLanguageOfTheMainWindowWhenShown) {
     EXPECT_EQ(dialog->windowTitle(), "Aufgabe");
     EXPECT_EQ(Find<QLabel>(*dialog, "lblFrom")->text(), "Von:");
     EXPECT_EQ(Find<QPushButton>(*dialog, "btnClean")->text(), "Leeren");
-    EXPECT_EQ(Find<QPushButton>(*dialog, "btnClean")->toolTip(), "Alle leeren");
+    EXPECT_EQ(UnshownHint(*dialog, "btnClean"), "Alle leeren");
     Click(*dialog, "btnAddTask");
     EXPECT_EQ(Message(), "09:05:07 Ziel fehlt!");
     BlockConfig();

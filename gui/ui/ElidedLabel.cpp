@@ -1,0 +1,72 @@
+#include "ui/ElidedLabel.h"
+
+#include "ui/TextConv.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace tesselmo::ui {
+
+namespace {
+
+bool IsSeparator(QChar c) {
+    return c == u'/' || c == u'\\';
+}
+
+} // namespace
+
+QString ElidePath(const QString& text, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    // The last component with the separators around it, as in "/photos/2024/".
+    qsizetype end = text.size();
+    while (end > 0 && IsSeparator(text[end - 1]))
+        --end;
+    qsizetype start = end;
+    while (start > 0 && !IsSeparator(text[start - 1]))
+        --start;
+    if (start > 1 && end > start) {
+        const QString tail = text.mid(start - 1);
+        const int room = width - metrics.horizontalAdvance(tail);
+        if (room > 0) {
+            const QString head = metrics.elidedText(text.left(start - 1), Qt::ElideRight, room);
+            // The head must keep something of the start besides the ellipsis.
+            if (head.size() > 1)
+                return head + tail;
+        }
+    }
+    return metrics.elidedText(text, Qt::ElideMiddle, width);
+}
+
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+}
+
+int ElidedLabel::Room() const {
+    if (!parentWidget())
+        return QWIDGETSIZE_MAX;
+    return std::max(0, parentWidget()->width() - 2 * x());
+}
+
+QString ElidedLabel::ShownText() const {
+    return ElidePath(text(), fontMetrics(), contentsRect().width());
+}
+
+void ElidedLabel::FitToText(int textWidth, int height) {
+    resize(std::min(textWidth, Room()), height);
+    if (!IsElided())
+        setToolTip(QString());
+    else
+        setToolTip(Qt::mightBeRichText(text()) ? PlainTextAsHtml(text()) : text());
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()) | Qt::TextSingleLine,
+                          palette(), isEnabled(), ShownText(), foregroundRole());
+}
+
+} // namespace tesselmo::ui

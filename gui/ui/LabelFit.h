@@ -1,0 +1,23 @@
+#pragma once
+
+class QLabel;
+class QString;
+class QWidget;
+
+namespace tesselmo::ui {
+
+// The windows are laid out at fixed positions, and their labels take the size of their
+// text there: the top-left corner stays where the layout puts it, and the label is as wide
+// and as high as its text, blanks included. An ElidedLabel grows only as far as it has
+// room. Labels that show a picture are left as they are.
+void FitLabelToText(QLabel& label);
+
+// Sets a label's text and fits the label to it at once.
+void SetLabelText(QLabel& label, const QString& text);
+
+// Keeps every label of the window sized to its text: at once, each time the window is
+// shown, and whenever a label's text or font changes while the window is shown (Qt then
+// asks the label's parent to lay it out again, before anything is painted).
+void KeepLabelsFitted(QWidget& window);
+
+} // namespace tesselmo::ui
