@@ -199,32 +199,58 @@ std::string FailureCount(const FolderOutcome& outcome) {
     return std::to_string(outcome.failed) + "/" + std::to_string(outcome.total);
 }
 
+std::string GroupedCount(std::size_t value, std::string_view groupSeparator) {
+    const std::string digits = std::to_string(value);
+    std::string text;
+    text.reserve(digits.size() + digits.size() / 3 * groupSeparator.size());
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += groupSeparator;
+        text += digits[i];
+    }
+    return text;
+}
+
+std::string ProgressCount(std::size_t done, std::size_t total, std::string_view groupSeparator) {
+    return GroupedCount(done, groupSeparator) + "/" + GroupedCount(total, groupSeparator);
+}
+
 namespace {
 
 // Runs one folder operation per line on prefix + line and counts the lines it failed for.
+// The stop request is looked at before each line, never inside one.
 template <typename LineFailed>
 FolderOutcome ForEachLine(std::string_view prefix, std::span<const std::string_view> lines,
+                          const FolderProgress& progress, const std::stop_token& stop,
                           LineFailed lineFailed) {
     FolderOutcome outcome;
     outcome.total = lines.size();
     std::string path;
     for (std::string_view line : lines) {
+        if (stop.stop_requested())
+            break;
         path.assign(prefix);
         path.append(line);
         if (lineFailed(path))
             ++outcome.failed;
+        ++outcome.done;
+        if (progress)
+            progress(outcome.done);
     }
     return outcome;
 }
 
 } // namespace
 
-FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines) {
-    return ForEachLine(prefix, lines, [](const std::string& path) { return !MakeFolder(path); });
+FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines,
+                            const FolderProgress& progress, std::stop_token stop) {
+    return ForEachLine(prefix, lines, progress, stop,
+                       [](const std::string& path) { return !MakeFolder(path); });
 }
 
-FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines) {
-    return ForEachLine(prefix, lines,
+FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines,
+                            const FolderProgress& progress, std::stop_token stop) {
+    return ForEachLine(prefix, lines, progress, stop,
                        [](const std::string& path) { return RemoveFolder(path) == RemoveStatus::Failed; });
 }
 

@@ -9,9 +9,15 @@
 //    a line. A file, a symbolic link, a directory that holds anything, and every folder
 //    above the named one are never removed, whatever the line says.
 // Paths are UTF-8 texts, built by plain concatenation of the target prefix and the line.
+//
+// A run over many lines can be watched and stopped from another thread: it reports after
+// each line how many are done, and it looks at its stop request before each line, so a
+// stop ends it after the line in hand. A line is then either done in full or not touched.
 
 #include <cstddef>
+#include <functional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,22 +55,39 @@ enum class RemoveStatus {
 // Removes the directory at path when it is empty; never anything else.
 RemoveStatus RemoveFolder(const std::string& path);
 
-// How a run over a list went: how many lines failed, out of how many.
+// How a run over a list went: how many lines failed, out of how many, and how many were
+// handled before it ended (all of them unless it was stopped).
 struct FolderOutcome {
     std::size_t failed = 0;
     std::size_t total = 0;
+    std::size_t done = 0;
+
+    bool Stopped() const { return done < total; }
 };
 
 // "failed/total", the figures of a partial failure as the status line shows them.
 std::string FailureCount(const FolderOutcome& outcome);
 
+// A count with its digits grouped in threes from the right by groupSeparator
+// (12345 with "," gives "12,345").
+std::string GroupedCount(std::size_t value, std::string_view groupSeparator);
+
+// "done/total" with grouped digits, the figures of a run in progress or stopped.
+std::string ProgressCount(std::size_t done, std::size_t total, std::string_view groupSeparator);
+
+// Told after each line how many lines are done so far. It runs on the thread of the run,
+// so it must be cheap and safe to call from there.
+using FolderProgress = std::function<void(std::size_t done)>;
+
 // One folder per line, first line to last: prefix followed by the line. A line fails when
 // no directory is at its path afterwards.
-FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines);
+FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines,
+                            const FolderProgress& progress = {}, std::stop_token stop = {});
 
 // One removal per line, first line to last. A line fails only when its directory could
 // not be removed for a reason other than holding something or not being there.
-FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines);
+FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines,
+                            const FolderProgress& progress = {}, std::stop_token stop = {});
 
 // The same over the lines of a list's text (see SplitListLines).
 FolderOutcome CreateListedFolders(std::string_view prefix, std::string_view listText);
