@@ -29,6 +29,12 @@ struct MessageDef {
     /* Written after "failed/total" and one blank when some lines of a Create or Undo failed. */             \
     M(CreateFailed, "CreateFailed", "folders could not be created!")                                         \
     M(DeleteFailed, "DeleteFailed", "folders could not be deleted!")                                         \
+    /* Written after "done/total" and one blank while a long Create or Undo runs. */                         \
+    M(CreateProgress, "CreateProgress", "folders created…")                                                  \
+    M(DeleteProgress, "DeleteProgress", "folders deleted…")                                                  \
+    /* A run stopped by the user: the first text, one blank, "done/total", one blank, the second. */         \
+    M(CancelledAfter, "CancelledAfter", "Cancelled after")                                                   \
+    M(CancelledFolders, "CancelledFolders", "folders")                                                       \
     /* One key, two built-in texts: the interval dialog's and the task list dialog's. */                     \
     M(SaveResultInterval, "SaveResult", "Save successfully!")                                                \
     M(SaveResultTask, "SaveResult", " Save successfully!")                                                   \

@@ -6,19 +6,33 @@
 #include "ui/BusyCursor.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
+#include "ui/InputGate.h"
 #include "ui/MenuText.h"
 #include "ui/TextConv.h"
 #include "ui/WindowStyle.h"
 #include "ui_MainFrm.h"
 
+#include "lang/StatusMessage.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QShowEvent>
 #include <QTextDocument>
+#include <QThread>
+#include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <exception>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace tesselmo {
 
@@ -57,7 +71,24 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
     ui::RunGuarded([this] { FormCreate(this); });
 }
 
-TFrmMain::~TFrmMain() = default;
+TFrmMain::~TFrmMain() {
+    // Never the case from the event loop, which leaves a run only once it has ended; but
+    // a window destroyed mid-run must not leave its worker behind.
+    if (worker_.joinable()) {
+        worker_.request_stop();
+        worker_.join();
+    }
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        closePending_ = true;
+        worker_.request_stop();
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
 
 void TFrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -68,8 +99,87 @@ std::string TFrmMain::MessageText(const MessageDef& message) const {
     return context_.lang.GetMessageText(CurrentLanguage, message.key, message.builtin);
 }
 
+void TFrmMain::ShowStatus(const QString& text, bool progress) {
+    ui_->lblMsg->setText(text);
+    emit StatusShown(text, progress);
+}
+
 void TFrmMain::WriteStatus(const MessageDef& message, std::string_view separator) {
-    ui_->lblMsg->setText(ui::StatusMessage(context_, CurrentLanguage, separator, message));
+    ShowStatus(ui::StatusMessage(context_, CurrentLanguage, separator, message));
+}
+
+namespace {
+
+// A run that ends sooner shows no progress at all, so short runs do not flicker.
+constexpr std::chrono::milliseconds ProgressDelay{200};
+// Ten updates a second: smooth enough to watch, far too few to cost anything.
+constexpr std::chrono::milliseconds TickInterval{100};
+
+// What the worker hands back: its result, or what it threw.
+template <typename Result> struct WorkerResult {
+    std::optional<Result> value;
+    std::exception_ptr error;
+};
+
+} // namespace
+
+template <typename Work>
+auto TFrmMain::RunOnWorker(Work work, bool cancellable, const std::function<void()>& tick)
+    -> std::optional<std::invoke_result_t<Work&, std::stop_token>> {
+    using Result = std::invoke_result_t<Work&, std::stop_token>;
+    if (busy_)
+        return std::nullopt;
+
+    std::optional<WorkerResult<Result>> handedBack;
+    {
+        ui::BusyCursor busy;
+        ui::InputGate gate(*this, [this, cancellable] {
+            if (cancellable)
+                worker_.request_stop();
+        });
+        QEventLoop loop;
+        // Receives the worker's result on this thread; it outlives the worker.
+        QObject receiver;
+        QTimer ticker;
+        ticker.setInterval(TickInterval);
+        if (tick) {
+            connect(&ticker, &QTimer::timeout, &receiver, tick);
+            ticker.start();
+        }
+        busy_ = true;
+        worker_ = std::jthread([&](std::stop_token stop) {
+            auto result = std::make_shared<WorkerResult<Result>>();
+            try {
+                result->value.emplace(work(stop));
+            } catch (...) {
+                result->error = std::current_exception();
+            }
+            QMetaObject::invokeMethod(
+                &receiver,
+                [&handedBack, &loop, result] {
+                    handedBack = std::move(*result);
+                    loop.quit();
+                },
+                Qt::QueuedConnection);
+        });
+        loop.exec();
+        // The loop also ends when the application quits; the run is then stopped, and its
+        // result, already on its way, is taken in here.
+        if (!handedBack)
+            worker_.request_stop();
+        worker_.join();
+        QCoreApplication::sendPostedEvents(&receiver, QEvent::MetaCall);
+        worker_ = std::jthread();
+        busy_ = false;
+    }
+    if (closePending_) {
+        closePending_ = false;
+        // After the outcome has been written, whatever it is.
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+    if (handedBack->error)
+        std::rethrow_exception(handedBack->error);
+    return std::move(handedBack->value);
 }
 
 void TFrmMain::FormCreate(QObject*) {
@@ -119,31 +229,106 @@ void TFrmMain::AboutClick(QObject*) {
     aboutWindow_->activateWindow();
 }
 
+namespace {
+
+// A preview as the worker builds it: what BuildNameList decided, and for a list of names
+// the list's whole document, ready to be shown.
+struct PreviewBuild {
+    NameListResult::Kind kind = NameListResult::Kind::Names;
+    MessageDef message;
+    std::string error;
+    std::unique_ptr<QTextDocument> document;
+};
+
+// The settings of the list's own document that a new document must share, so the list
+// looks and behaves as before once it holds the new one.
+struct DocumentLook {
+    explicit DocumentLook(const QTextDocument& document)
+        : font(document.defaultFont()), option(document.defaultTextOption()),
+          margin(document.documentMargin()), designMetrics(document.useDesignMetrics()),
+          undoRedo(document.isUndoRedoEnabled()) {}
+
+    QFont font;
+    QTextOption option;
+    qreal margin;
+    bool designMetrics;
+    bool undoRedo;
+};
+
+// Runs on the worker thread: the names, their text and the document that holds it. The
+// document is handed over to target, the window's thread, when it is done.
+PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix, const std::string& count,
+                          const std::string& start, bool padZeros, const DocumentLook& look,
+                          QThread* target) {
+    PreviewBuild build;
+    QString text;
+    {
+        NameListResult names = BuildNameList(prefix, postfix, count, start, padZeros);
+        build.kind = names.kind;
+        build.message = names.message;
+        build.error = std::move(names.error);
+        if (names.kind != NameListResult::Kind::Names)
+            return build;
+        text = Q(names.Text());
+    }
+    auto document = std::make_unique<QTextDocument>();
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
+    document->setDefaultFont(look.font);
+    document->setDefaultTextOption(look.option);
+    document->setDocumentMargin(look.margin);
+    document->setUseDesignMetrics(look.designMetrics);
+    document->setUndoRedoEnabled(look.undoRedo);
+    // One call with the whole text: appending line by line costs ten times as much.
+    document->setPlainText(text);
+    document->setModified(false);
+    document->moveToThread(target);
+    build.document = std::move(document);
+    return build;
+}
+
+} // namespace
+
 void TFrmMain::btnPreviewClick(QObject*) {
-    const NameListResult result =
-        BuildNameList(S(ui_->edPrefix->text()), S(ui_->edPostfix->text()), S(ui_->edNumber->text()),
-                      S(ui_->edStartingNumber->text()), ui_->cbPadZeros->isChecked());
-    switch (result.kind) {
+    const DocumentLook look(*ui_->memPreview->document());
+    QThread* const windowThread = thread();
+    std::optional<PreviewBuild> build = RunOnWorker(
+        [prefix = S(ui_->edPrefix->text()), postfix = S(ui_->edPostfix->text()),
+         count = S(ui_->edNumber->text()), start = S(ui_->edStartingNumber->text()),
+         padZeros = ui_->cbPadZeros->isChecked(), &look, windowThread](std::stop_token) {
+            return BuildPreview(prefix, postfix, count, start, padZeros, look, windowThread);
+        },
+        false, {});
+    if (!build)
+        return;
+    switch (build->kind) {
     case NameListResult::Kind::Message:
-        WriteStatus(result.message, " ");
+        WriteStatus(build->message, " ");
         return;
     case NameListResult::Kind::ConversionFailure:
         ui_->memPreview->clear();
-        throw std::runtime_error(result.error);
-    case NameListResult::Kind::Names:
-        // One call with the whole text: appending line by line costs ten times as much.
-        ui_->memPreview->setPlainText(Q(result.Text()));
+        throw std::runtime_error(build->error);
+    case NameListResult::Kind::Names: {
+        // The finished document goes in in one step: the list never shows part of it, nor
+        // a mix of two previews.
+        const QPointer<QTextDocument> previous = ui_->memPreview->document();
+        QTextDocument* document = build->document.release();
+        document->setParent(ui_->memPreview);
+        ui_->memPreview->setDocument(document);
+        // The list's first document belongs to it and went with the swap; later ones are ours.
+        if (previous && previous->parent() == ui_->memPreview)
+            delete previous.data();
         return;
+    }
     }
 }
 
 void TFrmMain::edNumberKeyPress(QObject*, QChar& key) {
     if (key == QChar(8) || (key >= u'0' && key <= u'9')) {
-        ui_->lblMsg->setText(QString());
+        ShowStatus(QString());
         return;
     }
     key = QChar();
-    ui_->lblMsg->setText(Q(MessageText(msg::InputDigits)));
+    ShowStatus(Q(MessageText(msg::InputDigits)));
 }
 
 void TFrmMain::btnClearPreviewClick(QObject*) {
@@ -176,29 +361,59 @@ void TFrmMain::btnBrowseClick(QObject*) {
     ui_->lblDir->setText(Q(*targetPrefix_));
 }
 
-void TFrmMain::RunOnListedFolders(FolderOutcome (*operation)(std::string_view, std::string_view),
-                                  const MessageDef& done, const MessageDef& failed) {
+void TFrmMain::RunOnListedFolders(const ui::FolderOperation& operation, const MessageDef& done,
+                                  const MessageDef& failed, const MessageDef& progress) {
+    if (busy_)
+        return;
     if (!targetPrefix_) {
         WriteStatus(msg::SelectDir, "  ");
         return;
     }
-    FolderOutcome outcome;
-    {
-        ui::BusyCursor busy;
-        outcome = operation(*targetPrefix_, ListText(*ui_->memPreview));
-    }
-    if (outcome.failed == 0)
+    const std::string prefix = *targetPrefix_;
+    const std::string listText = ListText(*ui_->memPreview);
+    // Written by the worker, read here by the ticks; 0 lines until the list is split.
+    std::atomic<std::size_t> linesDone{0};
+    std::atomic<std::size_t> lineCount{0};
+    const auto started = context_.monotonic();
+    const std::string progressText = MessageText(progress);
+
+    const std::optional<FolderOutcome> outcome = RunOnWorker(
+        [&](std::stop_token stop) {
+            const std::vector<std::string_view> lines = SplitListLines(listText);
+            lineCount.store(lines.size());
+            return operation(
+                prefix, lines, [&](std::size_t count) { linesDone.store(count, std::memory_order_relaxed); },
+                stop);
+        },
+        true,
+        [&] {
+            const std::size_t total = lineCount.load();
+            if (total == 0 || context_.monotonic() - started < ProgressDelay)
+                return;
+            const std::string figures =
+                ProgressCount(linesDone.load(std::memory_order_relaxed), total, context_.groupSeparator);
+            ShowStatus(Q(ComposeStatus(context_.clock(), context_.timeSeparator, "  " + figures + " ",
+                                       progressText)),
+                       true);
+        });
+    if (!outcome)
+        return;
+    if (outcome->Stopped())
+        WriteStatus(msg::CancelledFolders,
+                    "  " + MessageText(msg::CancelledAfter) + " " +
+                        ProgressCount(outcome->done, outcome->total, context_.groupSeparator) + " ");
+    else if (outcome->failed == 0)
         WriteStatus(done, "  ");
     else
-        WriteStatus(failed, "  " + FailureCount(outcome) + " ");
+        WriteStatus(failed, "  " + FailureCount(*outcome) + " ");
 }
 
 void TFrmMain::btnCreateFoldersClick(QObject*) {
-    RunOnListedFolders(CreateListedFolders, msg::CreateResult, msg::CreateFailed);
+    RunOnListedFolders(context_.createFolders, msg::CreateResult, msg::CreateFailed, msg::CreateProgress);
 }
 
 void TFrmMain::btnUndoClick(QObject*) {
-    RunOnListedFolders(RemoveListedFolders, msg::DeleteResult, msg::DeleteFailed);
+    RunOnListedFolders(context_.removeFolders, msg::DeleteResult, msg::DeleteFailed, msg::DeleteProgress);
 }
 
 bool TFrmMain::FilterTyped(QObject* box, const QString& text) {

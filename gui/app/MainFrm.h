@@ -6,10 +6,12 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace Ui {
 class TFrmMain;
@@ -47,11 +49,23 @@ public:
     void btnCreateFoldersClick(QObject* sender);
     void btnUndoClick(QObject* sender);
 
+    // True while Create, Undo or a Preview runs on the worker thread.
+    bool Busy() const { return busy_; }
+
+signals:
+    // Every text written into the status line, as it is written; progress tells the
+    // updates of a run in progress from the messages.
+    void StatusShown(const QString& text, bool progress);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Closing while a run is in hand stops it, waits for it and then closes.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The one place that writes the status line.
+    void ShowStatus(const QString& text, bool progress = false);
     // Time stamp, the separator, and the message's text in the language in force.
     void WriteStatus(const MessageDef& message, std::string_view separator);
     std::string MessageText(const MessageDef& message) const;
@@ -59,9 +73,18 @@ private:
     // was discarded, so the box must not see the text.
     bool FilterTyped(QObject* box, const QString& text);
     // Create and Undo: the refusal without a target folder, the operation over the list's
-    // lines under the busy cursor, and the end message, or the count of failed lines.
-    void RunOnListedFolders(FolderOutcome (*operation)(std::string_view, std::string_view),
-                            const MessageDef& done, const MessageDef& failed);
+    // lines on the worker thread with its progress shown, and the end message: done, the
+    // count of failed lines, or how far it got when it was stopped.
+    void RunOnListedFolders(const ui::FolderOperation& operation, const MessageDef& done,
+                            const MessageDef& failed, const MessageDef& progress);
+    // Runs work(stop_token) on the worker thread and returns its result, or rethrows what it
+    // threw. Meanwhile this thread goes on painting and answering, runs tick every 100 ms,
+    // shows the busy cursor and drops all user input; Escape asks the work to stop when it
+    // may be cancelled. The worker has ended when this returns. A call while a run is in
+    // hand does nothing and returns nothing.
+    template <typename Work>
+    auto RunOnWorker(Work work, bool cancellable, const std::function<void()>& tick)
+        -> std::optional<std::invoke_result_t<Work&, std::stop_token>>;
 
     std::unique_ptr<Ui::TFrmMain> ui_;
     ui::AppContext& context_;
@@ -73,6 +96,12 @@ private:
     // and Undo starts; nothing until a Browse is confirmed. It is kept apart from the caption
     // of lblDir, which a language file may change.
     std::optional<std::string> targetPrefix_;
+
+    bool busy_ = false;
+    // A close asked for during a run, carried out when the run has ended.
+    bool closePending_ = false;
+    // Declared last, so that it is stopped and joined before anything it may use goes.
+    std::jthread worker_;
 };
 
 } // namespace tesselmo

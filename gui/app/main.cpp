@@ -22,6 +22,7 @@ int main(int argc, char* argv[]) {
 
     tesselmo::ui::AppContext context(tesselmo::ExecutableFolder());
     context.timeSeparator = tesselmo::ui::LocaleTimeSeparator();
+    context.groupSeparator = tesselmo::ui::LocaleGroupSeparator();
     context.openExternal = tesselmo::ShellOpen;
     tesselmo::ui::Application::setWindowIcon(tesselmo::ui::ProgramIcon());
     // Lets a Wayland desktop match the windows to the installed desktop entry and its icon.

@@ -34,4 +34,11 @@ std::string LocaleTimeSeparator() {
     return separator.toStdString();
 }
 
+std::string LocaleGroupSeparator() {
+    const QLocale locale;
+    if (locale.numberOptions().testFlag(QLocale::OmitGroupSeparator))
+        return {};
+    return locale.groupSeparator().toStdString();
+}
+
 } // namespace tesselmo::ui

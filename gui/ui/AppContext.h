@@ -1,14 +1,18 @@
 #pragma once
 
+#include "folders/FolderOps.h"
 #include "lang/LangHelper.h"
 #include "lang/Messages.h"
 #include "platform/Clock.h"
 
 #include <QString>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -21,6 +25,16 @@ using FolderPicker = std::function<std::optional<QString>(const QString& title)>
 // Hands a document path or a web address to the desktop's default handler.
 using ShellOpener = std::function<void(const QString& target)>;
 
+// Create or Undo over the lines of a list: the core's folder operations, or a stand-in.
+// It runs on a worker thread and must keep their contract: progress after each line, the
+// stop request looked at before each line.
+using FolderOperation =
+    std::function<FolderOutcome(std::string_view prefix, std::span<const std::string_view> lines,
+                                const FolderProgress& progress, std::stop_token stop)>;
+
+// A clock that only goes forward, for how long a run has taken so far.
+using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
+
 // What the windows need from outside, passed in so that tests can replace each piece:
 // the program entry wires the real ones.
 struct AppContext {
@@ -29,6 +43,11 @@ struct AppContext {
     LangHelper lang;
     Clock clock = CurrentLocalTime;
     std::string timeSeparator = ":";
+    // What the user's locale puts between groups of three digits in a count.
+    std::string groupSeparator = ",";
+    MonotonicClock monotonic = std::chrono::steady_clock::now;
+    FolderOperation createFolders = CreateFolders;
+    FolderOperation removeFolders = RemoveFolders;
     FolderPicker pickFolder;
     ShellOpener openExternal;
 };
@@ -40,5 +59,8 @@ QString StatusMessage(const AppContext& context, std::string_view language, std:
 
 // The separator the user's locale puts between hours and minutes, or ":" if it gives none.
 std::string LocaleTimeSeparator();
+
+// The separator the user's locale puts between groups of digits (possibly none).
+std::string LocaleGroupSeparator();
 
 } // namespace tesselmo::ui
