@@ -22,6 +22,7 @@
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTextDocument>
 #include <QThread>
@@ -314,6 +315,10 @@ void TFrmMain::btnPreviewClick(QObject*) {
         QTextDocument* document = build->document.release();
         document->setParent(ui_->memPreview);
         ui_->memPreview->setDocument(document);
+        // The view keeps the old scroll position over the new document; a new list starts
+        // at its top.
+        ui_->memPreview->verticalScrollBar()->setValue(0);
+        ui_->memPreview->horizontalScrollBar()->setValue(0);
         // The list's first document belongs to it and went with the swap; later ones are ours.
         if (previous && previous->parent() == ui_->memPreview)
             delete previous.data();
