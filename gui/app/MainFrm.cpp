@@ -24,7 +24,9 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QThread>
 #include <QTimer>
 
@@ -70,6 +72,16 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
     on(ui_->btnUndo, &QPushButton::clicked, &TFrmMain::btnUndoClick);
 
     ui::RunGuarded([this] { FormCreate(this); });
+}
+
+void TFrmMain::DisposeOffThread(QTextDocument* document) {
+    // Nothing on this thread uses it any more: the list has let go of it, and without a
+    // thread it takes no events, so it may be deleted from any one.
+    document->setParent(nullptr);
+    document->moveToThread(nullptr);
+    if (disposer_.joinable())
+        disposer_.join();
+    disposer_ = std::jthread([document] { delete document; });
 }
 
 TFrmMain::~TFrmMain() {
@@ -282,6 +294,11 @@ PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix,
     // One call with the whole text: appending line by line costs ten times as much.
     document->setPlainText(text);
     document->setModified(false);
+    // The list lays out every line afresh when it takes a document, and makes each line's
+    // layout object then if none is there: by far the largest share of that work, done
+    // here instead.
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
+        block.layout();
     document->moveToThread(target);
     build.document = std::move(document);
     return build;
@@ -319,9 +336,10 @@ void TFrmMain::btnPreviewClick(QObject*) {
         // at its top.
         ui_->memPreview->verticalScrollBar()->setValue(0);
         ui_->memPreview->horizontalScrollBar()->setValue(0);
-        // The list's first document belongs to it and went with the swap; later ones are ours.
+        // The list's first document belongs to it and went with the swap; later ones are
+        // ours, and taking a long one apart is left to another thread.
         if (previous && previous->parent() == ui_->memPreview)
-            delete previous.data();
+            DisposeOffThread(previous.data());
         return;
     }
     }

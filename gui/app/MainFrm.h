@@ -13,6 +13,8 @@
 #include <string_view>
 #include <thread>
 
+class QTextDocument;
+
 namespace Ui {
 class TFrmMain;
 }
@@ -82,6 +84,8 @@ private:
     // shows the busy cursor and drops all user input; Escape asks the work to stop when it
     // may be cancelled. The worker has ended when this returns. A call while a run is in
     // hand does nothing and returns nothing.
+    // Deletes a document that nothing shows any more on a thread of its own.
+    void DisposeOffThread(QTextDocument* document);
     template <typename Work>
     auto RunOnWorker(Work work, bool cancellable, const std::function<void()>& tick)
         -> std::optional<std::invoke_result_t<Work&, std::stop_token>>;
@@ -100,7 +104,8 @@ private:
     bool busy_ = false;
     // A close asked for during a run, carried out when the run has ended.
     bool closePending_ = false;
-    // Declared last, so that it is stopped and joined before anything it may use goes.
+    // Declared last, so that they are joined before anything they may use goes.
+    std::jthread disposer_;
     std::jthread worker_;
 };
 
