@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite: the ordinary
-# build, the same suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
-# short run of every fuzzer.
+# build, the same suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# core and its tests under ThreadSanitizer, and a short run of every fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-for preset in release asan fuzz; do
+for preset in release asan tsan fuzz; do
   echo "== $preset =="
   cmake --preset "$preset"
   cmake --build --preset "$preset"
