@@ -313,7 +313,8 @@ TEST_F(LongRunTest, ClosingTheWindowMidRunStopsTheRunWaitsForItAndCloses) {
     EXPECT_EQ(StatusText(), "09:05:07  Cancelled after 3/10 folders");
     EXPECT_EQ(FoldersMade(), 3);
     EXPECT_FALSE(main->Busy());
-    EXPECT_EQ(ThreadCount(), threadsBefore);
+    // Qt's own idle pool threads may end meanwhile; none may have been added.
+    EXPECT_LE(ThreadCount(), threadsBefore);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }));
 }
 
