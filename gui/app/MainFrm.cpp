@@ -268,6 +268,18 @@ struct DocumentLook {
     bool undoRedo;
 };
 
+// An empty document for the list, made on the calling thread.
+std::unique_ptr<QTextDocument> NewListDocument(const DocumentLook& look) {
+    auto document = std::make_unique<QTextDocument>();
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
+    document->setDefaultFont(look.font);
+    document->setDefaultTextOption(look.option);
+    document->setDocumentMargin(look.margin);
+    document->setUseDesignMetrics(look.designMetrics);
+    document->setUndoRedoEnabled(look.undoRedo);
+    return document;
+}
+
 // Runs on the worker thread: the names, their text and the document that holds it. The
 // document is handed over to target, the window's thread, when it is done.
 PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix, const std::string& count,
@@ -284,13 +296,7 @@ PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix,
             return build;
         text = Q(names.Text());
     }
-    auto document = std::make_unique<QTextDocument>();
-    document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
-    document->setDefaultFont(look.font);
-    document->setDefaultTextOption(look.option);
-    document->setDocumentMargin(look.margin);
-    document->setUseDesignMetrics(look.designMetrics);
-    document->setUndoRedoEnabled(look.undoRedo);
+    std::unique_ptr<QTextDocument> document = NewListDocument(look);
     // One call with the whole text: appending line by line costs ten times as much.
     document->setPlainText(text);
     document->setModified(false);
@@ -323,26 +329,34 @@ void TFrmMain::btnPreviewClick(QObject*) {
         WriteStatus(build->message, " ");
         return;
     case NameListResult::Kind::ConversionFailure:
-        ui_->memPreview->clear();
+        EmptyList();
         throw std::runtime_error(build->error);
-    case NameListResult::Kind::Names: {
+    case NameListResult::Kind::Names:
         // The finished document goes in in one step: the list never shows part of it, nor
         // a mix of two previews.
-        const QPointer<QTextDocument> previous = ui_->memPreview->document();
-        QTextDocument* document = build->document.release();
-        document->setParent(ui_->memPreview);
-        ui_->memPreview->setDocument(document);
-        // The view keeps the old scroll position over the new document; a new list starts
-        // at its top.
-        ui_->memPreview->verticalScrollBar()->setValue(0);
-        ui_->memPreview->horizontalScrollBar()->setValue(0);
-        // The list's first document belongs to it and went with the swap; later ones are
-        // ours, and taking a long one apart is left to another thread.
-        if (previous && previous->parent() == ui_->memPreview)
-            DisposeOffThread(previous.data());
+        SetListDocument(std::move(build->document));
         return;
     }
-    }
+}
+
+void TFrmMain::SetListDocument(std::unique_ptr<QTextDocument> document) {
+    const QPointer<QTextDocument> previous = ui_->memPreview->document();
+    document->setParent(ui_->memPreview);
+    ui_->memPreview->setDocument(document.release());
+    // The view keeps the old scroll position over the new document; a new list starts at
+    // its top.
+    ui_->memPreview->verticalScrollBar()->setValue(0);
+    ui_->memPreview->horizontalScrollBar()->setValue(0);
+    // The list's first document belongs to it and went with the swap; later ones are ours,
+    // and taking a long one apart is left to another thread.
+    if (previous && previous->parent() == ui_->memPreview)
+        DisposeOffThread(previous.data());
+}
+
+void TFrmMain::EmptyList() {
+    // A fresh empty document rather than emptying the one in place, which for a long list
+    // would hold up this thread.
+    SetListDocument(NewListDocument(DocumentLook(*ui_->memPreview->document())));
 }
 
 void TFrmMain::edNumberKeyPress(QObject*, QChar& key) {
@@ -355,7 +369,7 @@ void TFrmMain::edNumberKeyPress(QObject*, QChar& key) {
 }
 
 void TFrmMain::btnClearPreviewClick(QObject*) {
-    ui_->memPreview->clear();
+    EmptyList();
 }
 
 namespace {

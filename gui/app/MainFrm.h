@@ -84,6 +84,11 @@ private:
     // shows the busy cursor and drops all user input; Escape asks the work to stop when it
     // may be cancelled. The worker has ended when this returns. A call while a run is in
     // hand does nothing and returns nothing.
+    // Puts a document into the list in one step, the list at its top; the one it held
+    // before is deleted off this thread.
+    void SetListDocument(std::unique_ptr<QTextDocument> document);
+    // Empties the list as Clear Preview does: no text, nothing to undo.
+    void EmptyList();
     // Deletes a document that nothing shows any more on a thread of its own.
     void DisposeOffThread(QTextDocument* document);
     template <typename Work>
