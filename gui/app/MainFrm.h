@@ -10,8 +10,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <stop_token>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 
 class QTextDocument;
 
@@ -79,11 +81,6 @@ private:
     // count of failed lines, or how far it got when it was stopped.
     void RunOnListedFolders(const ui::FolderOperation& operation, const MessageDef& done,
                             const MessageDef& failed, const MessageDef& progress);
-    // Runs work(stop_token) on the worker thread and returns its result, or rethrows what it
-    // threw. Meanwhile this thread goes on painting and answering, runs tick every 100 ms,
-    // shows the busy cursor and drops all user input; Escape asks the work to stop when it
-    // may be cancelled. The worker has ended when this returns. A call while a run is in
-    // hand does nothing and returns nothing.
     // Puts a document into the list in one step, the list at its top; the one it held
     // before is deleted off this thread.
     void SetListDocument(std::unique_ptr<QTextDocument> document);
@@ -91,6 +88,11 @@ private:
     void EmptyList();
     // Deletes a document that nothing shows any more on a thread of its own.
     void DisposeOffThread(QTextDocument* document);
+    // Runs work(stop_token) on the worker thread and returns its result, or rethrows what it
+    // threw. Meanwhile this thread goes on painting and answering, runs tick every 100 ms,
+    // shows the busy cursor and drops all user input; Escape asks the work to stop when it
+    // may be cancelled. The worker has ended when this returns. A call while a run is in
+    // hand does nothing and returns nothing.
     template <typename Work>
     auto RunOnWorker(Work work, bool cancellable, const std::function<void()>& tick)
         -> std::optional<std::invoke_result_t<Work&, std::stop_token>>;
