@@ -14,6 +14,10 @@
 
 #include "lang/StatusMessage.h"
 
+#ifdef __linux__
+#include <pthread.h>
+#endif
+
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QInputMethodEvent>
@@ -74,6 +78,19 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
     ui::RunGuarded([this] { FormCreate(this); });
 }
 
+namespace {
+
+// What the system shows for the window's worker threads (in ps, top or a debugger).
+void NameThisThread(const char* name) {
+#ifdef __linux__
+    pthread_setname_np(pthread_self(), name);
+#else
+    (void)name;
+#endif
+}
+
+} // namespace
+
 void TFrmMain::DisposeOffThread(QTextDocument* document) {
     // Nothing on this thread uses it any more: the list has let go of it, and without a
     // thread it takes no events, so it may be deleted from any one.
@@ -81,7 +98,10 @@ void TFrmMain::DisposeOffThread(QTextDocument* document) {
     document->moveToThread(nullptr);
     if (disposer_.joinable())
         disposer_.join();
-    disposer_ = std::jthread([document] { delete document; });
+    disposer_ = std::jthread([document] {
+        NameThisThread(WorkerThreadName);
+        delete document;
+    });
 }
 
 TFrmMain::~TFrmMain() {
@@ -161,6 +181,7 @@ auto TFrmMain::RunOnWorker(Work work, bool cancellable, const std::function<void
         }
         busy_ = true;
         worker_ = std::jthread([&](std::stop_token stop) {
+            NameThisThread(WorkerThreadName);
             auto result = std::make_shared<WorkerResult<Result>>();
             try {
                 result->value.emplace(work(stop));

@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <stop_token>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <type_traits>
@@ -22,6 +22,9 @@ class TFrmMain;
 }
 
 namespace tesselmo {
+
+// The name of the threads the main window runs its long work on.
+inline constexpr const char* WorkerThreadName = "tesselmo-work";
 
 // The main window: every command of the program is given from here. Handlers read the
 // controls, hand the work to the core and write the outcome into the status line.

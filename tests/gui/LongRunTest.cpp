@@ -23,6 +23,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -293,9 +294,16 @@ TEST_F(LongRunTest, InputGivenDuringARunIsDroppedAndNeverReplayed) {
     EXPECT_EQ(FoldersMade(), 0);
 }
 
-int ThreadCount() {
-    return static_cast<int>(
-        std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+// How many threads of the window's are running, by the name they carry.
+int WorkerThreads() {
+    int count = 0;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        count += name == WorkerThreadName;
+    }
+    return count;
 }
 
 TEST_F(LongRunTest, ClosingTheWindowMidRunStopsTheRunWaitsForItAndCloses) {
@@ -303,18 +311,20 @@ TEST_F(LongRunTest, ClosingTheWindowMidRunStopsTheRunWaitsForItAndCloses) {
     Open();
     SetLines(10);
     bool closedWhileHeld = true;
+    int workersWhileHeld = 0;
     create.onPause = [&] {
+        workersWhileHeld = WorkerThreads();
         main->close();
         closedWhileHeld = !main->isVisible();
     };
-    const int threadsBefore = ThreadCount();
     Click("btnCreateFolders");
     EXPECT_FALSE(closedWhileHeld) << "the window waits for the run";
     EXPECT_EQ(StatusText(), "09:05:07  Cancelled after 3/10 folders");
     EXPECT_EQ(FoldersMade(), 3);
     EXPECT_FALSE(main->Busy());
-    // Qt's own idle pool threads may end meanwhile; none may have been added.
-    EXPECT_LE(ThreadCount(), threadsBefore);
+    EXPECT_EQ(workersWhileHeld, 1);
+    // A joined thread may still be listed for a moment while the system lets go of it.
+    EXPECT_TRUE(QTest::qWaitFor([] { return WorkerThreads() == 0; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }));
 }
 
