@@ -6,6 +6,7 @@
 #include "StallMeter.h"
 #include "app/MainFrm.h"
 #include "naming/NameList.h"
+#include "platform/Utf8Path.h"
 #include "ui/Application.h"
 #include "ui/TextConv.h"
 
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     tesselmo::ui::Application app(argc, argv);
     QTemporaryDir languages;
-    tesselmo::ui::AppContext context(languages.path().toStdString());
+    tesselmo::ui::AppContext context(tesselmo::PathFromUtf8(languages.path().toStdString()));
     tesselmo::TFrmMain window(context);
     window.show();
     (void)QTest::qWaitForWindowExposed(&window);

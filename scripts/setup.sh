@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libtsan2  # the tsan build (ThreadSanitizer)
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
   xvfb xauth fonts-liberation2 fonts-wqy-microhei
   clang libclang-rt-14-dev
   binutils-mingw-w64-x86-64  # a test compiles the Windows resource script

@@ -1,5 +1,7 @@
 #include "folders/FolderOps.h"
 
+#include "platform/TextLines.h"
+
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -141,18 +143,10 @@ std::string FolderPrefix(std::string_view folder) {
 
 std::vector<std::string_view> SplitListLines(std::string_view text) {
     std::vector<std::string_view> lines;
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        lines.push_back(text.substr(begin, i - begin));
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        begin = i + 1;
-    }
-    if (begin < text.size())
-        lines.push_back(text.substr(begin));
+    ForEachLine(text, [&](std::size_t begin, std::size_t end, std::size_t) {
+        lines.push_back(text.substr(begin, end - begin));
+        return true;
+    });
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #include "lang/LangHelper.h"
 
 #include "platform/IniFile.h"
+#include "platform/Utf8Path.h"
 
 #include <system_error>
 
@@ -9,15 +10,6 @@ namespace tesselmo {
 namespace {
 
 constexpr std::string_view Extension = ".ini";
-
-std::filesystem::path PathFromUtf8(std::string_view text) {
-    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(text.data()), text.size()));
-}
-
-std::string Utf8FromPath(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(reinterpret_cast<const char*>(text.data()), text.size());
-}
 
 bool HasIniExtension(std::string_view name) {
     return name.size() >= Extension.size() &&
@@ -66,12 +58,12 @@ std::string LangHelper::GetMessageText(std::string_view language, std::string_vi
 }
 
 std::string LangHelper::GetTranslation(std::string_view language, std::string_view key) const {
-    return ini::ReadProfileString(LanguageFilePath(language), "Translations", key, "");
+    return FindTranslation(language, key).value_or(std::string());
 }
 
-std::string LangHelper::ReadTranslation(std::string_view language, std::string_view key,
-                                        std::string_view current) const {
-    return ini::ReadProfileString(LanguageFilePath(language), "Translations", key, current);
+std::optional<std::string> LangHelper::FindTranslation(std::string_view language,
+                                                       std::string_view key) const {
+    return ini::FindProfileString(LanguageFilePath(language), "Translations", key);
 }
 
 } // namespace tesselmo

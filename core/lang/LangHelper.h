@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,6 @@ namespace tesselmo {
 class LangHelper {
 public:
     explicit LangHelper(std::filesystem::path folder);
-
-    const std::filesystem::path& Folder() const { return folder_; }
 
     // The folder, the language name unchanged and ".ini". Where the file system tells
     // letter case apart and no such file exists, an entry whose extension differs only in
@@ -33,9 +32,9 @@ public:
     // The value of key in section "Translations", or the empty text.
     std::string GetTranslation(std::string_view language, std::string_view key) const;
 
-    // The value of key in section "Translations", or current when the key is missing.
-    std::string ReadTranslation(std::string_view language, std::string_view key,
-                                std::string_view current) const;
+    // The value of key in section "Translations", or nothing when the file, the section or
+    // the key is missing; a present key with an empty value gives the empty text.
+    std::optional<std::string> FindTranslation(std::string_view language, std::string_view key) const;
 
 private:
     std::filesystem::path folder_;

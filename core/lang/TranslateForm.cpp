@@ -3,6 +3,7 @@
 #include "lang/LangHelper.h"
 
 #include <array>
+#include <optional>
 
 namespace tesselmo {
 
@@ -42,17 +43,20 @@ void TranslateForm(TranslatableWindow& window, const LangHelper& lang, std::stri
     const std::string windowKey = Key(window.Name(), CaptionSuffix);
     const std::size_t count = window.ComponentCount();
     for (std::size_t i = 0; i < count; ++i) {
-        // Read again for every component: a window without components keeps its caption.
-        window.SetCaption(lang.ReadTranslation(language, windowKey, window.Caption()));
+        // Looked up again for every component: a window without components keeps its caption.
+        if (const std::optional<std::string> caption = lang.FindTranslation(language, windowKey))
+            window.SetCaption(*caption);
 
         TranslatableComponent& component = window.Component(i);
         const std::string name = component.Name();
         for (std::string_view suffix : PropertySuffixes(component.Kind())) {
-            const std::string key = Key(name, suffix);
+            const std::optional<std::string> text = lang.FindTranslation(language, Key(name, suffix));
+            if (!text)
+                continue;
             if (suffix == CaptionSuffix)
-                component.SetCaption(lang.ReadTranslation(language, key, component.Caption()));
+                component.SetCaption(*text);
             else
-                component.SetHint(lang.ReadTranslation(language, key, component.Hint()));
+                component.SetHint(*text);
         }
     }
 }

@@ -21,14 +21,13 @@ inline constexpr std::string_view CaptionSuffix = ".Caption";
 inline constexpr std::string_view HintSuffix = ".Hint";
 
 // A component as translation sees it. The name is empty for one created at run time.
+// Translation only ever sets texts; what a component shows now is never read back.
 class TranslatableComponent {
 public:
     virtual ~TranslatableComponent() = default;
     virtual std::string Name() const = 0;
     virtual ComponentKind Kind() const = 0;
-    virtual std::string Caption() const = 0;
     virtual void SetCaption(const std::string& caption) = 0;
-    virtual std::string Hint() const = 0;
     virtual void SetHint(const std::string& hint) = 0;
 };
 
@@ -38,16 +37,16 @@ class TranslatableWindow {
 public:
     virtual ~TranslatableWindow() = default;
     virtual std::string Name() const = 0;
-    virtual std::string Caption() const = 0;
     virtual void SetCaption(const std::string& caption) = 0;
     virtual std::size_t ComponentCount() const = 0;
     virtual TranslatableComponent& Component(std::size_t index) = 0;
 };
 
 // Sets the window's caption and its components' captions and hints from the section
-// "Translations" of the language's file, each defaulting to its current text: a missing
-// key keeps whatever the text is now, an empty value empties it. The window's caption is
-// read inside the pass over the components, so a window without any keeps its caption.
+// "Translations" of the language's file. A text is set only when its key is there, so a
+// missing key leaves whatever the text is now untouched, and an empty value empties it.
+// The window's caption is looked up inside the pass over the components, once for each,
+// so a window without any keeps its caption.
 void TranslateForm(TranslatableWindow& window, const LangHelper& lang, std::string_view language);
 
 } // namespace tesselmo

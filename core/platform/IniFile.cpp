@@ -2,7 +2,9 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/TextEncoding.h"
+#include "platform/TextLines.h"
 
+#include <cerrno>
 #include <fstream>
 #include <system_error>
 
@@ -29,20 +31,10 @@ void TrimSpan(std::string_view text, std::size_t& begin, std::size_t& end) {
 
 std::vector<Line> SplitLines(std::string_view text) {
     std::vector<Line> lines;
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            lines.push_back({begin, i, 1});
-            begin = i + 1;
-        } else if (text[i] == '\r') {
-            const std::size_t length = (i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-            lines.push_back({begin, i, length});
-            i += length - 1;
-            begin = i + 1;
-        }
-    }
-    if (begin < text.size())
-        lines.push_back({begin, text.size(), 0});
+    ForEachLine(text, [&](std::size_t begin, std::size_t end, std::size_t breakLength) {
+        lines.push_back({begin, end, breakLength});
+        return true;
+    });
     return lines;
 }
 
@@ -121,68 +113,68 @@ std::optional<std::string> FindValue(std::string_view text, std::string_view sec
     // One pass without building the list of lines: language files are read at every
     // lookup, and a large one must not cost a vector of all its lines each time.
     bool inSection = false;
-    std::size_t begin = 0;
-    while (begin <= text.size()) {
-        std::size_t end = begin;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
-            ++end;
+    std::optional<std::string> found;
+    ForEachLine(text, [&](std::size_t begin, std::size_t end, std::size_t) {
         std::size_t first = begin;
         while (first < end && IsBlank(text[first]))
             ++first;
         // Outside the section only a section header matters.
-        if (!inSection && (first == end || text[first] != '[')) {
-            if (end >= text.size())
-                break;
-            begin = end + 1;
-            continue;
-        }
+        if (!inSection && (first == end || text[first] != '['))
+            return true;
         const ParsedLine parsed = ParseLine(text, Line{begin, end, 0});
         if (parsed.kind == ParsedLine::Kind::Section) {
             if (inSection)
-                return std::nullopt; // only the first section of the name counts
+                return false; // only the first section of the name counts
             inSection = NamesEqual(text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin), section);
         } else if (inSection && parsed.kind == ParsedLine::Kind::Key &&
                    NamesEqual(text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin), key)) {
             const std::string_view value =
                 Unquote(text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin));
-            return std::string(text::CutToChars(value, MaxValueChars));
+            found = std::string(text::CutToChars(value, MaxValueChars));
+            return false;
         }
-        if (end >= text.size())
-            break;
-        begin = end + 1; // an LF after a CR only adds an empty line, which holds nothing
-    }
-    return std::nullopt;
+        return true;
+    });
+    return found;
 }
 
-bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes) {
+std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& bytes) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        return false;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    if (ec)
+        return ec;
+    if (status.type() == std::filesystem::file_type::directory)
+        return std::make_error_code(std::errc::is_a_directory);
+    if (status.type() != std::filesystem::file_type::regular)
+        return std::make_error_code(std::errc::invalid_argument);
+    errno = 0;
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        return false;
+        return errno ? std::error_code(errno, std::generic_category())
+                     : std::make_error_code(std::errc::io_error);
     bytes.clear();
     char buffer[1 << 16];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
         bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    return !in.bad();
+    return in.bad() ? std::make_error_code(std::errc::io_error) : std::error_code();
+}
+
+std::optional<std::string> FindProfileString(const std::filesystem::path& file, std::string_view section,
+                                             std::string_view key) {
+    std::string bytes;
+    if (ReadFileBytes(file, bytes))
+        return std::nullopt;
+    // Text that is already UTF-8 without a BOM, the common case, is searched in place.
+    if (text::IsValidUtf8(bytes) && !bytes.starts_with("\xEF\xBB\xBF"))
+        return FindValue(bytes, section, key);
+    return FindValue(text::Decode(bytes).utf8, section, key);
 }
 
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
                               std::string_view key, std::string_view defaultValue) {
-    std::string bytes;
-    if (!ReadFileBytes(file, bytes))
-        return std::string(defaultValue);
-    // Text that is already UTF-8 without a BOM, the common case, is searched in place.
-    if (text::IsValidUtf8(bytes) && !bytes.starts_with("\xEF\xBB\xBF")) {
-        if (auto value = FindValue(bytes, section, key))
-            return *value;
-        return std::string(defaultValue);
-    }
-    const text::Decoded decoded = text::Decode(bytes);
-    if (auto value = FindValue(decoded.utf8, section, key))
-        return *value;
-    return std::string(defaultValue);
+    return FindProfileString(file, section, key).value_or(std::string(defaultValue));
 }
 
 namespace {
@@ -262,13 +254,12 @@ std::optional<std::string> SetValue(std::string_view text, std::string_view sect
 
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                         std::string_view value) {
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(file, ec);
     std::string bytes;
     text::Decoded decoded;
-    const bool exists = status.type() != std::filesystem::file_type::not_found;
+    const std::error_code read = ReadFileBytes(file, bytes);
+    const bool exists = read != std::errc::no_such_file_or_directory;
     if (exists) {
-        if (ec || !ReadFileBytes(file, bytes))
+        if (read)
             return false;
         decoded = text::Decode(bytes);
         if (text::Encode(decoded.utf8, decoded.encoding) != bytes)

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace tesselmo::ini {
@@ -50,8 +51,15 @@ Location Locate(std::string_view text, const std::vector<Line>& lines, std::stri
 // when the section or the key is missing.
 std::optional<std::string> FindValue(std::string_view text, std::string_view section, std::string_view key);
 
-// Reads a whole file; false when it cannot be opened or read (a folder, say).
-bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
+// Reads a whole file. The error says why it could not be: no_such_file_or_directory when
+// nothing is there (a link to nowhere included), is_a_directory for a folder, another
+// cause for anything else that is no readable regular file.
+std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
+
+// One value from an INI file, or nothing when the file, the section or the key is missing.
+// A key with nothing after "=" gives the empty text. Any bytes are accepted.
+std::optional<std::string> FindProfileString(const std::filesystem::path& file, std::string_view section,
+                                             std::string_view key);
 
 // One value from an INI file, or the default when the file, the section or the key is
 // missing. A key with nothing after "=" gives the empty text. Any bytes are accepted.

@@ -3,8 +3,6 @@
 #include "platform/IniFile.h"
 #include "platform/TextEncoding.h"
 
-#include <filesystem>
-#include <optional>
 #include <system_error>
 
 namespace tesselmo {
@@ -13,43 +11,50 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<fs::path> ConfigFilePath() {
-    std::error_code ec;
-    fs::path folder = fs::current_path(ec);
-    if (ec)
+std::optional<fs::path> ConfigFilePath(const SettingsFolder& folder) {
+    std::optional<fs::path> where = folder ? folder() : std::nullopt;
+    if (!where)
         return std::nullopt;
-    return folder / ConfigFileName;
+    return *where / ConfigFileName;
 }
 
 } // namespace
 
-std::string ReadConfigString(std::string_view section, std::string_view key, std::string_view defaultValue) {
-    try {
-        const std::optional<fs::path> file = ConfigFilePath();
-        if (!file)
-            return {};
-        std::error_code ec;
-        if (fs::status(*file, ec).type() == fs::file_type::not_found)
-            return std::string(defaultValue);
-        std::string bytes;
-        if (ec || !ini::ReadFileBytes(*file, bytes))
-            return {};
-        const text::Decoded decoded = text::Decode(bytes);
-        if (std::optional<std::string> value = ini::FindValue(decoded.utf8, section, key))
-            return *value;
-        return std::string(defaultValue);
-    } catch (...) {
-        return {};
-    }
+std::optional<fs::path> CurrentDirectory() {
+    std::error_code ec;
+    fs::path folder = fs::current_path(ec);
+    if (ec)
+        return std::nullopt;
+    return folder;
 }
 
-bool WriteConfigString(std::string_view section, std::string_view key, std::string_view value) {
-    try {
-        const std::optional<fs::path> file = ConfigFilePath();
-        return file && ini::WriteProfileString(*file, section, key, value);
-    } catch (...) {
-        return false;
-    }
+SettingsFolder FixedFolder(fs::path folder) {
+    return [folder = std::move(folder)]() -> std::optional<fs::path> { return folder; };
+}
+
+// The INI layer accepts any bytes and reports every failure in its result, so nothing
+// here needs to catch.
+std::string ReadConfigString(const SettingsFolder& folder, std::string_view section, std::string_view key,
+                             std::string_view defaultValue) {
+    const std::optional<fs::path> file = ConfigFilePath(folder);
+    if (!file)
+        return {};
+    std::string bytes;
+    const std::error_code read = ini::ReadFileBytes(*file, bytes);
+    if (read == std::errc::no_such_file_or_directory)
+        return std::string(defaultValue);
+    if (read)
+        return {};
+    const text::Decoded decoded = text::Decode(bytes);
+    if (std::optional<std::string> value = ini::FindValue(decoded.utf8, section, key))
+        return *value;
+    return std::string(defaultValue);
+}
+
+bool WriteConfigString(const SettingsFolder& folder, std::string_view section, std::string_view key,
+                       std::string_view value) {
+    const std::optional<fs::path> file = ConfigFilePath(folder);
+    return file && ini::WriteProfileString(*file, section, key, value);
 }
 
 } // namespace tesselmo

@@ -1,23 +1,21 @@
 #include "about/AboutFrm.h"
 
-#include "app/MainFrm.h"
-#include "shell/HomePage.h"
+#include "BuildSettings.h"
+#include "ui/ClickFilter.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
 #include "ui/TextConv.h"
 #include "ui/WindowStyle.h"
 #include "ui_AboutFrm.h"
 
-#include <QMouseEvent>
 #include <QShowEvent>
 
 #include <string>
 
 namespace tesselmo {
 
-TFrmAbout::TFrmAbout(ui::AppContext& context, const TFrmMain& main, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TFrmAbout>()), context_(context), main_(main) {
-    ui::RegisterArtwork();
+TFrmAbout::TFrmAbout(ui::AppContext& context, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TFrmAbout>()), context_(context) {
     ui_->setupUi(this);
     ui::ApplyWindowFont(*this);
     ui::MakeFixedFrame(*this, false);
@@ -35,7 +33,7 @@ TFrmAbout::TFrmAbout(ui::AppContext& context, const TFrmMain& main, QWidget* par
     ui_->lblSoftName->setPalette(namePalette);
 
     ui_->lblVersion->setText(QStringLiteral("Version: " TESSELMO_VERSION_SHORT));
-    ui_->imgLogo->installEventFilter(this);
+    ui::OnClick(*ui_->imgLogo, this, &TFrmAbout::imgLogoClick);
     FitLabels();
 }
 
@@ -55,7 +53,7 @@ void TFrmAbout::showEvent(QShowEvent* event) {
 }
 
 void TFrmAbout::FormShow(QObject*) {
-    const std::string language = main_.Language();
+    const std::string language = context_.currentLanguage;
     ui::TranslateWindow(*this, context_.lang, language);
     const std::string caption = context_.lang.GetTranslation(language, "FrmMain.Caption");
     if (!caption.empty())
@@ -64,25 +62,7 @@ void TFrmAbout::FormShow(QObject*) {
 }
 
 void TFrmAbout::imgLogoClick(QObject*) {
-    if (context_.openExternal)
-        context_.openExternal(QString::fromUtf8(HomePageAddress));
-}
-
-bool TFrmAbout::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != ui_->imgLogo)
-        return QWidget::eventFilter(watched, event);
-    // A click is a left press on the picture followed by a release over it.
-    if (event->type() == QEvent::MouseButtonPress) {
-        logoPressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const bool click = logoPressed_ && mouse->button() == Qt::LeftButton &&
-                           ui_->imgLogo->rect().contains(mouse->position().toPoint());
-        logoPressed_ = false;
-        if (click)
-            ui::RunGuarded([this] { imgLogoClick(ui_->imgLogo); });
-    }
-    return QWidget::eventFilter(watched, event);
+    context_.OpenHomePage();
 }
 
 } // namespace tesselmo

@@ -12,17 +12,15 @@ class TFrmAbout;
 
 namespace tesselmo {
 
-class TFrmMain;
-
 // The About window: logo, product name, version, date and licence, shown modeless. It is
 // created once, hidden, and lives for the whole run; closing it only hides it, and each
-// showing translates it anew into the main window's language of that moment. It never
+// showing translates it anew into the language in force at that moment. It never
 // keeps the program running: closing the main window ends the program with it open.
 class TFrmAbout : public QWidget {
     Q_OBJECT
 
 public:
-    TFrmAbout(ui::AppContext& context, const TFrmMain& main, QWidget* parent = nullptr);
+    TFrmAbout(ui::AppContext& context, QWidget* parent = nullptr);
     ~TFrmAbout() override;
 
     void FormShow(QObject* sender);
@@ -30,7 +28,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Labels take the size of their text, as they had in the layout.
@@ -38,8 +35,6 @@ private:
 
     std::unique_ptr<Ui::TFrmAbout> ui_;
     ui::AppContext& context_;
-    const TFrmMain& main_;
-    bool logoPressed_ = false;
 };
 
 } // namespace tesselmo

@@ -1,13 +1,14 @@
 #include "app/MainFrm.h"
 
+#include "BuildSettings.h"
 #include "folders/FolderOps.h"
 #include "naming/NameList.h"
-#include "shell/HomePage.h"
 #include "ui/BusyCursor.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
 #include "ui/InputGate.h"
 #include "ui/MenuText.h"
+#include "ui/StatusLine.h"
 #include "ui/TextConv.h"
 #include "ui/WindowStyle.h"
 #include "ui_MainFrm.h"
@@ -47,8 +48,10 @@ using ui::Q;
 using ui::S;
 
 TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::TFrmMain>()), context_(context) {
+    : QMainWindow(parent), ui_(std::make_unique<Ui::TFrmMain>()), context_(context),
+      CurrentLanguage(context.currentLanguage) {
     ui_->setupUi(this);
+    ui::PaintRed(*ui_->lblMsg);
     // Layout files drop texts made of blanks only; the status line starts with four.
     ui_->lblMsg->setText(QStringLiteral("    "));
     ui::ApplyWindowFont(*this);
@@ -63,17 +66,14 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
     ui_->edNumber->installEventFilter(this);
     ui_->edStartingNumber->installEventFilter(this);
 
-    auto on = [this](auto* sender, auto signal, void (TFrmMain::*handler)(QObject*)) {
-        ui::ConnectGuarded(sender, signal, this, [this, sender, handler] { (this->*handler)(sender); });
-    };
-    on(ui_->cbKeepOnTop, &QCheckBox::clicked, &TFrmMain::cbKeepOnTopClick);
-    on(ui_->About, &QAction::triggered, &TFrmMain::AboutClick);
-    on(ui_->Home, &QAction::triggered, &TFrmMain::HomeClick);
-    on(ui_->btnPreview, &QPushButton::clicked, &TFrmMain::btnPreviewClick);
-    on(ui_->btnClearPreview, &QPushButton::clicked, &TFrmMain::btnClearPreviewClick);
-    on(ui_->btnBrowse, &QPushButton::clicked, &TFrmMain::btnBrowseClick);
-    on(ui_->btnCreateFolders, &QPushButton::clicked, &TFrmMain::btnCreateFoldersClick);
-    on(ui_->btnUndo, &QPushButton::clicked, &TFrmMain::btnUndoClick);
+    ui::ConnectGuarded(ui_->cbKeepOnTop, &QCheckBox::clicked, this, &TFrmMain::cbKeepOnTopClick);
+    ui::ConnectGuarded(ui_->About, &QAction::triggered, this, &TFrmMain::AboutClick);
+    ui::ConnectGuarded(ui_->Home, &QAction::triggered, this, &TFrmMain::HomeClick);
+    ui::ConnectGuarded(ui_->btnPreview, &QPushButton::clicked, this, &TFrmMain::btnPreviewClick);
+    ui::ConnectGuarded(ui_->btnClearPreview, &QPushButton::clicked, this, &TFrmMain::btnClearPreviewClick);
+    ui::ConnectGuarded(ui_->btnBrowse, &QPushButton::clicked, this, &TFrmMain::btnBrowseClick);
+    ui::ConnectGuarded(ui_->btnCreateFolders, &QPushButton::clicked, this, &TFrmMain::btnCreateFoldersClick);
+    ui::ConnectGuarded(ui_->btnUndo, &QPushButton::clicked, this, &TFrmMain::btnUndoClick);
 
     ui::RunGuarded([this] { FormCreate(this); });
 }
@@ -227,7 +227,7 @@ void TFrmMain::InitLangSelection() {
         auto* item = new QAction(this);
         ui::SetMenuCaption(*item, Q(name));
         ui_->Language->addAction(item);
-        ui::ConnectGuarded(item, &QAction::triggered, this, [this, item] { MyClick(item); });
+        ui::ConnectGuarded(item, &QAction::triggered, this, &TFrmMain::MyClick);
     }
 }
 
@@ -251,8 +251,7 @@ void TFrmMain::cbKeepOnTopClick(QObject*) {
 }
 
 void TFrmMain::HomeClick(QObject*) {
-    if (context_.openExternal)
-        context_.openExternal(QString::fromUtf8(HomePageAddress));
+    context_.OpenHomePage();
 }
 
 void TFrmMain::AboutClick(QObject*) {

@@ -39,6 +39,8 @@ public:
     // window exists.
     void SetAboutWindow(QWidget* about) { aboutWindow_ = about; }
 
+    // The language in force; it lives in the application context, where the other windows
+    // read it.
     const std::string& Language() const { return CurrentLanguage; }
 
     void InitLangSelection();
@@ -104,7 +106,9 @@ private:
     ui::AppContext& context_;
     QWidget* aboutWindow_ = nullptr;
 
-    std::string CurrentLanguage;
+    // The language in force, held in the application context for the other windows; this
+    // window is its only writer.
+    std::string& CurrentLanguage;
 
     // The chosen target folder with its separator appended, as every folder path of Create
     // and Undo starts; nothing until a Browse is confirmed. It is kept apart from the caption

@@ -8,8 +8,8 @@
 #include "settings/IntervalFrm.h"
 #include "shell/ShellHelper.h"
 #include "ui/Application.h"
-#include "ui/ErrorBox.h"
 #include "ui/FolderPicker.h"
+#include "ui/StatusLine.h"
 #include "ui/WindowStyle.h"
 
 #include <QByteArray>
@@ -24,6 +24,7 @@ int main(int argc, char* argv[]) {
     context.timeSeparator = tesselmo::ui::LocaleTimeSeparator();
     context.groupSeparator = tesselmo::ui::LocaleGroupSeparator();
     context.openExternal = tesselmo::ShellOpen;
+    context.settingsFolder = tesselmo::CurrentDirectory;
     tesselmo::ui::Application::setWindowIcon(tesselmo::ui::ProgramIcon());
     // Lets a Wayland desktop match the windows to the installed desktop entry and its icon.
     tesselmo::ui::Application::setDesktopFileName(QStringLiteral("tesselmo"));
@@ -42,13 +43,13 @@ int main(int argc, char* argv[]) {
     // The main window is created first and owns the taskbar entry; the other three are
     // created hidden after it, in this order, and none of them keeps the program running.
     auto frmMain = std::make_unique<tesselmo::TFrmMain>(context);
-    // The About window belongs to the main window, so it stays above it and gets no
-    // taskbar entry of its own.
-    auto frmAbout = std::make_unique<tesselmo::TFrmAbout>(context, *frmMain, frmMain.get());
-    auto frmInterval = std::make_unique<tesselmo::TFrmInterval>(context, *frmMain);
-    auto frmAddTask = std::make_unique<tesselmo::TFrmAddTask>(context, *frmMain);
-    frmMain->SetAboutWindow(frmAbout.get());
-    for (QWidget* window : {static_cast<QWidget*>(frmAbout.get()), static_cast<QWidget*>(frmInterval.get()),
+    // The About window belongs to the main window, which owns and deletes it, so it stays
+    // above it and gets no taskbar entry of its own.
+    auto* frmAbout = new tesselmo::TFrmAbout(context, frmMain.get());
+    auto frmInterval = std::make_unique<tesselmo::TFrmInterval>(context);
+    auto frmAddTask = std::make_unique<tesselmo::TFrmAddTask>(context);
+    frmMain->SetAboutWindow(frmAbout);
+    for (QWidget* window : {static_cast<QWidget*>(frmAbout), static_cast<QWidget*>(frmInterval.get()),
                             static_cast<QWidget*>(frmAddTask.get())})
         window->setAttribute(Qt::WA_QuitOnClose, false);
 

@@ -1,48 +1,35 @@
 #include "settings/AddTaskFrm.h"
 
-#include "app/MainFrm.h"
-#include "settings/IniHelper.h"
+#include "settings/SettingsRules.h"
+#include "ui/ClickFilter.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
+#include "ui/StatusLine.h"
 #include "ui/TextConv.h"
 #include "ui/WindowStyle.h"
 #include "ui_AddTaskFrm.h"
 
-#include <QMouseEvent>
 #include <QShowEvent>
 
 namespace tesselmo {
 
-using ui::Q;
 using ui::S;
 
-namespace {
-
-std::string SlotSection(int slot) {
-    return "Task" + std::to_string(slot);
-}
-
-} // namespace
-
-TFrmAddTask::TFrmAddTask(ui::AppContext& context, const TFrmMain& main, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TFrmAddTask>()), context_(context), main_(main) {
+TFrmAddTask::TFrmAddTask(ui::AppContext& context, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TFrmAddTask>()), context_(context) {
     ui_->setupUi(this);
     ui::ApplyWindowFont(*this);
     ui::MakeFixedFrame(*this, false);
+    ui::PaintRed(*ui_->lblMsg);
     setFixedSize(374, 225);
     ui_->cbFileType->setCurrentIndex(0);
 
     // Only a mouse click opens the folder picker; typing and moving in with the keyboard
     // do not.
-    ui_->edFrom->installEventFilter(this);
-    ui_->edTo->installEventFilter(this);
-
-    auto on = [this](QPushButton* sender, void (TFrmAddTask::*handler)(QObject*)) {
-        ui::ConnectGuarded(sender, &QPushButton::clicked, this,
-                           [this, sender, handler] { (this->*handler)(sender); });
-    };
-    on(ui_->btnAddTask, &TFrmAddTask::btnAddTaskClick);
-    on(ui_->btnClean, &TFrmAddTask::btnCleanClick);
+    ui::OnClick(*ui_->edFrom, this, &TFrmAddTask::edFromClick);
+    ui::OnClick(*ui_->edTo, this, &TFrmAddTask::edToClick);
+    ui::ConnectGuarded(ui_->btnAddTask, &QPushButton::clicked, this, &TFrmAddTask::btnAddTaskClick);
+    ui::ConnectGuarded(ui_->btnClean, &QPushButton::clicked, this, &TFrmAddTask::btnCleanClick);
 }
 
 TFrmAddTask::~TFrmAddTask() = default;
@@ -53,29 +40,8 @@ void TFrmAddTask::showEvent(QShowEvent* event) {
     ui::RunGuarded([this] { FormShow(this); });
 }
 
-bool TFrmAddTask::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == ui_->edFrom || watched == ui_->edTo) && event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        auto* edit = static_cast<QLineEdit*>(watched);
-        // A click is a press and a release of the left button inside the box.
-        if (mouse->button() == Qt::LeftButton && edit->rect().contains(mouse->position().toPoint())) {
-            // The box finishes its own handling of the release (ending a selection drag)
-            // before the modal picker takes over.
-            static_cast<QObject*>(edit)->event(event);
-            ui::RunGuarded([&] {
-                if (watched == ui_->edFrom)
-                    edFromClick(watched);
-                else
-                    edToClick(watched);
-            });
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void TFrmAddTask::FormShow(QObject*) {
-    DialogLanguage = main_.Language();
+    DialogLanguage = context_.currentLanguage;
     ui::TranslateWindow(*this, context_.lang, DialogLanguage);
 }
 
@@ -100,41 +66,15 @@ void TFrmAddTask::edToClick(QObject*) {
 }
 
 void TFrmAddTask::btnAddTaskClick(QObject*) {
-    const std::string fileType = S(ui_->cbFileType->currentText());
-    const std::string from = S(ui_->edFrom->text());
-    const std::string to = S(ui_->edTo->text());
-    if (fileType.empty())
-        return WriteStatus(" ", msg::EmptyFile);
-    if (from.empty())
-        return WriteStatus(" ", msg::EmptyFrom);
-    if (to.empty())
-        return WriteStatus(" ", msg::EmptyTo);
-
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        const std::string section = SlotSection(slot);
-        if (!ReadConfigString(section, "FileType", "").empty())
-            continue;
-        bool stored = WriteConfigString(section, "FileType", fileType);
-        stored = WriteConfigString(section, "From", from) && stored;
-        stored = WriteConfigString(section, "To", to) && stored;
-        // The slot number stands outside the looked-up text, so no translation can lose it.
-        if (stored)
-            WriteStatus("  Task " + std::to_string(slot) + "  ", msg::SaveResultTask);
-        else
-            WriteStatus(" ", msg::SaveFailed);
-        return;
-    }
-    WriteStatus(" ", msg::AddTaskTip);
+    const AddTaskResult result = AddTask(context_.settingsFolder, S(ui_->cbFileType->currentText()),
+                                         S(ui_->edFrom->text()), S(ui_->edTo->text()));
+    // The slot number stands outside the looked-up text, so no translation can lose it.
+    const std::string separator = result.slot ? "  Task " + std::to_string(result.slot) + "  " : " ";
+    WriteStatus(separator, result.message);
 }
 
 void TFrmAddTask::btnCleanClick(QObject*) {
-    bool allCleaned = true;
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        const std::string section = SlotSection(slot);
-        for (const char* key : {"FileType", "From", "To"})
-            allCleaned = WriteConfigString(section, key, "") && allCleaned;
-        WriteStatus(" ", allCleaned ? msg::CleanResult : msg::CleanFailed);
-    }
+    WriteStatus(" ", CleanAllTasks(context_.settingsFolder));
 }
 
 } // namespace tesselmo

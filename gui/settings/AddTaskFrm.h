@@ -17,17 +17,13 @@ class QLineEdit;
 
 namespace tesselmo {
 
-class TFrmMain;
-
 // Keeps up to twenty tasks (a file type, a source and a target folder) in the slots
 // Task1 to Task20 of the settings file.
 class TFrmAddTask : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int SlotCount = 20;
-
-    TFrmAddTask(ui::AppContext& context, const TFrmMain& main, QWidget* parent = nullptr);
+    explicit TFrmAddTask(ui::AppContext& context, QWidget* parent = nullptr);
     ~TFrmAddTask() override;
 
     void FormShow(QObject* sender);
@@ -37,7 +33,6 @@ public:
     void btnCleanClick(QObject* sender);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -46,7 +41,6 @@ private:
 
     std::unique_ptr<Ui::TFrmAddTask> ui_;
     ui::AppContext& context_;
-    const TFrmMain& main_;
 
     // The language the dialog was last shown in; its messages are looked up in it.
     std::string DialogLanguage;

@@ -1,11 +1,9 @@
 #include "settings/IntervalFrm.h"
 
-#include "app/MainFrm.h"
-#include "lang/Messages.h"
-#include "naming/IntConversion.h"
-#include "settings/IniHelper.h"
+#include "settings/SettingsRules.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
+#include "ui/StatusLine.h"
 #include "ui/TextConv.h"
 #include "ui/WindowStyle.h"
 #include "ui_IntervalFrm.h"
@@ -13,16 +11,11 @@
 #include <QComboBox>
 #include <QShowEvent>
 
-#include <cstdio>
-
 namespace tesselmo {
 
-using ui::Q;
 using ui::S;
 
 namespace {
-
-constexpr std::string_view Section = "Interval";
 
 void FillNumbers(QComboBox& list, int last) {
     QStringList entries;
@@ -40,30 +33,23 @@ void SelectNumber(QComboBox& list, std::int32_t number) {
     list.setCurrentIndex(number >= 0 && number < list.count() ? static_cast<int>(number) : -1);
 }
 
-// The selected entry without blanks and control characters at its ends; the empty text
-// when nothing is selected.
+// The selected entry, or the empty text when nothing is selected.
 std::string SelectedText(const QComboBox& list) {
-    if (list.currentIndex() < 0)
-        return {};
-    QString text = list.itemText(list.currentIndex());
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin].unicode() <= u' ')
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= u' ')
-        --end;
-    return S(text.mid(begin, end - begin));
+    return list.currentIndex() < 0 ? std::string() : S(list.itemText(list.currentIndex()));
 }
 
 } // namespace
 
-TFrmInterval::TFrmInterval(ui::AppContext& context, const TFrmMain& main, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TFrmInterval>()), context_(context), main_(main) {
+TFrmInterval::TFrmInterval(ui::AppContext& context, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TFrmInterval>()), context_(context) {
     ui_->setupUi(this);
     ui::ApplyWindowFont(*this);
     ui::MakeFixedFrame(*this, false);
+    for (QLabel* label : {ui_->Label1, ui_->Label2, ui_->lblMsg})
+        ui::PaintRed(*label);
     setFixedSize(223, 116);
 
-    ui::ConnectGuarded(ui_->btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(ui_->btnSave); });
+    ui::ConnectGuarded(ui_->btnSave, &QPushButton::clicked, this, &TFrmInterval::btnSaveClick);
 
     // An error here is shown and creation goes on, as for any window's creation step.
     ui::RunGuarded([this] { FormCreate(this); });
@@ -82,24 +68,20 @@ void TFrmInterval::FormCreate(QObject*) {
     FillNumbers(*ui_->cbMinute, 59);
     FillNumbers(*ui_->cbSecond, 59);
     // A value that does not convert ends the step here: nothing is selected.
-    const std::int32_t hour = StrToInt(ReadConfigString(Section, "Hour", "00"));
-    const std::int32_t minute = StrToInt(ReadConfigString(Section, "Minute", "10"));
-    const std::int32_t second = StrToInt(ReadConfigString(Section, "Second", "00"));
-    SelectNumber(*ui_->cbHour, hour);
-    SelectNumber(*ui_->cbMinute, minute);
-    SelectNumber(*ui_->cbSecond, second);
+    const StoredInterval interval = ReadInterval(context_.settingsFolder);
+    SelectNumber(*ui_->cbHour, interval.hour);
+    SelectNumber(*ui_->cbMinute, interval.minute);
+    SelectNumber(*ui_->cbSecond, interval.second);
 }
 
 void TFrmInterval::FormShow(QObject*) {
-    DialogLanguage = main_.Language();
+    DialogLanguage = context_.currentLanguage;
     ui::TranslateWindow(*this, context_.lang, DialogLanguage);
 }
 
 void TFrmInterval::btnSaveClick(QObject*) {
-    bool stored = WriteConfigString(Section, "Hour", SelectedText(*ui_->cbHour));
-    stored = WriteConfigString(Section, "Minute", SelectedText(*ui_->cbMinute)) && stored;
-    stored = WriteConfigString(Section, "Second", SelectedText(*ui_->cbSecond)) && stored;
-    const MessageDef& message = stored ? msg::SaveResultInterval : msg::SaveFailed;
+    const MessageDef message = SaveInterval(context_.settingsFolder, SelectedText(*ui_->cbHour),
+                                            SelectedText(*ui_->cbMinute), SelectedText(*ui_->cbSecond));
     ui_->lblMsg->setText(ui::StatusMessage(context_, DialogLanguage, "  ", message));
 }
 

@@ -13,8 +13,6 @@ class TFrmInterval;
 
 namespace tesselmo {
 
-class TFrmMain;
-
 // Picks an interval as hours, minutes and seconds and keeps it in the settings file. Its
 // creation fills the lists and selects the stored interval; a stored value that is not a
 // number is shown in the error box and leaves every list without a selection.
@@ -22,7 +20,7 @@ class TFrmInterval : public QWidget {
     Q_OBJECT
 
 public:
-    TFrmInterval(ui::AppContext& context, const TFrmMain& main, QWidget* parent = nullptr);
+    explicit TFrmInterval(ui::AppContext& context, QWidget* parent = nullptr);
     ~TFrmInterval() override;
 
     void FormCreate(QObject* sender);
@@ -35,7 +33,6 @@ protected:
 private:
     std::unique_ptr<Ui::TFrmInterval> ui_;
     ui::AppContext& context_;
-    const TFrmMain& main_;
 
     // The language the dialog was last shown in; its messages are looked up in it.
     std::string DialogLanguage;

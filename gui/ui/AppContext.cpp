@@ -1,44 +1,12 @@
 #include "ui/AppContext.h"
 
-#include "lang/StatusMessage.h"
-#include "ui/TextConv.h"
-
-#include <QLocale>
-#include <QRegularExpression>
+#include "BuildSettings.h"
 
 namespace tesselmo::ui {
 
-QString StatusMessage(const AppContext& context, std::string_view language, std::string_view separator,
-                      const MessageDef& message) {
-    return Q(ComposeStatus(context.clock(), context.timeSeparator, separator,
-                           context.lang.GetMessageText(language, message.key, message.builtin)));
-}
-
-std::string LocaleTimeSeparator() {
-    const QString format = QLocale().timeFormat(QLocale::ShortFormat);
-    // The separator is whatever stands between the hour field and the minute field.
-    const qsizetype hour = format.indexOf(QRegularExpression(QStringLiteral("[hH]")));
-    if (hour < 0)
-        return ":";
-    qsizetype i = hour;
-    while (i < format.size() && (format[i] == u'h' || format[i] == u'H'))
-        ++i;
-    QString separator;
-    while (i < format.size() && format[i] != u'm') {
-        if (format[i] != u'\'')
-            separator += format[i];
-        ++i;
-    }
-    if (separator.isEmpty() || i >= format.size())
-        return ":";
-    return separator.toStdString();
-}
-
-std::string LocaleGroupSeparator() {
-    const QLocale locale;
-    if (locale.numberOptions().testFlag(QLocale::OmitGroupSeparator))
-        return {};
-    return locale.groupSeparator().toStdString();
+void AppContext::OpenHomePage() const {
+    if (openExternal)
+        openExternal(QString::fromUtf8(HomePageAddress));
 }
 
 } // namespace tesselmo::ui

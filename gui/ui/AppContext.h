@@ -2,8 +2,8 @@
 
 #include "folders/FolderOps.h"
 #include "lang/LangHelper.h"
-#include "lang/Messages.h"
 #include "platform/Clock.h"
+#include "settings/IniHelper.h"
 
 #include <QString>
 
@@ -14,7 +14,6 @@
 #include <span>
 #include <stop_token>
 #include <string>
-#include <string_view>
 
 namespace tesselmo::ui {
 
@@ -50,17 +49,14 @@ struct AppContext {
     FolderOperation removeFolders = RemoveFolders;
     FolderPicker pickFolder;
     ShellOpener openExternal;
+    SettingsFolder settingsFolder = CurrentDirectory;
+
+    // The language in force. Only the main window writes it (at its creation and from its
+    // Language menu); the other windows read it when they are shown.
+    std::string currentLanguage;
+
+    // Hands the product's home page to openExternal, when there is one.
+    void OpenHomePage() const;
 };
-
-// A status message as a window writes it: the time stamp, the message's separator and its
-// text looked up in the given language.
-QString StatusMessage(const AppContext& context, std::string_view language, std::string_view separator,
-                      const MessageDef& message);
-
-// The separator the user's locale puts between hours and minutes, or ":" if it gives none.
-std::string LocaleTimeSeparator();
-
-// The separator the user's locale puts between groups of digits (possibly none).
-std::string LocaleGroupSeparator();
 
 } // namespace tesselmo::ui

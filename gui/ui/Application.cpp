@@ -2,8 +2,6 @@
 
 #include "ui/ErrorBox.h"
 
-#include <exception>
-
 namespace tesselmo::ui {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}

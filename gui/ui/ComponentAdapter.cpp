@@ -25,30 +25,15 @@ namespace tesselmo::ui {
 namespace {
 
 // A tooltip that looks like markup is shown as rich text; a hint is plain text, so such a
-// hint is shown through an escaped form and kept as it was set beside it.
-const char* const PlainHintProperty = "tesselmoPlainHint";
-
+// hint is shown through an escaped form.
 QString PlainTextAsHtml(const QString& text) {
     QString html = text.toHtmlEscaped();
     html.replace(u'\n', QStringLiteral("<br>"));
     return QStringLiteral("<p style=\"white-space:pre-wrap\">") + html + QStringLiteral("</p>");
 }
 
-QString HintOf(const QWidget& widget) {
-    const QVariant plain = widget.property(PlainHintProperty);
-    if (plain.isValid() && widget.toolTip() == PlainTextAsHtml(plain.toString()))
-        return plain.toString();
-    return widget.toolTip();
-}
-
 void SetPlainHint(QWidget& widget, const QString& hint) {
-    if (Qt::mightBeRichText(hint)) {
-        widget.setProperty(PlainHintProperty, hint);
-        widget.setToolTip(PlainTextAsHtml(hint));
-    } else {
-        widget.setProperty(PlainHintProperty, QVariant());
-        widget.setToolTip(hint);
-    }
+    widget.setToolTip(Qt::mightBeRichText(hint) ? PlainTextAsHtml(hint) : hint);
 }
 
 // A window title drops "[*]", the place of the modified marker; "[*][*]" shows "[*]".
@@ -56,21 +41,6 @@ QString EscapeTitle(const QString& title) {
     QString escaped = title;
     escaped.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     return escaped;
-}
-
-QString UnescapeTitle(const QString& text) {
-    const QString marker = QStringLiteral("[*]");
-    QString title;
-    for (qsizetype i = 0; i < text.size();) {
-        if (text.mid(i, 3) == marker) {
-            if (text.mid(i + 3, 3) == marker)
-                title += marker;
-            i += text.mid(i + 3, 3) == marker ? 6 : 3;
-            continue;
-        }
-        title += text[i++];
-    }
-    return title;
 }
 
 class WidgetComponent : public TranslatableComponent {
@@ -98,17 +68,6 @@ public:
         return ComponentKind::Other;
     }
 
-    std::string Caption() const override {
-        QWidget* w = widget_;
-        if (auto* button = qobject_cast<QAbstractButton*>(w))
-            return S(UnescapeAccessKeys(button->text()));
-        if (auto* group = qobject_cast<QGroupBox*>(w))
-            return S(UnescapeAccessKeys(group->title()));
-        if (auto* label = qobject_cast<QLabel*>(w))
-            return S(label->text());
-        return {};
-    }
-
     // Buttons and group boxes take "&" as an access-key marker; labels are plain text.
     void SetCaption(const std::string& caption) override {
         QWidget* w = widget_;
@@ -120,7 +79,6 @@ public:
             label->setText(Q(caption));
     }
 
-    std::string Hint() const override { return widget_ ? S(HintOf(*widget_)) : std::string(); }
     void SetHint(const std::string& hint) override {
         if (widget_)
             SetPlainHint(*widget_, Q(hint));
@@ -136,13 +94,11 @@ public:
 
     std::string Name() const override { return S(name_); }
     ComponentKind Kind() const override { return ComponentKind::MenuItem; }
-    std::string Caption() const override { return action_ ? S(MenuCaption(*action_)) : std::string(); }
     void SetCaption(const std::string& caption) override {
         if (action_)
             SetMenuCaption(*action_, Q(caption));
     }
     // The program's menus display no hints; the hint is kept on the item all the same.
-    std::string Hint() const override { return action_ ? S(action_->statusTip()) : std::string(); }
     void SetHint(const std::string& hint) override {
         if (action_)
             action_->setStatusTip(Q(hint));
@@ -229,9 +185,6 @@ WidgetWindow::~WidgetWindow() = default;
 
 std::string WidgetWindow::Name() const {
     return S(window_.objectName());
-}
-std::string WidgetWindow::Caption() const {
-    return S(UnescapeTitle(window_.windowTitle()));
 }
 void WidgetWindow::SetCaption(const std::string& caption) {
     window_.setWindowTitle(EscapeTitle(Q(caption)));

@@ -22,7 +22,6 @@ public:
     ~WidgetWindow() override;
 
     std::string Name() const override;
-    std::string Caption() const override;
     void SetCaption(const std::string& caption) override;
     std::size_t ComponentCount() const override;
     TranslatableComponent& Component(std::size_t index) override;

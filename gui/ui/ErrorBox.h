@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QString>
 
+#include <exception>
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -22,13 +24,24 @@ void ShowErrorBox(const QString& message);
 QString WithPeriod(const QString& message);
 
 // Runs a handler; an exception that leaves it is shown in the error box and the program
-// goes on. Whatever the handler did before the error stays done.
-void RunGuarded(const std::function<void()>& handler);
+// goes on. Whatever the handler did before the error stays done. A template, because the
+// application object runs every event through it.
+template <typename Handler> void RunGuarded(Handler&& handler) {
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const std::exception& error) {
+        ShowErrorBox(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowErrorBox(QStringLiteral("Unknown error"));
+    }
+}
 
-// Connects a signal to a handler that runs guarded as above.
-template <typename Sender, typename Signal, typename Handler>
-void ConnectGuarded(Sender* sender, Signal signal, QObject* context, Handler handler) {
-    QObject::connect(sender, signal, context, [handler = std::move(handler)] { RunGuarded(handler); });
+// Connects a signal to a window's handler, which receives the sender and runs guarded as
+// above.
+template <typename Sender, typename Signal, typename Window>
+void ConnectGuarded(Sender* sender, Signal signal, Window* window, void (Window::*handler)(QObject*)) {
+    QObject::connect(sender, signal, window,
+                     [sender, window, handler] { RunGuarded([&] { (window->*handler)(sender); }); });
 }
 
 } // namespace tesselmo::ui

@@ -6,12 +6,6 @@
 #include <QScreen>
 #include <QWidget>
 
-// The artwork is compiled into the Qt layer's static library, whose resource
-// initialiser the linker would otherwise drop; it is registered at first use.
-static void InitArtwork() {
-    Q_INIT_RESOURCE(tesselmo);
-}
-
 namespace tesselmo::ui {
 
 void ApplyWindowFont(QWidget& window) {
@@ -45,16 +39,7 @@ void CentreOnScreen(QWidget& window) {
     window.move(frame.topLeft());
 }
 
-void RegisterArtwork() {
-    static const bool registered = [] {
-        InitArtwork();
-        return true;
-    }();
-    (void)registered;
-}
-
 QIcon ProgramIcon() {
-    RegisterArtwork();
     return QIcon(QStringLiteral(":/tesselmo/tesselmo.png"));
 }
 

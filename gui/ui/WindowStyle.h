@@ -18,10 +18,6 @@ void CentreOnScreen(QWidget& window);
 // Call it from the window's show event.
 void CentreOnFirstShow(QWidget& window);
 
-// Makes the compiled-in artwork (icon, logo) available under ":/tesselmo/"; call before
-// loading a layout that uses it. Repeated calls cost nothing.
-void RegisterArtwork();
-
 // The program's icon (48 x 48, 32 bits per pixel), the icon of the main and About windows.
 QIcon ProgramIcon();
 

@@ -66,6 +66,32 @@ TEST(IniReader, MissingFileOrFolderGivesTheDefault) {
     EXPECT_EQ(ini::ReadProfileString(dir / "folder.ini", "S", "k", "d"), "d");
 }
 
+TEST(IniReader, AFileThatCannotBeReadSaysWhy) {
+    TempDir dir;
+    dir.Write("real.ini", "[S]\nk=v\n");
+    std::filesystem::create_directory(dir / "folder.ini");
+#ifndef _WIN32
+    std::filesystem::create_symlink(dir / "gone.ini", dir / "dangling.ini");
+#endif
+    struct Case {
+        const char* name;
+        std::error_code expected;
+    };
+    const Case cases[] = {
+        {"real.ini", {}},
+        {"none.ini", std::make_error_code(std::errc::no_such_file_or_directory)},
+        {"folder.ini", std::make_error_code(std::errc::is_a_directory)},
+#ifndef _WIN32
+        {"dangling.ini", std::make_error_code(std::errc::no_such_file_or_directory)},
+#endif
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "old";
+        EXPECT_EQ(ini::ReadFileBytes(dir / c.name, bytes), c.expected) << c.name;
+        EXPECT_EQ(bytes, c.expected ? "old" : "[S]\nk=v\n") << c.name;
+    }
+}
+
 TEST(IniReader, Encodings) {
     const std::string content = "[S]\r\nk=Gr\xC3\xBC\xC3\x9F"
                                 "e \xE2\x82\xAC \xF0\x9F\x98\x80\r\n";

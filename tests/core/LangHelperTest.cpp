@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace tesselmo {
 namespace {
 
@@ -60,8 +63,11 @@ TEST(MessageText, FallsBackToTheBuiltInTextWhenMissingOrEmpty) {
     EXPECT_EQ(lang.GetTranslation("Deutsch", "lblPrefix.Caption"), "Vorsilbe:");
     EXPECT_EQ(lang.GetTranslation("Deutsch", "lblDir.Caption"), "");
     EXPECT_EQ(lang.GetTranslation("Deutsch", "missing"), "");
-    EXPECT_EQ(lang.ReadTranslation("Deutsch", "lblDir.Caption", "now"), "");
-    EXPECT_EQ(lang.ReadTranslation("Deutsch", "missing", "now"), "now");
+    // Present but empty is a text; missing is none, whether the key, the section or the file.
+    EXPECT_EQ(lang.FindTranslation("Deutsch", "lblDir.Caption"), std::optional<std::string>(""));
+    EXPECT_EQ(lang.FindTranslation("Deutsch", "missing"), std::nullopt);
+    EXPECT_EQ(lang.FindTranslation("Deutsch", "CreateResult"), std::nullopt);
+    EXPECT_EQ(lang.FindTranslation("Nowhere", "lblPrefix.Caption"), std::nullopt);
 }
 
 TEST(MessageText, EveryLookupReadsTheFileAnew) {

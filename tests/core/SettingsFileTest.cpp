@@ -1,7 +1,8 @@
-// The settings file on real folders: each test runs in a fresh temporary directory that
-// is the process's current directory for its duration.
+// The settings file on real folders: each test has a fresh temporary settings folder.
 
+#include "naming/IntConversion.h"
 #include "settings/IniHelper.h"
+#include "settings/SettingsRules.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,17 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(temp.Path().empty());
         folder = temp.Path();
-        previous = fs::current_path();
-        fs::current_path(folder);
+        settings = FixedFolder(folder);
     }
 
-    void TearDown() override { fs::current_path(previous); }
+    // The settings file of this test's folder.
+    std::string ReadConfigString(std::string_view section, std::string_view key,
+                                 std::string_view defaultValue) const {
+        return tesselmo::ReadConfigString(settings, section, key, defaultValue);
+    }
+    bool WriteConfigString(std::string_view section, std::string_view key, std::string_view value) const {
+        return tesselmo::WriteConfigString(settings, section, key, value);
+    }
 
     fs::path Config() const { return folder / "Config.ini"; }
 
@@ -56,7 +63,7 @@ protected:
 
     testing::TempDir temp;
     fs::path folder;
-    fs::path previous;
+    SettingsFolder settings;
 };
 
 // Plain ASCII and Latin-1 text as UTF-16 with a BOM, built independently of the code under test.
@@ -147,31 +154,36 @@ INSTANTIATE_TEST_SUITE_P(
                   Utf16("[A]\r\nk=1\r\n[B]\r\nj=2\r\n", false)}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsFileTest, CleaningEveryTaskSlotLeavesTwentyEmptySections) {
-    std::string expected;
-    for (int slot = 1; slot <= 20; ++slot) {
-        const std::string section = "Task" + std::to_string(slot);
-        for (const char* key : {"FileType", "From", "To"})
-            ASSERT_TRUE(WriteConfigString(section, key, ""));
-        expected += "[" + section + "]\nFileType=\nFrom=\nTo=\n";
-    }
-    EXPECT_EQ(Get(), expected);
-}
-
 TEST_F(SettingsFileTest, AValueIsReadUpTo2047Characters) {
     const std::string value(3000, 'x');
     Put("[A]\nk=" + value + "\n");
     EXPECT_EQ(ReadConfigString("A", "k", ""), value.substr(0, 2047));
 }
 
-TEST_F(SettingsFileTest, EachCallUsesTheCurrentDirectoryOfThatMoment) {
-    ASSERT_TRUE(WriteConfigString("A", "k", "here"));
+TEST_F(SettingsFileTest, TheProgramsFolderIsTheCurrentDirectoryOfEachCall) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    const bool firstWrite = tesselmo::WriteConfigString(CurrentDirectory, "A", "k", "here");
     fs::create_directory(folder / "sub");
     fs::current_path(folder / "sub");
-    EXPECT_EQ(ReadConfigString("A", "k", "none"), "none");
-    ASSERT_TRUE(WriteConfigString("A", "k", "there"));
+    const std::string inSub = tesselmo::ReadConfigString(CurrentDirectory, "A", "k", "none");
+    const bool secondWrite = tesselmo::WriteConfigString(CurrentDirectory, "A", "k", "there");
     fs::current_path(folder);
-    EXPECT_EQ(ReadConfigString("A", "k", "none"), "here");
+    const std::string back = tesselmo::ReadConfigString(CurrentDirectory, "A", "k", "none");
+    fs::current_path(previous);
+
+    EXPECT_TRUE(firstWrite);
+    EXPECT_EQ(inSub, "none");
+    EXPECT_TRUE(secondWrite);
+    EXPECT_EQ(back, "here");
+    EXPECT_EQ(testing::ReadAll(folder / "sub" / "Config.ini"), "[A]\nk=there\n");
+}
+
+TEST(SettingsFolderTest, NoFolderMeansNoFileAndEveryWriteFails) {
+    const SettingsFolder nowhere = [] { return std::optional<fs::path>(); };
+    EXPECT_EQ(ReadConfigString(nowhere, "Interval", "Minute", "10"), "");
+    EXPECT_FALSE(WriteConfigString(nowhere, "Interval", "Minute", "10"));
+    EXPECT_FALSE(WriteConfigString(SettingsFolder(), "Interval", "Minute", "10"));
 }
 
 // Writes that must fail: the result is false, the file keeps every byte and nothing is

@@ -21,12 +21,10 @@ struct FakeComponent : TranslatableComponent {
 
     std::string Name() const override { return name; }
     ComponentKind Kind() const override { return kind; }
-    std::string Caption() const override { return caption; }
     void SetCaption(const std::string& value) override {
         log.push_back(name + " caption=" + value);
         caption = value;
     }
-    std::string Hint() const override { return hint; }
     void SetHint(const std::string& value) override {
         log.push_back(name + " hint=" + value);
         hint = value;
@@ -51,7 +49,6 @@ struct FakeWindow : TranslatableWindow {
     }
 
     std::string Name() const override { return name; }
-    std::string Caption() const override { return caption; }
     void SetCaption(const std::string& value) override {
         log.push_back("window caption=" + value);
         caption = value;
@@ -146,6 +143,8 @@ TEST(TranslateForm, MissingFileChangesNothingVisible) {
     FakeComponent& label = window.Add("l", ComponentKind::Label, "text");
     FakeComponent& button = window.Add("b", ComponentKind::PushButton, "go", "");
     TranslateForm(window, LangHelper(folder.Path()), "Nowhere");
+    // Nothing is set at all, so nothing can be changed on the way through.
+    EXPECT_TRUE(window.log.empty());
     EXPECT_EQ(window.caption, "Original");
     EXPECT_EQ(label.caption, "text");
     EXPECT_EQ(button.caption, "go");

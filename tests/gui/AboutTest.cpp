@@ -3,8 +3,8 @@
 
 #include "GuiFixture.h"
 
+#include "BuildSettings.h"
 #include "about/AboutFrm.h"
-#include "shell/HomePage.h"
 #include "ui/MenuText.h"
 
 #include <QAction>
@@ -28,28 +28,15 @@ protected:
     }
 
     void TearDown() override {
-        about.reset(); // it refers to the main window
+        about.reset(); // before the main window, which knows it as its About window
         GuiTest::TearDown();
     }
 
     // The main window and the About window, wired as the program entry wires them.
     void CreateWindows() {
         CreateMain();
-        about = std::make_unique<TFrmAbout>(*context, *main);
+        about = std::make_unique<TFrmAbout>(*context);
         main->SetAboutWindow(about.get());
-    }
-
-    QAction* MenuItem(const QString& caption) {
-        for (QAction* action : main->findChildren<QAction*>())
-            if (ui::MenuCaption(*action) == caption)
-                return action;
-        ADD_FAILURE() << "no menu item " << caption.toStdString();
-        return nullptr;
-    }
-
-    void Choose(const QString& caption) {
-        if (QAction* item = MenuItem(caption))
-            item->trigger();
     }
 
     void ChooseAbout() { Find<QAction>(*main, "About")->trigger(); }
@@ -107,7 +94,7 @@ TEST_F(AboutTest, ProductNameFollowsTheMainWindowsTranslatedCaption) {
         SCOPED_TRACE(c.name);
         WriteLanguage("Deutsch.ini", std::string(kFullTranslation) + c.mainCaptionLine);
         CreateWindows();
-        Choose("Deutsch");
+        ChooseLanguage("Deutsch");
         ChooseAbout();
         EXPECT_EQ(Texts(),
                   (std::vector<QString>{"Versionsinformation", c.expected, "Fassung: 1.0",
@@ -120,7 +107,7 @@ TEST_F(AboutTest, ProductNameFollowsTheMainWindowsTranslatedCaption) {
 TEST_F(AboutTest, MainCaptionAloneRenamesTheProduct) {
     WriteLanguage("Kurz.ini", "[Translations]\nFrmMain.Caption=Ordnerfabrik\n");
     CreateWindows();
-    Choose("Kurz");
+    ChooseLanguage("Kurz");
     ChooseAbout();
     std::vector<QString> expected = kBuiltIn;
     expected[1] = "Ordnerfabrik";
@@ -139,7 +126,7 @@ TEST_F(AboutTest, SecondAboutBringsTheOpenWindowForwardWithItsTexts) {
 
     // The language changes while the window is open: nothing reaches it, not even when
     // About is chosen again, and no second window appears.
-    Choose("Deutsch");
+    ChooseLanguage("Deutsch");
     ChooseAbout();
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(Texts(), english);
@@ -155,7 +142,7 @@ TEST_F(AboutTest, SecondAboutBringsTheOpenWindowForwardWithItsTexts) {
     // A language that lacks most keys changes only what it has; the rest stays as the
     // earlier showing left it.
     about->close();
-    Choose("Kurz");
+    ChooseLanguage("Kurz");
     ChooseAbout();
     EXPECT_EQ(Texts(), (std::vector<QString>{"Info", "Ordnerwerk", "V 1.0", "Zuletzt geändert: 08.07.2013",
                                              "Freigegeben unter der MIT-Lizenz"}));
@@ -165,7 +152,7 @@ TEST_F(AboutTest, TranslatedTextsAreShownAsPlainTextAndTheLogoIsNoText) {
     WriteLanguage("Markup.ini",
                   "[Translations]\nlblLicense.Caption=<b>MIT</b> & more\nimgLogo.Caption=Logo\n");
     CreateWindows();
-    Choose("Markup");
+    ChooseLanguage("Markup");
     ChooseAbout();
     auto* license = Find<QLabel>(*about, "lblLicense");
     EXPECT_EQ(license->text(), "<b>MIT</b> & more");
@@ -279,7 +266,7 @@ TEST_F(AboutTest, LabelsFitTheirTextsInsideTheWindow) {
         SCOPED_TRACE(language);
         if (*language) {
             about->close();
-            Choose(language);
+            ChooseLanguage(language);
         }
         ChooseAbout();
         int lastBottom = 90;

@@ -36,24 +36,7 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class BadInputTest : public GuiTest {
-protected:
-    QAction* LanguageItem(const QString& caption) {
-        for (QAction* item : Find<QMenu>(*main, "Language")->actions()) {
-            if (ui::MenuCaption(*item) == caption)
-                return item;
-        }
-        return nullptr;
-    }
-    void Click(QWidget& window, const char* name) {
-        QTest::mouseClick(Find<QPushButton>(window, name), Qt::LeftButton);
-    }
-};
+class BadInputTest : public GuiTest {};
 
 struct LanguageCase {
     const char* what;
@@ -111,25 +94,19 @@ TEST_F(BadInputTest, BrokenLanguageFilesLeaveTheTextsAsTheyAre) {
 
         // The language folder is only ever read.
         if (!c.folder) {
-            EXPECT_EQ(ReadFile(ToPath(langDir.path()) / Utf8Path(c.fileName)), c.bytes);
+            EXPECT_EQ(ReadAll(ToPath(langDir.path()) / PathFromUtf8(c.fileName)), c.bytes);
         }
         main.reset();
         fs::remove_all(ToPath(langDir.path()) / c.fileName);
     }
 }
 
-class BadSettingsTest : public InWorkDirTest {
-protected:
-    void Click(QWidget& window, const char* name) {
-        QTest::mouseClick(Find<QPushButton>(window, name), Qt::LeftButton);
-    }
-};
+class BadSettingsTest : public InWorkDirTest {};
 
 TEST_F(BadSettingsTest, ASettingsFileThatIsAFolderIsReportedAndLeftAlone) {
     fs::create_directory(Config());
     fs::create_directory(Config() / "inside");
-    TFrmMain& frmMain = CreateMain();
-    TFrmInterval interval(*context, frmMain);
+    TFrmInterval interval(*context);
     // A folder cannot be read: the stored hour reads as the empty text, which is no number.
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "'''' is not a valid integer value.");
@@ -139,7 +116,7 @@ TEST_F(BadSettingsTest, ASettingsFileThatIsAFolderIsReportedAndLeftAlone) {
     Click(interval, "btnSave");
     EXPECT_EQ(Find<QLabel>(interval, "lblMsg")->text(), "09:05:07  Save failed!");
 
-    TFrmAddTask task(*context, frmMain);
+    TFrmAddTask task(*context);
     task.show();
     Find<QLineEdit>(task, "edFrom")->setText("/a");
     Find<QLineEdit>(task, "edTo")->setText("/b");
@@ -156,15 +133,14 @@ TEST_F(BadSettingsTest, ASettingsFileThatIsAFolderIsReportedAndLeftAlone) {
 TEST_F(BadSettingsTest, ABinarySettingsFileKeepsItsBytesAroundWhatIsWritten) {
     const std::string bytes = RandomBytes(32 * 1024, 11);
     std::ofstream(Config(), std::ios::binary) << bytes;
-    TFrmMain& frmMain = CreateMain();
-    TFrmInterval interval(*context, frmMain);
+    TFrmInterval interval(*context);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(Find<QComboBox>(interval, "cbMinute")->currentText(), "10");
 
     interval.show();
     Click(interval, "btnSave");
     const QString status = Find<QLabel>(interval, "lblMsg")->text();
-    const std::string after = ReadFile(Config());
+    const std::string after = ReadAll(Config());
     if (status == "09:05:07  Save successfully!") {
         // Everything that was there is still there, in front of the new section.
         EXPECT_EQ(after.substr(0, bytes.size()), bytes);
@@ -184,18 +160,17 @@ TEST_F(BadSettingsTest, TenThousandSectionsAreReadAndKeptAsTheyAre) {
         content += "[Section" + std::to_string(n) + "]\nkey=value\n";
     std::ofstream(Config(), std::ios::binary) << content;
 
-    TFrmMain& frmMain = CreateMain();
-    TFrmInterval interval(*context, frmMain);
+    TFrmInterval interval(*context);
     EXPECT_EQ(Find<QComboBox>(interval, "cbHour")->currentText(), "12");
     EXPECT_EQ(Find<QComboBox>(interval, "cbSecond")->currentText(), "56");
 
-    TFrmAddTask task(*context, frmMain);
+    TFrmAddTask task(*context);
     task.show();
     Find<QLineEdit>(task, "edFrom")->setText("/a");
     Find<QLineEdit>(task, "edTo")->setText("/b");
     Click(task, "btnAddTask");
     EXPECT_EQ(Find<QLabel>(task, "lblMsg")->text(), "09:05:07  Task 1   Save successfully!");
-    const std::string after = ReadFile(Config());
+    const std::string after = ReadAll(Config());
     EXPECT_EQ(after.substr(0, content.size()), content);
     EXPECT_EQ(after.substr(content.size()), "[Task1]\nFileType=*.*\nFrom=/a\nTo=/b\n");
 }
@@ -228,7 +203,7 @@ TEST_F(BadInputTest, AHundredThousandRefusedNamesAreCountedAndNothingElseIsTouch
         entries.push_back(fs::relative(entry.path(), root).string());
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"keep", "keep/file.txt", "note.txt"}));
-    EXPECT_EQ(ReadFile(root / "note.txt"), "data");
+    EXPECT_EQ(ReadAll(root / "note.txt"), "data");
 }
 
 } // namespace

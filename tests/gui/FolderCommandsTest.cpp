@@ -25,10 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString QPath(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
-
 class FolderCommandsTest : public GuiTest {
 protected:
     void SetUp() override {
@@ -45,8 +41,6 @@ protected:
         window.show();
         return window;
     }
-
-    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(*main, button), Qt::LeftButton); }
 
     void Browse(std::optional<QString> answer) {
         pickerAnswer = std::move(answer);

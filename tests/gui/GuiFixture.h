@@ -1,15 +1,28 @@
 #pragma once
 
 // Shared set-up of the GUI tests: a real main window over a temporary language folder,
-// a fixed clock, and the error box captured instead of shown.
+// a fixed clock, the error box captured instead of shown, and the few helpers that drive
+// the windows as a user would.
 
 #include "app/MainFrm.h"
+#include "platform/Utf8Path.h"
+#include "settings/IniHelper.h"
+#include "support/TempDir.h"
 #include "ui/AppContext.h"
 #include "ui/ErrorBox.h"
+#include "ui/MenuText.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -29,12 +42,53 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 namespace tesselmo::testing {
 
 inline std::filesystem::path ToPath(const QString& path) {
-    return std::filesystem::path(path.toStdString());
+    return PathFromUtf8(path.toStdString());
 }
 
-// A path from a UTF-8 name, whatever the locale's narrow encoding.
-inline std::filesystem::path Utf8Path(std::string_view name) {
-    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()));
+inline QString QPath(const std::filesystem::path& path) {
+    return QString::fromStdString(Utf8FromPath(path));
+}
+
+// A tooltip as the user reads it: rich text rendered (no-break spaces kept), plain text as
+// it is.
+inline QString ShownToolTip(const QWidget& widget) {
+    if (!Qt::mightBeRichText(widget.toolTip()))
+        return widget.toolTip();
+    QTextDocument document;
+    document.setHtml(widget.toolTip());
+    QString text = document.toRawText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    return text;
+}
+
+// What the user reads of a translated property ("Caption" or "Hint" after its dot) of a
+// window's component, found by its name; the window's own name gives its title.
+inline QString Shown(QWidget& window, const std::string& name, std::string_view suffix) {
+    const QString objectName = QString::fromStdString(name);
+    const bool caption = suffix == ".Caption";
+    if (objectName == window.objectName() && caption) {
+        window.winId();
+        return window.windowHandle()->title();
+    }
+    QObject* object = window.findChild<QObject*>(objectName);
+    QAction* action = qobject_cast<QAction*>(object);
+    if (auto* menu = qobject_cast<QMenu*>(object))
+        action = menu->menuAction();
+    if (action)
+        return caption ? ui::MenuCaption(*action) : action->statusTip();
+    if (!caption)
+        return object && object->isWidgetType() ? ShownToolTip(*static_cast<QWidget*>(object)) : QString();
+    if (auto* button = qobject_cast<QAbstractButton*>(object))
+        return ui::UnescapeAccessKeys(button->text());
+    if (auto* group = qobject_cast<QGroupBox*>(object))
+        return ui::UnescapeAccessKeys(group->title());
+    if (auto* label = qobject_cast<QLabel*>(object))
+        return label->text();
+    ADD_FAILURE() << "nothing shows " << name << suffix;
+    return {};
 }
 
 class GuiTest : public ::testing::Test {
@@ -44,6 +98,8 @@ protected:
         context = std::make_unique<ui::AppContext>(ToPath(langDir.path()));
         context->clock = [this] { return now; };
         context->timeSeparator = ":";
+        // As the main window sets it at its creation, so a dialog can be tested alone.
+        context->currentLanguage = "English";
         ui::SetErrorBoxHandler([this](const QString& title, const QString& text) {
             errorTitles.push_back(title);
             errors.push_back(text);
@@ -57,7 +113,7 @@ protected:
 
     // Writes a file into the language folder; the bytes are taken as they are.
     void WriteLanguage(const std::string& fileName, const std::string& bytes) {
-        std::ofstream out(ToPath(langDir.path()) / Utf8Path(fileName), std::ios::binary);
+        std::ofstream out(ToPath(langDir.path()) / PathFromUtf8(fileName), std::ios::binary);
         out << bytes;
     }
 
@@ -72,7 +128,33 @@ protected:
         return widget;
     }
 
+    // A mouse click on a window's push button.
+    void Click(QWidget& window, const char* button) {
+        QTest::mouseClick(Find<QPushButton>(window, button), Qt::LeftButton);
+    }
+    void Click(const char* button) { Click(*main, button); }
+
     QString StatusText() { return Find<QLabel>(*main, "lblMsg")->text(); }
+
+    // The main window's language item that shows this caption, or none.
+    QAction* LanguageItem(const QString& caption) {
+        for (QAction* item : Find<QMenu>(*main, "Language")->actions()) {
+            if (ui::MenuCaption(*item) == caption)
+                return item;
+        }
+        return nullptr;
+    }
+
+    // Chooses a language from the main window's menu, as the user would; the main window
+    // is made first where there is none yet.
+    void ChooseLanguage(const QString& caption) {
+        if (!main)
+            CreateMain();
+        if (QAction* item = LanguageItem(caption))
+            item->trigger();
+        else
+            ADD_FAILURE() << "no language item " << caption.toStdString();
+    }
 
     QTemporaryDir langDir;
     std::unique_ptr<ui::AppContext> context;
@@ -82,23 +164,19 @@ protected:
     std::vector<QString> errorTitles;
 };
 
-// A GUI test whose current directory, where the settings file lives, is a fresh folder.
+// A GUI test whose settings file lives in a fresh folder of its own.
 class InWorkDirTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
         ASSERT_TRUE(workDir.isValid());
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(ToPath(workDir.path()));
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous);
-        GuiTest::TearDown();
+        context->settingsFolder = FixedFolder(ToPath(workDir.path()));
     }
     std::filesystem::path Config() const { return ToPath(workDir.path()) / "Config.ini"; }
+    void PutConfig(const std::string& bytes) const { std::ofstream(Config(), std::ios::binary) << bytes; }
+    std::string GetConfig() const { return ReadAll(Config()); }
 
     QTemporaryDir workDir;
-    std::filesystem::path previous;
 };
 
 } // namespace tesselmo::testing

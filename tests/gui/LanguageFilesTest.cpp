@@ -34,8 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Utf8Name(const fs::path& path) {
-    const std::u8string name = path.stem().u8string();
-    return std::string(reinterpret_cast<const char*>(name.data()), name.size());
+    return Utf8FromPath(path.stem());
 }
 
 const fs::path SourceLanguages = fs::path(TESSELMO_SOURCE_DIR) / "languages";
@@ -55,9 +54,9 @@ protected:
 
     void CreateWindows() {
         CreateMain();
-        about = std::make_unique<TFrmAbout>(*context, *main);
-        interval = std::make_unique<TFrmInterval>(*context, *main);
-        addTask = std::make_unique<TFrmAddTask>(*context, *main);
+        about = std::make_unique<TFrmAbout>(*context);
+        interval = std::make_unique<TFrmInterval>(*context);
+        addTask = std::make_unique<TFrmAddTask>(*context);
     }
     void DestroyWindows() {
         addTask.reset();
@@ -79,7 +78,7 @@ protected:
                 continue;
             for (std::string_view suffix : PropertySuffixes(component.Kind()))
                 visit(component.Name() + std::string(suffix),
-                      suffix == CaptionSuffix ? component.Caption() : component.Hint());
+                      Shown(widget, component.Name(), suffix).toStdString());
         }
     }
 
@@ -89,7 +88,8 @@ protected:
         std::map<std::string, std::set<std::string>> keys;
         for (QWidget* widget : Windows()) {
             const ui::WidgetWindow window(*widget);
-            keys[window.Name() + ".Caption"].insert(window.Caption());
+            keys[window.Name() + ".Caption"].insert(
+                Shown(*widget, window.Name(), CaptionSuffix).toStdString());
             ForEachProperty(*widget,
                             [&](const std::string& key, const std::string& text) { keys[key].insert(text); });
         }
@@ -114,7 +114,7 @@ protected:
 
     static std::string Text(const fs::path& file) {
         std::string bytes;
-        EXPECT_TRUE(ini::ReadFileBytes(file, bytes)) << file;
+        EXPECT_EQ(ini::ReadFileBytes(file, bytes), std::error_code()) << file;
         EXPECT_TRUE(text::IsValidUtf8(bytes)) << file;
         return text::Decode(bytes).utf8;
     }
@@ -129,8 +129,10 @@ TEST_F(ShippedLanguagesTest, EnglishAndSixTranslationsAreShippedAndCopiedBesideT
     for (const fs::path& file : ShippedFiles()) {
         names.insert(Utf8Name(file));
         std::string shipped, copied;
-        ASSERT_TRUE(ini::ReadFileBytes(file, shipped));
-        EXPECT_TRUE(ini::ReadFileBytes(fs::path(TESSELMO_BINARY_DIR) / file.filename(), copied)) << file;
+        ASSERT_EQ(ini::ReadFileBytes(file, shipped), std::error_code());
+        EXPECT_EQ(ini::ReadFileBytes(fs::path(TESSELMO_BINARY_DIR) / file.filename(), copied),
+                  std::error_code())
+            << file;
         EXPECT_TRUE(shipped == copied) << file << " differs from its copy beside the executable";
     }
     for (const char* name : {"English", "Deutsch", "Français", "Español", "Русский", "简体中文", "日本語"})
@@ -216,7 +218,8 @@ TEST_F(ShippedLanguagesTest, EachShippedLanguageTranslatesTheMainWindowFully) {
         const std::string language = Utf8Name(file);
         ui::TranslateWindow(*main, lang, "Deutsch");
         ui::TranslateWindow(*main, lang, language);
-        EXPECT_EQ(ui::WidgetWindow(*main).Caption(), lang.GetTranslation(language, "FrmMain.Caption"));
+        EXPECT_EQ(Shown(*main, "FrmMain", CaptionSuffix).toStdString(),
+                  lang.GetTranslation(language, "FrmMain.Caption"));
         ForEachProperty(*main, [&](const std::string& key, const std::string& text) {
             EXPECT_EQ(text, lang.GetTranslation(language, key)) << language << " " << key;
         });

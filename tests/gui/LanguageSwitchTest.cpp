@@ -37,17 +37,6 @@ protected:
         return captions;
     }
 
-    // Clicks the language item that shows this caption.
-    void Choose(const QString& caption) {
-        for (QAction* action : LanguageMenu()->actions()) {
-            if (ui::MenuCaption(*action) == caption) {
-                action->trigger();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no language item " << caption.toStdString();
-    }
-
     QString LabelText(const char* name) { return Find<QLabel>(*main, name)->text(); }
     QString ButtonText(const char* name) { return Find<QAbstractButton>(*main, name)->text(); }
 
@@ -56,15 +45,6 @@ protected:
         Find<QLineEdit>(*main, "edNumber")->setText(QString());
         Find<QPushButton>(*main, "btnPreview")->click();
         return StatusText();
-    }
-
-    static QString ShownToolTip(const QWidget& widget) {
-        QTextDocument document;
-        if (Qt::mightBeRichText(widget.toolTip()))
-            document.setHtml(widget.toolTip());
-        else
-            document.setPlainText(widget.toolTip());
-        return document.toPlainText();
     }
 };
 
@@ -116,7 +96,7 @@ TEST_F(LanguageSwitchTest, MenuSwitchTranslatesAtOnceAndALanguageLackingKeysKeep
     CreateMain();
     Find<QLabel>(*main, "lblMsg")->setText("09:00:00 earlier message");
 
-    Choose("Deutsch");
+    ChooseLanguage("Deutsch");
     EXPECT_EQ(main->Language(), "Deutsch");
     EXPECT_EQ(main->windowTitle(), "Ordner-Generator");
     EXPECT_EQ(LabelText("lblPrefix"), "Präfix:");
@@ -129,7 +109,7 @@ TEST_F(LanguageSwitchTest, MenuSwitchTranslatesAtOnceAndALanguageLackingKeysKeep
         << "a file without the key keeps the status line";
     EXPECT_EQ(CountMissingMessage(), "09:05:07 Die Anzahl fehlt!");
 
-    Choose("Partial");
+    ChooseLanguage("Partial");
     EXPECT_EQ(main->Language(), "Partial");
     EXPECT_EQ(main->windowTitle(), "Ordner-Generator");
     EXPECT_EQ(LabelText("lblPrefix"), "Präfix:");
@@ -144,7 +124,7 @@ TEST_F(LanguageSwitchTest, BareCaptionKeyRenamesTheItemsAndAClickTakesTheNewName
     WriteLanguage("Odd.ini", "[Translations]\n.Caption=Renamed\nlblPrefix.Caption=Odd prefix\n");
     WriteLanguage("Deutsch.ini", GermanFile);
     CreateMain();
-    Choose("Odd");
+    ChooseLanguage("Odd");
     EXPECT_EQ(LanguageItems(), (QStringList{"Renamed", "Renamed"}));
     EXPECT_EQ(LanguageMenu()->title(), "Language") << "the named item has its own key";
 
@@ -172,16 +152,13 @@ TEST_F(LanguageSwitchTest, AmpersandsAreShownAsTheyAreAndNeverBecomeAccessKeys) 
     EXPECT_EQ(main->Language(), "Tom & Jerry");
     EXPECT_EQ(CountMissingMessage(), "09:05:07 Count & more!");
 
-    ui::WidgetWindow window(*main);
-    std::map<std::string, std::string> captions;
-    for (std::size_t i = 0; i < window.ComponentCount(); ++i)
-        captions[window.Component(i).Name()] = window.Component(i).Caption();
-    EXPECT_EQ(captions["btnPreview"], "Look && see");
-    EXPECT_EQ(captions["cbPadZeros"], "Zeros & more");
-    EXPECT_EQ(captions["gbPreview"], "&Preview");
-    EXPECT_EQ(captions["About"], "A&bout");
-    EXPECT_EQ(captions["lblPrefix"], "Pre & fix");
-    EXPECT_EQ(window.Caption(), "Cat & Mouse [*] [*][*]");
+    for (const auto& [name, caption] : std::map<std::string, QString>{{"btnPreview", "Look && see"},
+                                                                      {"cbPadZeros", "Zeros & more"},
+                                                                      {"gbPreview", "&Preview"},
+                                                                      {"About", "A&bout"},
+                                                                      {"lblPrefix", "Pre & fix"},
+                                                                      {"FrmMain", "Cat & Mouse [*] [*][*]"}})
+        EXPECT_EQ(Shown(*main, name, ".Caption"), caption) << name;
 
     for (const QString& shown :
          {ButtonText("btnPreview"), ButtonText("cbPadZeros"), Find<QGroupBox>(*main, "gbPreview")->title(),
@@ -192,24 +169,31 @@ TEST_F(LanguageSwitchTest, AmpersandsAreShownAsTheyAreAndNeverBecomeAccessKeys) 
     EXPECT_EQ(main->windowHandle()->title(), "Cat & Mouse [*] [*][*]");
 }
 
+TEST_F(LanguageSwitchTest, TextsWithoutAKeyAreLeftExactlyAsTheyAre) {
+    // Texts set by the program, not by a language file: an access-key marker and the place
+    // of the modified marker survive any number of switches to a language without them.
+    WriteLanguage("Other.ini", "[Translations]\nlblPrefix.Caption=P\n");
+    CreateMain();
+    Find<QPushButton>(*main, "btnPreview")->setText("&Preview");
+    main->setWindowTitle("Tesselmo [*]");
+    ChooseLanguage("Other");
+    ChooseLanguage("Other");
+    EXPECT_EQ(Find<QPushButton>(*main, "btnPreview")->text(), "&Preview");
+    EXPECT_EQ(main->windowTitle(), "Tesselmo [*]");
+    EXPECT_EQ(LabelText("lblPrefix"), "P");
+}
+
 TEST_F(LanguageSwitchTest, MarkupFromALanguageFileIsShownAsText) {
     WriteLanguage("Markup.ini", "[Translations]\nlblPrefix.Caption=<b>x</b>\nlblMsg.Caption=<i>status</i>\n"
                                 "memPreview.Hint=<b>tip</b>  two  blanks\nbtnPreview.Hint=<u>u</u>\n");
     CreateMain();
-    Choose("Markup");
+    ChooseLanguage("Markup");
     for (const char* name : {"lblPrefix", "lblMsg"})
         EXPECT_EQ(Find<QLabel>(*main, name)->textFormat(), Qt::PlainText) << name;
     EXPECT_EQ(LabelText("lblPrefix"), "<b>x</b>");
     EXPECT_EQ(LabelText("lblMsg"), "<i>status</i>");
     EXPECT_EQ(ShownToolTip(*Find<QWidget>(*main, "memPreview")), "<b>tip</b>  two  blanks");
     EXPECT_EQ(ShownToolTip(*Find<QWidget>(*main, "btnPreview")), "<u>u</u>");
-
-    ui::WidgetWindow window(*main);
-    for (std::size_t i = 0; i < window.ComponentCount(); ++i) {
-        if (window.Component(i).Name() == "memPreview") {
-            EXPECT_EQ(window.Component(i).Hint(), "<b>tip</b>  two  blanks");
-        }
-    }
 }
 
 TEST_F(LanguageSwitchTest, TargetFolderLabelAndStatusLineTranslateLikeAnyLabel) {
@@ -221,11 +205,11 @@ TEST_F(LanguageSwitchTest, TargetFolderLabelAndStatusLineTranslateLikeAnyLabel) 
 
     dir->setText("/chosen/folder/");
     status->setText("09:00:00 Folders has been created!");
-    Choose("WithoutKeys");
+    ChooseLanguage("WithoutKeys");
     EXPECT_EQ(dir->text(), "/chosen/folder/");
     EXPECT_EQ(status->text(), "09:00:00 Folders has been created!");
 
-    Choose("WithKeys");
+    ChooseLanguage("WithKeys");
     EXPECT_EQ(dir->text(), "Kein Ordner");
     EXPECT_EQ(status->text(), "    ");
 }
@@ -237,12 +221,12 @@ TEST_F(LanguageSwitchTest, AChosenTargetFolderStaysShownAcrossASwitch) {
     };
     CreateMain();
     auto* dir = Find<QLabel>(*main, "lblDir");
-    Choose("WithKeys");
+    ChooseLanguage("WithKeys");
     EXPECT_EQ(dir->text(), "Kein Ordner");
 
     QTest::mouseClick(Find<QPushButton>(*main, "btnBrowse"), Qt::LeftButton);
     EXPECT_EQ(dir->text(), "/srv/photos/");
-    Choose("WithKeys");
+    ChooseLanguage("WithKeys");
     EXPECT_EQ(dir->text(), "/srv/photos/");
 }
 
@@ -255,7 +239,7 @@ TEST_F(LanguageSwitchTest, TranslationLeavesEditBoxesListsAndImagesAlone) {
     CreateMain();
     Find<QLineEdit>(*main, "edPrefix")->setText("pre");
     Find<QPlainTextEdit>(*main, "memPreview")->setPlainText("one\ntwo");
-    Choose("Greedy");
+    ChooseLanguage("Greedy");
     EXPECT_EQ(Find<QLineEdit>(*main, "edPrefix")->text(), "pre");
     EXPECT_TRUE(Find<QLineEdit>(*main, "edPrefix")->toolTip().isEmpty());
     EXPECT_EQ(Find<QLineEdit>(*main, "edNumber")->text(), "10");
@@ -295,7 +279,7 @@ TEST_F(LanguageSwitchTest, NonAsciiLanguageNamesWorkInTheMenuAndEveryLookup) {
                   "Language.Caption=语言\n[Messages]\nNumberOfFolder=请输入文件夹数量！\n");
     CreateMain();
     EXPECT_EQ(LanguageItems(), QStringList{"简体中文"});
-    Choose("简体中文");
+    ChooseLanguage("简体中文");
     EXPECT_EQ(main->Language(), "简体中文");
     EXPECT_EQ(main->windowTitle(), "批量建文件夹");
     EXPECT_EQ(LabelText("lblPrefix"), "前缀：");

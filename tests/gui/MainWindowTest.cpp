@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -12,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <stdexcept>
 
 namespace tesselmo::testing {
 namespace {
@@ -27,7 +31,6 @@ protected:
 
     QLineEdit* Edit(const char* name) { return Find<QLineEdit>(*main, name); }
     QPlainTextEdit* List() { return Find<QPlainTextEdit>(*main, "memPreview"); }
-    void Click(const char* name) { QTest::mouseClick(Find<QPushButton>(*main, name), Qt::LeftButton); }
     void Type(const char* box, const QString& text) {
         Edit(box)->setFocus();
         QTest::keyClicks(Edit(box), text);
@@ -242,15 +245,29 @@ TEST(ErrorBox, PeriodIsAddedAfterALetterOrDigitOnly) {
         EXPECT_EQ(ui::WithPeriod(in), out) << in.toStdString();
 }
 
+// An object whose event handler fails, as a window's handler may.
+class FailingObject : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User)
+            throw std::runtime_error("failed in an event");
+        return QObject::event(event);
+    }
+};
+
 TEST(ErrorBox, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
     std::vector<QString> shown;
     ui::SetErrorBoxHandler([&](const QString&, const QString& text) { shown.push_back(text); });
     bool after = false;
     ui::RunGuarded([] { throw std::runtime_error("broken"); });
+    ui::RunGuarded([] { throw 42; });
     ui::RunGuarded([&] { after = true; });
+    // Through the application object, which guards every event it delivers.
+    FailingObject failing;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&failing, &event);
     ui::SetErrorBoxHandler({});
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "broken.");
+    EXPECT_EQ(shown, (std::vector<QString>{"broken.", "Unknown error.", "failed in an event."}));
     EXPECT_TRUE(after);
 }
 

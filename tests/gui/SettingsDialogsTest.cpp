@@ -4,6 +4,7 @@
 #include "GuiFixture.h"
 #include "settings/AddTaskFrm.h"
 #include "settings/IntervalFrm.h"
+#include "support/TaskSlots.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,33 +24,8 @@ namespace fs = std::filesystem;
 
 class SettingsDialogTest : public InWorkDirTest {
 protected:
-    void PutConfig(const std::string& bytes) const { std::ofstream(Config(), std::ios::binary) << bytes; }
-
-    std::string GetConfig() const {
-        std::ifstream in(Config(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
     // Makes the settings file impossible to write, even for root.
     void BlockConfig() const { fs::create_directory(Config()); }
-
-    // Switches the main window to a language, as its Language menu does.
-    void ChooseLanguage(const QString& name) {
-        for (QAction* item : Find<QMenu>(*main, "Language")->actions()) {
-            if (item->text() == name) {
-                item->trigger();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no language item " << name.toStdString();
-    }
-
-    static std::string Slots(int first, int last) {
-        std::string text;
-        for (int n = first; n <= last; ++n)
-            text += "[Task" + std::to_string(n) + "]\nFileType=*.MP4\nFrom=/a\nTo=/b\n";
-        return text;
-    }
 };
 
 // ---- The interval dialog ----
@@ -68,7 +44,7 @@ TEST_P(IntervalCreationTest, SelectsTheStoredInterval) {
     const StoredInterval& c = GetParam();
     if (c.file)
         PutConfig(*c.file);
-    TFrmInterval dialog(*context, CreateMain());
+    TFrmInterval dialog(*context);
 
     auto* hour = Find<QComboBox>(dialog, "cbHour");
     auto* minute = Find<QComboBox>(dialog, "cbMinute");
@@ -112,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SettingsDialogTest, IntervalErrorAtCreationLetsStartUpGoOn) {
     PutConfig("[Interval]\nSecond=x\n");
     TFrmMain& frmMain = CreateMain();
-    TFrmInterval interval(*context, frmMain);
-    TFrmAddTask addTask(*context, frmMain);
+    TFrmInterval interval(*context);
+    TFrmAddTask addTask(*context);
     EXPECT_EQ(errors, std::vector<QString>{"''x'' is not a valid integer value."});
     frmMain.show();
     EXPECT_TRUE(frmMain.isVisible());
@@ -123,31 +99,31 @@ TEST_F(SettingsDialogTest, IntervalErrorAtCreationLetsStartUpGoOn) {
 
 TEST_F(SettingsDialogTest, IntervalSaveStoresTheSelection) {
     PutConfig("; kept\n[Interval]\nHour=01\n");
-    TFrmInterval dialog(*context, CreateMain());
+    TFrmInterval dialog(*context);
     dialog.show();
     Find<QComboBox>(dialog, "cbHour")->setCurrentIndex(3);
     Find<QComboBox>(dialog, "cbMinute")->setCurrentIndex(4);
     Find<QComboBox>(dialog, "cbSecond")->setCurrentIndex(59);
     now = {14, 3, 7};
-    QTest::mouseClick(Find<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
+    Click(dialog, "btnSave");
     EXPECT_EQ(GetConfig(), "; kept\n[Interval]\nHour=03\nMinute=04\nSecond=59\n");
     EXPECT_EQ(Find<QLabel>(dialog, "lblMsg")->text(), "14:03:07  Save successfully!");
 }
 
 TEST_F(SettingsDialogTest, IntervalSaveWithoutSelectionStoresEmptyValues) {
     PutConfig("[Interval]\nHour=abc\n");
-    TFrmInterval dialog(*context, CreateMain());
+    TFrmInterval dialog(*context);
     dialog.show();
-    QTest::mouseClick(Find<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
+    Click(dialog, "btnSave");
     EXPECT_EQ(GetConfig(), "[Interval]\nHour=\nMinute=\nSecond=\n");
 }
 
 TEST_F(SettingsDialogTest, IntervalSaveThatCannotWriteSaysSo) {
     BlockConfig();
-    TFrmInterval dialog(*context, CreateMain());
+    TFrmInterval dialog(*context);
     errors.clear(); // the unreadable file reads as the empty text, which is not a number
     dialog.show();
-    QTest::mouseClick(Find<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
+    Click(dialog, "btnSave");
     EXPECT_EQ(Find<QLabel>(dialog, "lblMsg")->text(), "09:05:07  Save failed!");
     EXPECT_TRUE(fs::is_directory(Config()));
 }
@@ -156,17 +132,17 @@ TEST_F(SettingsDialogTest, IntervalSpeaksTheLanguageOfTheMainWindowWhenShown) {
     WriteLanguage("Deutsch.ini",
                   "[Translations]\nFrmInterval.Caption=Intervall\nbtnSave.Caption=Speichern\n"
                   "btnSave.Hint=Speichert\ncbHour.Caption=x\n[Messages]\nSaveResult=Gespeichert!\n");
-    TFrmInterval dialog(*context, CreateMain());
+    TFrmInterval dialog(*context);
     ChooseLanguage("Deutsch");
     // Until it is shown, the dialog keeps its own texts and messages.
-    QTest::mouseClick(Find<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
+    Click(dialog, "btnSave");
     EXPECT_EQ(Find<QLabel>(dialog, "lblMsg")->text(), "09:05:07  Save successfully!");
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Intervall");
     EXPECT_EQ(Find<QPushButton>(dialog, "btnSave")->text(), "Speichern");
     EXPECT_EQ(Find<QPushButton>(dialog, "btnSave")->toolTip(), "Speichert");
     EXPECT_EQ(Find<QComboBox>(dialog, "cbHour")->currentText(), "00");
-    QTest::mouseClick(Find<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
+    Click(dialog, "btnSave");
     EXPECT_EQ(Find<QLabel>(dialog, "lblMsg")->text(), "09:05:07  Gespeichert!");
 }
 
@@ -175,7 +151,7 @@ TEST_F(SettingsDialogTest, IntervalSpeaksTheLanguageOfTheMainWindowWhenShown) {
 class AddTaskTest : public SettingsDialogTest {
 protected:
     TFrmAddTask& Open() {
-        dialog = std::make_unique<TFrmAddTask>(*context, CreateMain());
+        dialog = std::make_unique<TFrmAddTask>(*context);
         dialog->show();
         return *dialog;
     }
@@ -186,7 +162,6 @@ protected:
         Find<QLineEdit>(*dialog, "edTo")->setText(to);
     }
 
-    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(*dialog, button), Qt::LeftButton); }
     QString Message() { return Find<QLabel>(*dialog, "lblMsg")->text(); }
 
     void TearDown() override {
@@ -212,7 +187,7 @@ TEST_F(AddTaskTest, AddIntoSlotOneCreatesTheFile) {
     Open();
     Fill("*.mkv", "   ", "/dst");
     now = {9, 15, 42};
-    Click("btnAddTask");
+    Click(*dialog, "btnAddTask");
     // A typed file type and a source of blanks only are stored as they are.
     EXPECT_EQ(GetConfig(), "[Task1]\nFileType=*.mkv\nFrom=\"   \"\nTo=/dst\n");
     EXPECT_EQ(Message(), "09:15:42  Task 1   Save successfully!");
@@ -221,12 +196,13 @@ TEST_F(AddTaskTest, AddIntoSlotOneCreatesTheFile) {
 }
 
 TEST_F(AddTaskTest, AddReusesAnEmptiedSlot) {
-    const std::string before = Slots(1, 1) + "[Task2]\nFileType=\nFrom=/old\nTo=\n" + Slots(3, 3);
+    const std::string before = TakenSlots(1, 1) + "[Task2]\nFileType=\nFrom=/old\nTo=\n" + TakenSlots(3, 3);
     PutConfig(before);
     Open();
     Fill("*.ZIP", "/from", "/to");
-    Click("btnAddTask");
-    EXPECT_EQ(GetConfig(), Slots(1, 1) + "[Task2]\nFileType=*.ZIP\nFrom=/from\nTo=/to\n" + Slots(3, 3));
+    Click(*dialog, "btnAddTask");
+    EXPECT_EQ(GetConfig(),
+              TakenSlots(1, 1) + "[Task2]\nFileType=*.ZIP\nFrom=/from\nTo=/to\n" + TakenSlots(3, 3));
     EXPECT_EQ(Message(), "09:05:07  Task 2   Save successfully!");
 }
 
@@ -234,26 +210,26 @@ TEST_F(AddTaskTest, TheSlotNumberStandsOutsideTheText) {
     WriteLanguage("Deutsch.ini", "[Messages]\nSaveResult=\" Gespeichert!\"\n");
     for (const auto& [taken, expected] : std::vector<std::pair<int, QString>>{
              {9, "09:05:07  Task 10   Gespeichert!"}, {19, "09:05:07  Task 20   Gespeichert!"}}) {
-        PutConfig(Slots(1, taken));
+        PutConfig(TakenSlots(1, taken));
         Open();
         ChooseLanguage("Deutsch");
         dialog->hide();
         dialog->show();
         Fill("*.*", "/a", "/b");
-        Click("btnAddTask");
+        Click(*dialog, "btnAddTask");
         EXPECT_EQ(Message(), expected);
-        EXPECT_EQ(GetConfig(), Slots(1, taken) + "[Task" + std::to_string(taken + 1) +
+        EXPECT_EQ(GetConfig(), TakenSlots(1, taken) + "[Task" + std::to_string(taken + 1) +
                                    "]\nFileType=*.*\nFrom=/a\nTo=/b\n");
     }
 }
 
 TEST_F(AddTaskTest, AtMostTwentyTasks) {
-    PutConfig(Slots(1, 20));
+    PutConfig(TakenSlots(1, 20));
     Open();
     Fill("*.*", "/a", "/b");
-    Click("btnAddTask");
+    Click(*dialog, "btnAddTask");
     EXPECT_EQ(Message(), "09:05:07 Most can only add 20 tasks!");
-    EXPECT_EQ(GetConfig(), Slots(1, 20));
+    EXPECT_EQ(GetConfig(), TakenSlots(1, 20));
 }
 
 TEST_F(AddTaskTest, EmptyFieldsAreRefusedInTheirOrder) {
@@ -266,17 +242,17 @@ TEST_F(AddTaskTest, EmptyFieldsAreRefusedInTheirOrder) {
                           Case{"*.*", "/a", "", "09:05:07 Please select a target directory!"},
                           Case{"", "/a", "/b", "09:05:07 Please input file type or file name!"}}) {
         Fill(c.fileType, c.from, c.to);
-        Click("btnAddTask");
+        Click(*dialog, "btnAddTask");
         EXPECT_EQ(Message(), c.message);
     }
     EXPECT_FALSE(fs::exists(Config()));
 }
 
 TEST_F(AddTaskTest, CleanAllTaskEmptiesEverySlot) {
-    PutConfig("; mine\n[Interval]\nHour=01\n" + Slots(1, 3));
+    PutConfig("; mine\n[Interval]\nHour=01\n" + TakenSlots(1, 3));
     Open();
     Fill("*.AVI", "/a", "/b");
-    Click("btnClean");
+    Click(*dialog, "btnClean");
     std::string expected = "; mine\n[Interval]\nHour=01\n";
     for (int n = 1; n <= 20; ++n)
         expected += "[Task" + std::to_string(n) + "]\nFileType=\nFrom=\nTo=\n";
@@ -284,7 +260,7 @@ TEST_F(AddTaskTest, CleanAllTaskEmptiesEverySlot) {
     EXPECT_EQ(Message(), "09:05:07 Clean All Task successfully!");
     EXPECT_EQ(Find<QComboBox>(*dialog, "cbFileType")->currentText(), "*.AVI");
 
-    Click("btnAddTask");
+    Click(*dialog, "btnAddTask");
     EXPECT_EQ(Message(), "09:05:07  Task 1   Save successfully!");
 }
 
@@ -292,9 +268,9 @@ TEST_F(AddTaskTest, WritesThatFailAreReported) {
     BlockConfig();
     Open();
     Fill("*.*", "/a", "/b");
-    Click("btnAddTask");
+    Click(*dialog, "btnAddTask");
     EXPECT_EQ(Message(), "09:05:07 Save failed!");
-    Click("btnClean");
+    Click(*dialog, "btnClean");
     EXPECT_EQ(Message(), "09:05:07 Clean All Task failed!");
     EXPECT_TRUE(fs::is_directory(Config()));
     EXPECT_TRUE(fs::is_empty(Config()));
@@ -312,9 +288,14 @@ TEST_F(AddTaskTest, AMouseClickInAFolderBoxOpensThePicker) {
     auto* to = Find<QLineEdit>(*dialog, "edTo");
     from->setText("/typed");
 
-    // Moving in with the keyboard or typing opens nothing.
+    // Moving in with the keyboard or typing opens nothing; nor does anything but a left
+    // press and release both on the box.
     from->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(to, "/x");
+    QTest::mouseClick(from, Qt::RightButton);
+    QTest::mouseRelease(from, Qt::LeftButton);
+    QTest::mousePress(from, Qt::LeftButton);
+    QTest::mouseRelease(from, Qt::LeftButton, {}, QPoint(-5, -5));
     EXPECT_TRUE(titles.empty());
 
     QTest::mouseClick(from, Qt::LeftButton);
@@ -332,7 +313,7 @@ TEST_F(AddTaskTest, SpeaksTheLanguageOfTheMainWindowWhenShown) {
     Open();
     ChooseLanguage("Deutsch");
     Fill("*.*", "/a", "");
-    Click("btnAddTask");
+    Click(*dialog, "btnAddTask");
     EXPECT_EQ(Message(), "09:05:07 Please select a target directory!");
     dialog->hide();
     dialog->show();
@@ -340,11 +321,11 @@ TEST_F(AddTaskTest, SpeaksTheLanguageOfTheMainWindowWhenShown) {
     EXPECT_EQ(Find<QLabel>(*dialog, "lblFrom")->text(), "Von:");
     EXPECT_EQ(Find<QPushButton>(*dialog, "btnClean")->text(), "Leeren");
     EXPECT_EQ(Find<QPushButton>(*dialog, "btnClean")->toolTip(), "Alle leeren");
-    Click("btnAddTask");
+    Click(*dialog, "btnAddTask");
     EXPECT_EQ(Message(), "09:05:07 Ziel fehlt!");
     BlockConfig();
     Fill("*.*", "/a", "/b");
-    Click("btnAddTask");
+    Click(*dialog, "btnAddTask");
     EXPECT_EQ(Message(), "09:05:07 Fehler!");
 }
 

@@ -14,9 +14,9 @@ namespace {
 // that) would no longer fit its place.
 TEST_F(GuiTest, EveryControlUsesItsWindowsFont) {
     TFrmMain& frmMain = CreateMain();
-    TFrmAbout about(*context, frmMain);
-    TFrmInterval interval(*context, frmMain);
-    TFrmAddTask task(*context, frmMain);
+    TFrmAbout about(*context);
+    TFrmInterval interval(*context);
+    TFrmAddTask task(*context);
     for (QWidget* window : std::initializer_list<QWidget*>{&frmMain, &about, &interval, &task}) {
         for (QWidget* widget : window->findChildren<QWidget*>()) {
             // Pop-up menus are windows of their own and take the desktop's menu font.

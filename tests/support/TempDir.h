@@ -2,6 +2,8 @@
 
 // A temporary folder for core tests, removed with everything in it at the end of the test.
 
+#include "platform/Utf8Path.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,10 +38,7 @@ public:
     const std::filesystem::path& Path() const { return path_; }
 
     // A path below the folder from a UTF-8 name.
-    std::filesystem::path operator/(std::string_view name) const {
-        return path_ / std::filesystem::path(
-                           std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()));
-    }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / PathFromUtf8(name); }
 
     std::filesystem::path Write(std::string_view name, std::string_view bytes) const {
         const std::filesystem::path file = *this / name;

@@ -2,5 +2,5 @@
 #include <QString>
 
 int main() {
-    return QString().size();
+    return static_cast<int>(QString().size());
 }

@@ -1,0 +1,6 @@
+// Must not compile: the core's include path does not reach the Qt layer's headers.
+#include "ui/TextConv.h"
+
+int main() {
+    return 0;
+}
