@@ -1,5 +1,5 @@
 // Any bytes as an INI file: decoding gives valid UTF-8, a lookup never misbehaves and
-// gives valid UTF-8 of at most the longest value.
+// gives valid UTF-8 of at most the longest value, without a NUL.
 
 #include "FuzzInput.h"
 #include "platform/IniFile.h"
@@ -9,11 +9,15 @@
 
 namespace {
 
-std::size_t CountChars(std::string_view utf8) {
-    std::size_t chars = 0;
-    for (const char c : utf8)
-        chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return chars;
+// UTF-16 code units of valid UTF-8: one per character, two for one of four bytes.
+std::size_t CountUtf16Units(std::string_view utf8) {
+    std::size_t units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += (byte & 0xC0) != 0x80;
+        units += byte >= 0xF0;
+    }
+    return units;
 }
 
 } // namespace
@@ -29,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
 
     const auto value = tesselmo::ini::FindValue(decoded.utf8, f[0], f[1]);
-    if (value && (!tesselmo::text::IsValidUtf8(*value) || CountChars(*value) > tesselmo::ini::MaxValueChars))
+    if (value &&
+        (!tesselmo::text::IsValidUtf8(*value) || CountUtf16Units(*value) > tesselmo::ini::MaxValueUnits ||
+         value->find('\0') != std::string::npos))
         std::abort();
     return 0;
 }

@@ -25,18 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto written = ini::SetValue(text, section, key, value);
     if (!written) {
-        if (value.find_first_of("\r\n") == std::string::npos &&
-            section.find_first_of("\r\n]") == std::string::npos &&
-            key.find_first_of("\r\n=") == std::string::npos && !key.empty() && key.front() != ';' &&
-            key.front() != '[' && key.front() != ' ' && key.front() != '\t' && key.back() != ' ' &&
-            key.back() != '\t' &&
-            (section.empty() || (section.front() != ' ' && section.front() != '\t' && section.back() != ' ' &&
-                                 section.back() != '\t')))
+        const std::string_view breaks("\r\n\0", 3);
+        const std::string_view trimmedKey = ini::TrimName(key);
+        if (value.find_first_of(breaks) == std::string::npos &&
+            section.find_first_of(breaks) == std::string::npos &&
+            key.find_first_of(breaks) == std::string::npos && key.find('=') == std::string::npos &&
+            !trimmedKey.empty() && trimmedKey.front() != '[' && !ini::TrimName(section).empty())
             std::abort(); // refused although nothing in it could break a line
         return 0;
     }
     const auto back = ini::FindValue(*written, section, key);
-    if (!back || *back != text::CutToChars(value, ini::MaxValueChars))
+    if (!back || *back != text::CutToUtf16Units(value, ini::MaxValueUnits))
         std::abort();
     // At most a section line and a key line are new.
     if (CountLines(*written) > CountLines(text) + 2)

@@ -11,6 +11,11 @@ packages=(
   xvfb xauth fonts-liberation2 fonts-wqy-microhei
   clang libclang-rt-14-dev
   binutils-mingw-w64-x86-64  # a test compiles the Windows resource script
+  g++-mingw-w64-x86-64-posix googletest wine64 wine  # the core's Windows build, tested under Wine
+  # checks of the installed tree: metainfo, desktop entry, manual page, icon drawing
+  appstream desktop-file-utils groff-base man-db libxml2-utils
+  # the Debian package: dependencies from the binaries, and its check
+  dpkg-dev lintian
 )
 
 missing=()

@@ -1,15 +1,31 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite: the ordinary
 # build, the same suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# core and its tests built alone without Qt, the same again under ThreadSanitizer, and a
-# short run of every fuzzer.
+# core and its tests built alone without Qt, the same under ThreadSanitizer, a short run
+# of every fuzzer, the core's Windows build with its tests under Wine, and then the Debian
+# package, which is built, checked, installed, started and removed again (see
+# scripts/package-test.sh).
+#
+#   scripts/test.sh              every leg, in that order
+#   scripts/test.sh windows      only the named legs (release, asan, core, tsan, fuzz, windows, package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-for preset in release asan core tsan fuzz; do
+legs=("$@")
+if [ ${#legs[@]} -eq 0 ]; then legs=(release asan core tsan fuzz windows package); fi
+
+for preset in "${legs[@]}"; do
   echo "== $preset =="
+  if [ "$preset" = package ]; then
+    scripts/package-test.sh
+    continue
+  fi
   cmake --preset "$preset"
   cmake --build --preset "$preset"
+  if [ "$preset" = windows ]; then
+    # A fresh Wine prefix for every run, so that nothing from an earlier run counts.
+    rm -rf build/windows/wineprefix build/windows/wineprefix.lock
+  fi
   ctest --preset "$preset"
 done

@@ -1,6 +1,9 @@
 #include "folders/FolderOps.h"
 
+#include "folders/WindowsNames.h"
 #include "platform/TextLines.h"
+
+#include <optional>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -36,13 +39,36 @@ bool HasNul(const std::string& path) {
 
 #ifdef _WIN32
 
-std::wstring Wide(const std::string& utf8) {
+// CreateDirectoryW stops at MAX_PATH less room for a file name; longer paths go in the
+// "\\?\" form, which has no such limit but is taken literally, so it is made from the
+// full path that Win32 would have used (separators, "." and ".." already resolved).
+constexpr std::size_t LongPathFrom = MAX_PATH - 12;
+
+// The path as Win32 takes it, or nothing when the text is not valid UTF-8: a replacement
+// character would name another folder than the line does.
+std::optional<std::wstring> NativePath(const std::string& utf8) {
     if (utf8.empty())
-        return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+        return std::wstring();
+    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                         static_cast<int>(utf8.size()), nullptr, 0);
+    if (size <= 0)
+        return std::nullopt;
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-    return wide;
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                        wide.data(), size);
+    if (wide.size() < LongPathFrom || wide.starts_with(L"\\\\?\\"))
+        return wide;
+    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return std::nullopt;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed)
+        return std::nullopt;
+    full.resize(length);
+    if (full.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
 }
 
 bool IsDirectory(const std::wstring& path) {
@@ -51,17 +77,21 @@ bool IsDirectory(const std::wstring& path) {
 }
 
 Step MakeOne(const std::string& path) {
-    const std::wstring wide = Wide(path);
-    if (CreateDirectoryW(wide.c_str(), nullptr))
+    const std::optional<std::wstring> wide = NativePath(path);
+    if (!wide)
+        return Step::Failed;
+    if (CreateDirectoryW(wide->c_str(), nullptr))
         return Step::There;
     if (GetLastError() == ERROR_PATH_NOT_FOUND)
         return Step::NoParent;
-    return IsDirectory(wide) ? Step::There : Step::Failed;
+    return IsDirectory(*wide) ? Step::There : Step::Failed;
 }
 
 RemoveStatus RemoveOne(const std::string& path) {
-    const std::wstring wide = Wide(path);
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    const std::optional<std::wstring> wide = NativePath(path);
+    if (!wide)
+        return RemoveStatus::NotThere;
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? RemoveStatus::NotThere
@@ -71,7 +101,7 @@ RemoveStatus RemoveOne(const std::string& path) {
     // not a folder this program made.
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
         return RemoveStatus::NotThere;
-    if (RemoveDirectoryW(wide.c_str()))
+    if (RemoveDirectoryW(wide->c_str()))
         return RemoveStatus::Removed;
     switch (GetLastError()) {
     case ERROR_DIR_NOT_EMPTY:
@@ -131,6 +161,48 @@ std::size_t ParentEnd(std::string_view path, std::size_t end) {
     while (end > 1 && IsSeparator(path[end - 1]))
         --end;
     return end;
+}
+
+// Whether a line can name a folder at all here. Windows rewrites some names quietly
+// (see WindowsNames.h); such a line is refused before the file system sees it: Create
+// counts it as failed, and Undo has nothing of that name to remove, so it is no failure
+// there. Every name that POSIX allows is a name the system takes as it is.
+bool LineNamesAFolder(std::string_view line) {
+#ifdef _WIN32
+    return CheckWindowsLine(line) == WindowsNameFault::None;
+#else
+    (void)line;
+    return true;
+#endif
+}
+
+// Whether Undo must leave the folder a line names because the line reaches it through a
+// junction or a directory link that the line itself names: what stands behind a link
+// belongs to wherever the link leads, not to the list. The last name is looked at by the
+// removal itself; the target folder is the user's choice and is not looked at.
+bool ReachedThroughLink(const std::string& prefix, std::string_view line) {
+#ifdef _WIN32
+    std::string part;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (!IsSeparator(line[i]) || i == 0 || IsSeparator(line[i - 1]))
+            continue;
+        part.assign(prefix);
+        part.append(line.substr(0, i));
+        const std::optional<std::wstring> wide = NativePath(part);
+        if (!wide)
+            return true;
+        const DWORD attributes = GetFileAttributesW(wide->c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+            return true;
+    }
+    return false;
+#else
+    // POSIX: a symbolic link inside the target is followed; rmdir(2) never removes the
+    // link itself.
+    (void)prefix;
+    (void)line;
+    return false;
+#endif
 }
 
 } // namespace
@@ -219,13 +291,14 @@ FolderOutcome ForEachLine(std::string_view prefix, std::span<const std::string_v
                           LineFailed lineFailed) {
     FolderOutcome outcome;
     outcome.total = lines.size();
+    const std::string prefixText(prefix);
     std::string path;
     for (std::string_view line : lines) {
         if (stop.stop_requested())
             break;
         path.assign(prefix);
         path.append(line);
-        if (lineFailed(path))
+        if (lineFailed(prefixText, line, path))
             ++outcome.failed;
         ++outcome.done;
         if (progress)
@@ -239,13 +312,19 @@ FolderOutcome ForEachLine(std::string_view prefix, std::span<const std::string_v
 FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines,
                             const FolderProgress& progress, std::stop_token stop) {
     return ForEachLine(prefix, lines, progress, stop,
-                       [](const std::string& path) { return !MakeFolder(path); });
+                       [](const std::string&, std::string_view line, const std::string& path) {
+                           return !LineNamesAFolder(line) || !MakeFolder(path);
+                       });
 }
 
 FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines,
                             const FolderProgress& progress, std::stop_token stop) {
     return ForEachLine(prefix, lines, progress, stop,
-                       [](const std::string& path) { return RemoveFolder(path) == RemoveStatus::Failed; });
+                       [](const std::string& prefixText, std::string_view line, const std::string& path) {
+                           if (!LineNamesAFolder(line) || ReachedThroughLink(prefixText, line))
+                               return false;
+                           return RemoveFolder(path) == RemoveStatus::Failed;
+                       });
 }
 
 FolderOutcome CreateListedFolders(std::string_view prefix, std::string_view listText) {

@@ -54,6 +54,10 @@ bool WriteAll(HANDLE handle, std::string_view bytes) {
 }
 
 bool Replace(const fs::path& target, std::string_view bytes) {
+    // Read-only asks that the file not be changed, and a rename would replace it anyway.
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return false;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(L".");
     wchar_t temp[MAX_PATH + 1];
     if (GetTempFileNameW(folder.c_str(), L"cfg", 0, temp) == 0)
@@ -66,11 +70,9 @@ bool Replace(const fs::path& target, std::string_view bytes) {
     }
     const bool written = WriteAll(handle, bytes) && FlushFileBuffers(handle);
     CloseHandle(handle);
-    // The old file's attributes go over to the new one; a read-only file refuses to be
-    // replaced, which is what read-only asks for.
-    const DWORD attributes = GetFileAttributesW(target.c_str());
+    // The old file's attributes (hidden, system, archive, ...) go over to the new one.
     if (written && attributes != INVALID_FILE_ATTRIBUTES)
-        SetFileAttributesW(temp, attributes & ~FILE_ATTRIBUTE_READONLY);
+        SetFileAttributesW(temp, attributes);
     if (!written || !MoveFileExW(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileW(temp);
         return false;

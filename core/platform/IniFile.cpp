@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 namespace tesselmo::ini {
 
@@ -43,12 +44,13 @@ ParsedLine ParseLine(std::string_view text, const Line& line) {
     std::size_t begin = line.begin;
     std::size_t end = line.end;
     TrimSpan(text, begin, end);
-    if (begin == end || text[begin] == ';')
+    if (begin == end)
         return parsed;
     if (text[begin] == '[') {
-        const std::size_t close = text.substr(0, end).find(']', begin + 1);
-        if (close == std::string_view::npos)
+        const std::size_t found = text.substr(begin + 1, end - begin - 1).rfind(']');
+        if (found == std::string_view::npos)
             return parsed;
+        const std::size_t close = begin + 1 + found;
         parsed.kind = ParsedLine::Kind::Section;
         parsed.nameBegin = begin + 1;
         parsed.nameEnd = close;
@@ -78,6 +80,31 @@ bool NamesEqual(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string_view TrimName(std::string_view name) {
+    std::size_t begin = 0;
+    std::size_t end = name.size();
+    TrimSpan(name, begin, end);
+    return name.substr(begin, end - begin);
+}
+
+namespace {
+
+// A value as a caller of the service receives it: its text ends at a NUL, and it fits
+// the caller's buffer.
+std::string AsReturned(std::string_view value) {
+    return std::string(text::CutToUtf16Units(value.substr(0, value.find('\0')), MaxValueUnits));
+}
+
+} // namespace
+
+std::string ProfileDefault(std::string_view defaultValue) {
+    std::string_view value = defaultValue.substr(0, defaultValue.find('\0'));
+    // The service keeps the first character, blank or not.
+    while (value.size() > 1 && value.back() == ' ')
+        value.remove_suffix(1);
+    return AsReturned(value);
+}
+
 std::string_view Unquote(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         return value.substr(1, value.size() - 2);
@@ -86,7 +113,11 @@ std::string_view Unquote(std::string_view value) {
 
 Location Locate(std::string_view text, const std::vector<Line>& lines, std::string_view section,
                 std::string_view key) {
+    section = TrimName(section);
+    key = TrimName(key);
     Location location;
+    if (section.empty()) // no header names it; see FindValue
+        return location;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const ParsedLine parsed = ParseLine(text, lines[i]);
         if (parsed.kind == ParsedLine::Kind::Section) {
@@ -112,6 +143,12 @@ Location Locate(std::string_view text, const std::vector<Line>& lines, std::stri
 std::optional<std::string> FindValue(std::string_view text, std::string_view section, std::string_view key) {
     // One pass without building the list of lines: language files are read at every
     // lookup, and a large one must not cost a vector of all its lines each time.
+    section = TrimName(section);
+    key = TrimName(key);
+    // An empty section name finds nothing, "[]" included: the service takes it for the
+    // keys above the first header, which belong to no section here.
+    if (section.empty())
+        return std::nullopt;
     bool inSection = false;
     std::optional<std::string> found;
     ForEachLine(text, [&](std::size_t begin, std::size_t end, std::size_t) {
@@ -128,9 +165,7 @@ std::optional<std::string> FindValue(std::string_view text, std::string_view sec
             inSection = NamesEqual(text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin), section);
         } else if (inSection && parsed.kind == ParsedLine::Kind::Key &&
                    NamesEqual(text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin), key)) {
-            const std::string_view value =
-                Unquote(text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin));
-            found = std::string(text::CutToChars(value, MaxValueChars));
+            found = AsReturned(Unquote(text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin)));
             return false;
         }
         return true;
@@ -174,7 +209,9 @@ std::optional<std::string> FindProfileString(const std::filesystem::path& file, 
 
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
                               std::string_view key, std::string_view defaultValue) {
-    return FindProfileString(file, section, key).value_or(std::string(defaultValue));
+    if (std::optional<std::string> value = FindProfileString(file, section, key))
+        return *std::move(value);
+    return ProfileDefault(defaultValue);
 }
 
 namespace {
@@ -186,7 +223,7 @@ constexpr std::string_view NativeLineBreak = "\n";
 #endif
 
 bool HasLineBreak(std::string_view text) {
-    return text.find_first_of("\r\n") != std::string_view::npos;
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
 std::string StoredForm(std::string_view value) {
@@ -200,14 +237,13 @@ std::string StoredForm(std::string_view value) {
 
 std::optional<std::string> SetValue(std::string_view text, std::string_view section, std::string_view key,
                                     std::string_view value) {
-    // Names are compared as the reader sees them, so blanks at their ends would never
-    // match what was written.
-    const auto blankAtEnd = [](std::string_view name) {
-        return !name.empty() && (IsBlank(name.front()) || IsBlank(name.back()));
-    };
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || blankAtEnd(section) ||
-        blankAtEnd(key) || section.find(']') != std::string_view::npos ||
-        key.find('=') != std::string_view::npos || key.empty() || key.front() == ';' || key.front() == '[')
+    // Names are looked up trimmed, so they are written trimmed. A "]" in a section name is
+    // safe, since a header runs to its last "]"; a key starting with "[" would read as a
+    // header.
+    section = TrimName(section);
+    key = TrimName(key);
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || section.empty() ||
+        key.find('=') != std::string_view::npos || key.empty() || key.front() == '[')
         return std::nullopt;
 
     const std::vector<Line> lines = SplitLines(text);

@@ -9,8 +9,10 @@
 
 namespace tesselmo::ini {
 
-// The longest value a read returns, in characters; a longer one is cut.
-inline constexpr std::size_t MaxValueChars = 2047;
+// The longest value a read returns, in UTF-16 code units as the profile service counts
+// them (a caller's buffer of 2048 with its NUL); a longer one is cut, never inside a
+// character.
+inline constexpr std::size_t MaxValueUnits = 2047;
 
 // One line of a decoded INI text: [begin, end) without its line break, which is
 // breakLength bytes long (0 on a last line without one). CRLF, LF and CR all end lines.
@@ -22,7 +24,9 @@ struct Line {
 std::vector<Line> SplitLines(std::string_view text);
 
 // What a line holds. Names and values are given as offsets into the whole text, with
-// blanks and tabs around them dropped; a value keeps its enclosing quotes here.
+// blanks and tabs around them dropped; a value keeps its enclosing quotes here. As in the
+// profile service, there are no comments: ";x=1" is the key ";x". A header's name runs to
+// the line's last "]", so "[a]b]" is the section "a]b".
 struct ParsedLine {
     enum class Kind { Other, Section, Key };
     Kind kind = Kind::Other;
@@ -33,6 +37,15 @@ ParsedLine ParseLine(std::string_view text, const Line& line);
 
 // Section and key names compare without regard to ASCII case.
 bool NamesEqual(std::string_view a, std::string_view b);
+
+// A section or key name as asked for, with the blanks and tabs at its ends dropped: the
+// service looks names up so, for reads and writes alike.
+std::string_view TrimName(std::string_view name);
+
+// What a read gives back when the key is missing: the default up to a NUL, without the
+// blanks at its end (but for its first character), cut to MaxValueUnits, as the service
+// gives it.
+std::string ProfileDefault(std::string_view defaultValue);
 
 // A raw value as stored, without a matching pair of enclosing quotes (" or ').
 std::string_view Unquote(std::string_view value);
@@ -47,8 +60,10 @@ struct Location {
 Location Locate(std::string_view text, const std::vector<Line>& lines, std::string_view section,
                 std::string_view key);
 
-// The value of a key in a decoded INI text, unquoted and cut to MaxValueChars, or nothing
-// when the section or the key is missing.
+// The value of a key in a decoded INI text, unquoted, ended at a NUL and cut to
+// MaxValueUnits, or nothing when the section or the key is missing. Names are trimmed
+// (TrimName) before they are looked up, here and in Locate; an empty section name finds
+// nothing.
 std::optional<std::string> FindValue(std::string_view text, std::string_view section, std::string_view key);
 
 // Reads a whole file. The error says why it could not be: no_such_file_or_directory when
@@ -61,8 +76,9 @@ std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& by
 std::optional<std::string> FindProfileString(const std::filesystem::path& file, std::string_view section,
                                              std::string_view key);
 
-// One value from an INI file, or the default when the file, the section or the key is
-// missing. A key with nothing after "=" gives the empty text. Any bytes are accepted.
+// One value from an INI file, or the default (as ProfileDefault gives it) when the file,
+// the section or the key is missing. A key with nothing after "=" gives the empty text.
+// Any bytes are accepted.
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
                               std::string_view key, std::string_view defaultValue);
 
@@ -71,9 +87,10 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
 // (so blank lines and comments that close the section stay after it); a missing section
 // goes at the end. New lines use the text's first line break, or the platform's. A value
 // with blanks at either end, or one enclosed in quotes, is stored in double quotes so that
-// it reads back exactly. Nothing when the names or the value cannot be stored as one line
-// (a line break anywhere, blanks at the ends of a name, "]" in the section, "=" in the key,
-// an empty key), so that a value can never add lines or keys of its own.
+// it reads back exactly. Names are trimmed first, as the reader trims them. Nothing when
+// the names or the value cannot be stored as one line (a line break or NUL anywhere, "="
+// in the key, a key that is empty or starts with "[", an empty section name), so that a
+// value can never add lines or keys of its own.
 std::optional<std::string> SetValue(std::string_view text, std::string_view section, std::string_view key,
                                     std::string_view value);
 

@@ -220,4 +220,19 @@ std::string_view CutToChars(std::string_view utf8, std::size_t maxChars) {
     return utf8.substr(0, i);
 }
 
+std::string_view CutToUtf16Units(std::string_view utf8, std::size_t maxUnits) {
+    std::size_t i = 0;
+    std::size_t units = 0;
+    while (i < utf8.size()) {
+        const std::size_t length = Utf8SequenceLength(utf8, i);
+        // A broken byte stands for one replacement character; four bytes are a pair.
+        const std::size_t needed = length == 4 ? 2 : 1;
+        if (units + needed > maxUnits)
+            break;
+        units += needed;
+        i += length == 0 ? 1 : length;
+    }
+    return utf8.substr(0, i);
+}
+
 } // namespace tesselmo::text

@@ -27,4 +27,9 @@ bool IsValidUtf8(std::string_view bytes);
 // The first maxChars characters of a UTF-8 text, never cutting inside a character.
 std::string_view CutToChars(std::string_view utf8, std::size_t maxChars);
 
+// The longest start of a UTF-8 text that takes at most maxUnits UTF-16 code units, never
+// cutting inside a character: a character beyond the BMP (two units, a surrogate pair)
+// that does not fit whole is left out whole.
+std::string_view CutToUtf16Units(std::string_view utf8, std::size_t maxUnits);
+
 } // namespace tesselmo::text

@@ -42,13 +42,13 @@ std::string ReadConfigString(const SettingsFolder& folder, std::string_view sect
     std::string bytes;
     const std::error_code read = ini::ReadFileBytes(*file, bytes);
     if (read == std::errc::no_such_file_or_directory)
-        return std::string(defaultValue);
+        return ini::ProfileDefault(defaultValue);
     if (read)
         return {};
     const text::Decoded decoded = text::Decode(bytes);
     if (std::optional<std::string> value = ini::FindValue(decoded.utf8, section, key))
         return *value;
-    return std::string(defaultValue);
+    return ini::ProfileDefault(defaultValue);
 }
 
 bool WriteConfigString(const SettingsFolder& folder, std::string_view section, std::string_view key,

@@ -9,6 +9,7 @@
 #include "ui_AboutFrm.h"
 
 #include <QShowEvent>
+#include <QWindow>
 
 #include <string>
 
@@ -34,6 +35,7 @@ TFrmAbout::TFrmAbout(ui::AppContext& context, QWidget* parent)
 
     ui_->lblVersion->setText(QStringLiteral("Version: " TESSELMO_VERSION_SHORT));
     ui::OnClick(*ui_->imgLogo, this, &TFrmAbout::imgLogoClick);
+    UpdateLogo();
     FitLabels();
 }
 
@@ -50,6 +52,19 @@ void TFrmAbout::showEvent(QShowEvent* event) {
         ui::RunGuarded([this] { FormShow(this); });
     QWidget::showEvent(event);
     ui::CentreOnFirstShow(*this);
+    // The window's own screen is known once it is shown; a move to a screen of another pixel
+    // ratio swaps the logo too.
+    if (QWindow* handle = windowHandle(); handle && !screenWatched_) {
+        screenWatched_ = true;
+        connect(handle, &QWindow::screenChanged, this, [this] { UpdateLogo(); });
+    }
+    UpdateLogo();
+}
+
+void TFrmAbout::UpdateLogo() {
+    const double ratio = devicePixelRatioF();
+    if (ui_->imgLogo->pixmap().devicePixelRatio() != ratio || ui_->imgLogo->pixmap().isNull())
+        ui_->imgLogo->setPixmap(ui::LogoPixmap(ratio));
 }
 
 void TFrmAbout::FormShow(QObject*) {

@@ -32,9 +32,12 @@ protected:
 private:
     // Labels take the size of their text, as they had in the layout.
     void FitLabels();
+    // The logo drawn for the pixel ratio of the screen the window is on.
+    void UpdateLogo();
 
     std::unique_ptr<Ui::TFrmAbout> ui_;
     ui::AppContext& context_;
+    bool screenWatched_ = false;
 };
 
 } // namespace tesselmo

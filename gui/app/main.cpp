@@ -10,7 +10,6 @@
 #include "ui/Application.h"
 #include "ui/FolderPicker.h"
 #include "ui/StatusLine.h"
-#include "ui/WindowStyle.h"
 
 #include <QByteArray>
 
@@ -25,9 +24,6 @@ int main(int argc, char* argv[]) {
     context.groupSeparator = tesselmo::ui::LocaleGroupSeparator();
     context.openExternal = tesselmo::ShellOpen;
     context.settingsFolder = tesselmo::CurrentDirectory;
-    tesselmo::ui::Application::setWindowIcon(tesselmo::ui::ProgramIcon());
-    // Lets a Wayland desktop match the windows to the installed desktop entry and its icon.
-    tesselmo::ui::Application::setDesktopFileName(QStringLiteral("tesselmo"));
     context.pickFolder = [](const QString& text) { return tesselmo::ui::PickFolder(text); };
 
     // A diagnostic for packagers and for the installation test: with TESSELMO_SELFTEST set

@@ -5,7 +5,8 @@
 namespace tesselmo::ui {
 
 // The application object. An exception that reaches the event dispatch from any handler
-// is shown in the error box instead of ending the program; the event loop goes on.
+// is shown in the error box instead of ending the program; the event loop goes on. It also
+// gives the program its icon and its desktop entry's name.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

@@ -1,13 +1,13 @@
 #include "ui/StatusLine.h"
 
 #include "lang/StatusMessage.h"
+#include "platform/Clock.h"
 #include "ui/AppContext.h"
 #include "ui/TextConv.h"
 
 #include <QLabel>
 #include <QLocale>
 #include <QPalette>
-#include <QRegularExpression>
 
 namespace tesselmo::ui {
 
@@ -18,23 +18,7 @@ QString StatusMessage(const AppContext& context, std::string_view language, std:
 }
 
 std::string LocaleTimeSeparator() {
-    const QString format = QLocale().timeFormat(QLocale::ShortFormat);
-    // The separator is whatever stands between the hour field and the minute field.
-    const qsizetype hour = format.indexOf(QRegularExpression(QStringLiteral("[hH]")));
-    if (hour < 0)
-        return ":";
-    qsizetype i = hour;
-    while (i < format.size() && (format[i] == u'h' || format[i] == u'H'))
-        ++i;
-    QString separator;
-    while (i < format.size() && format[i] != u'm') {
-        if (format[i] != u'\'')
-            separator += format[i];
-        ++i;
-    }
-    if (separator.isEmpty() || i >= format.size())
-        return ":";
-    return separator.toStdString();
+    return TimeSeparatorOf(QLocale().timeFormat(QLocale::ShortFormat).toStdString());
 }
 
 void PaintRed(QLabel& label) {

@@ -1,8 +1,11 @@
 #include "ui/WindowStyle.h"
 
+#include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 
@@ -40,7 +43,27 @@ void CentreOnScreen(QWidget& window) {
 }
 
 QIcon ProgramIcon() {
-    return QIcon(QStringLiteral(":/tesselmo/tesselmo.png"));
+    // Every picture of the set is added with its own size, read from the file.
+    const QDir icons(QStringLiteral(":/tesselmo/icons"));
+    QIcon icon;
+    for (const QString& name : icons.entryList({QStringLiteral("tesselmo-*.png")}, QDir::Files))
+        icon.addFile(icons.filePath(name));
+    return icon;
+}
+
+QPixmap LogoPixmap(double devicePixelRatio) {
+    const QString plain = QStringLiteral(":/tesselmo/logo.png");
+    if (devicePixelRatio <= 1.0)
+        return QPixmap(plain);
+    QPixmap fine(QStringLiteral(":/tesselmo/logo@2x.png"));
+    if (devicePixelRatio != 2.0) {
+        // Resampled once here, smoothly, rather than stretched on every paint.
+        const QSize logical = QImageReader(plain).size();
+        fine = fine.scaled((QSizeF(logical) * devicePixelRatio).toSize(), Qt::IgnoreAspectRatio,
+                           Qt::SmoothTransformation);
+    }
+    fine.setDevicePixelRatio(devicePixelRatio);
+    return fine;
 }
 
 void CentreOnFirstShow(QWidget& window) {

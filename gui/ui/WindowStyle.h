@@ -1,6 +1,7 @@
 #pragma once
 
 class QIcon;
+class QPixmap;
 class QWidget;
 
 namespace tesselmo::ui {
@@ -18,7 +19,15 @@ void CentreOnScreen(QWidget& window);
 // Call it from the window's show event.
 void CentreOnFirstShow(QWidget& window);
 
-// The program's icon (48 x 48, 32 bits per pixel), the icon of the main and About windows.
+// The program's icon, the icon of the main and About windows: every size the desktop's icon
+// theme gets (16 to 256 pixels, 32 bits per pixel), so the window system never has to scale
+// one; the 48 x 48 picture is the one of the Windows icon.
 QIcon ProgramIcon();
+
+// The About window's logo for a screen of the given device pixel ratio. Its logical size is
+// always that of the 360 x 90 picture; at a ratio of 2 it is the picture drawn at twice the
+// resolution, pixel for pixel, and at other ratios above 1 that picture resampled once to
+// the screen's pixels.
+QPixmap LogoPixmap(double devicePixelRatio);
 
 } // namespace tesselmo::ui

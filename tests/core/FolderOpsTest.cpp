@@ -1,11 +1,12 @@
 #include "folders/FolderOps.h"
+#include "folders/WindowsNames.h"
+#include "platform/Utf8Path.h"
 #include "support/TempDir.h"
+#include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <stop_token>
@@ -18,6 +19,8 @@ namespace tesselmo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::IsLink;
+using testing::MakeDirectoryLink;
 using testing::ReadAll;
 using testing::TempDir;
 
@@ -51,15 +54,20 @@ TEST(SplitListLines, BreaksAtEveryLineEndAndDropsOnlyTheEmptyLastPiece) {
 }
 
 TEST(FolderPrefix, AppendsOneSeparatorWhateverTheFolderEndsWith) {
+#ifdef _WIN32
+    EXPECT_EQ(FolderPrefix("C:\\Users\\me"), "C:\\Users\\me\\");
+    EXPECT_EQ(FolderPrefix("C:\\"), "C:\\\\");
+#else
     EXPECT_EQ(FolderPrefix("/home/user"), "/home/user/");
     EXPECT_EQ(FolderPrefix("/"), "//");
     EXPECT_EQ(FolderPrefix("/home/user/"), "/home/user//");
+#endif
 }
 
 // A temporary folder as the target, with helpers that speak in lines.
 class FolderOpsTest : public ::testing::Test {
 protected:
-    std::string Prefix() const { return FolderPrefix(dir.Path().string()); }
+    std::string Prefix() const { return FolderPrefix(Utf8FromPath(dir.Path())); }
 
     FolderOutcome Create(const std::vector<std::string_view>& lines) {
         return CreateFolders(Prefix(), lines);
@@ -70,7 +78,7 @@ protected:
 
     bool IsDir(std::string_view name) const {
         std::error_code ec;
-        return fs::is_directory(fs::symlink_status(dir / name, ec));
+        return !IsLink(dir / name) && fs::is_directory(fs::symlink_status(dir / name, ec));
     }
     bool Exists(std::string_view name) const {
         std::error_code ec;
@@ -81,21 +89,120 @@ protected:
     TempDir dir;
 };
 
+// The names in a folder given as a UTF-8 path of any length. The Windows toolchain's
+// directory_iterator cannot open paths beyond MAX_PATH, so there the long form is used.
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+#ifdef _WIN32
+    std::wstring pattern =
+        L"\\\\?\\" +
+        fs::absolute(fs::path(std::u8string(folder.begin(), folder.end()))).make_preferred().wstring();
+    if (!pattern.ends_with(L'\\'))
+        pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(Utf8FromPath(fs::path(name)));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+#else
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(Utf8FromPath(entry.path().filename()));
+#endif
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 void ExpectOutcome(const FolderOutcome& outcome, std::size_t failed, std::size_t total) {
     EXPECT_EQ(outcome.failed, failed);
     EXPECT_EQ(outcome.total, total);
 }
 
 TEST_F(FolderOpsTest, CreateMakesOneFolderPerLineWithItsMissingParents) {
-    ExpectOutcome(Create({"a", "b", " b ", "2013/Jan", "x/y/z", "p//q/"}), 0, 6);
-    for (std::string_view name : {"a", "b", " b ", "2013", "2013/Jan", "x", "x/y", "x/y/z", "p", "p/q"})
+    ExpectOutcome(Create({"a", "b", " b", "2013/Jan", "x/y/z", "p//q/"}), 0, 6);
+    for (std::string_view name : {"a", "b", " b", "2013", "2013/Jan", "x", "x/y", "x/y/z", "p", "p/q"})
         EXPECT_TRUE(IsDir(name)) << name;
+#ifndef _WIN32 // Win32 looks "b " up as "b"
     EXPECT_FALSE(Exists("b "));
+#endif
+}
+
+TEST_F(FolderOpsTest, BlanksAtTheEndOfALineArePartOfTheName) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows cannot keep a blank at the end of a name; such lines are refused there "
+                    "(WindowsFolderNames tests)";
+#endif
+    ExpectOutcome(Create({" b ", "c."}), 0, 2);
+    EXPECT_TRUE(IsDir(" b "));
+    EXPECT_TRUE(IsDir("c."));
     EXPECT_FALSE(Exists(" b"));
+    EXPECT_FALSE(Exists("c"));
+}
+
+// A backslash separates folders on Windows, as the slash does; elsewhere it is a character
+// of the name.
+TEST_F(FolderOpsTest, BackslashMakesSubFoldersOnWindowsOnly) {
+    ExpectOutcome(Create({"2013\\Jan", "2014/Feb"}), 0, 2);
+    EXPECT_TRUE(IsDir("2014/Feb"));
+#ifdef _WIN32
+    EXPECT_TRUE(IsDir("2013/Jan"));
+    ExpectOutcome(Remove({"2013\\Jan"}), 0, 1);
+    EXPECT_FALSE(Exists("2013/Jan"));
+    EXPECT_TRUE(IsDir("2013"));
+#else
+    EXPECT_TRUE(IsDir("2013\\Jan"));
+    EXPECT_FALSE(Exists("2013"));
+#endif
+}
+
+// Windows names are UTF-16: a line that is not valid UTF-8 has no name there, and must not
+// make one with a replacement character in it. POSIX names are bytes and take it as it is.
+TEST_F(FolderOpsTest, ALineThatIsNotUtf8) {
+    const std::vector<std::string_view> lines = {"bad\xFF", "ok"};
+#ifdef _WIN32
+    ExpectOutcome(Create(lines), 1, 2);
+    EXPECT_EQ(NamesIn(Prefix()), std::vector<std::string>{"ok"});
+    ExpectOutcome(Remove(lines), 0, 2);
+#else
+    ExpectOutcome(Create(lines), 0, 2);
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "bad\xFF"));
+    ExpectOutcome(Remove(lines), 0, 2);
+    EXPECT_FALSE(fs::exists(dir.Path() / "bad\xFF"));
+#endif
+    EXPECT_FALSE(Exists("ok"));
+}
+
+// A path beyond the Windows limit of 260 characters either is made in full or fails and
+// is counted: it never makes a folder under a shortened name.
+TEST_F(FolderOpsTest, PathsLongerThanTheOldWindowsLimitAreMadeInFullOrCounted) {
+    std::string line;
+    for (int level = 0; level < 6; ++level)
+        line += std::string(60, static_cast<char>('a' + level)) + "/";
+    line += "leaf";
+    ASSERT_GT(Prefix().size() + line.size(), 300u);
+    const std::vector<std::string_view> lines = {line};
+    const FolderOutcome made = Create(lines);
+    ASSERT_EQ(made.total, 1u);
+    // Looked at through NamesIn, which reads paths of any length.
+    const std::string parent = line.substr(0, line.size() - 5);
+    const std::string grandparent = parent.substr(0, parent.size() - 61);
+    if (made.failed == 0) {
+        EXPECT_EQ(NamesIn(Prefix() + parent), std::vector<std::string>{"leaf"});
+        ExpectOutcome(Remove(lines), 0, 1);
+        EXPECT_TRUE(NamesIn(Prefix() + parent).empty());
+        EXPECT_EQ(NamesIn(Prefix() + grandparent), std::vector<std::string>{std::string(60, 'f')});
+    } else {
+        EXPECT_TRUE(NamesIn(Prefix() + parent).empty());
+    }
 }
 
 TEST_F(FolderOpsTest, CreateMakesAMissingTargetFolder) {
-    const std::string prefix = FolderPrefix((dir / "gone/deeper").string());
+    const std::string prefix = FolderPrefix(Utf8FromPath(dir / "gone/deeper"));
     const std::vector<std::string_view> lines = {"a"};
     ExpectOutcome(CreateFolders(prefix, lines), 0, 1);
     EXPECT_TRUE(IsDir("gone/deeper/a"));
@@ -116,7 +223,7 @@ TEST_F(FolderOpsTest, ABlankLineNamesTheTargetItself) {
 
     // Undo of "a" then "" removes a, then the target once it is empty.
     MakeDir("t");
-    const std::string prefix = FolderPrefix((dir / "t").string());
+    const std::string prefix = FolderPrefix(Utf8FromPath(dir / "t"));
     const std::vector<std::string_view> lines = {"a", ""};
     ExpectOutcome(CreateFolders(prefix, lines), 0, 2);
     ExpectOutcome(RemoveFolders(prefix, lines), 0, 2);
@@ -125,8 +232,8 @@ TEST_F(FolderOpsTest, ABlankLineNamesTheTargetItself) {
 
 TEST_F(FolderOpsTest, ADoubledSeparatorInThePrefixIsUsedAsItIs) {
     // What a target folder ending in its separator (the root) gives.
-    const std::string prefix = FolderPrefix(dir.Path().string() + "/");
-    ASSERT_EQ(prefix.substr(prefix.size() - 2), "//");
+    const std::string prefix = FolderPrefix(Utf8FromPath(dir.Path()) + FolderSeparator);
+    ASSERT_EQ(prefix.substr(prefix.size() - 2), std::string(2, FolderSeparator));
     const std::vector<std::string_view> lines = {"a"};
     ExpectOutcome(CreateFolders(prefix, lines), 0, 1);
     EXPECT_TRUE(IsDir("a"));
@@ -166,13 +273,22 @@ TEST_F(FolderOpsTest, UndoNeverTouchesFilesLinksOrFoldersWithContents) {
     MakeDir("full/sub");
     dir.Write("full/data.txt", "data bytes");
     MakeDir("linked");
-    fs::create_directory_symlink(dir / "linked", dir / "dirlink");
+    std::vector<std::string_view> lines = {"file", "file/", "full", "full/"};
+    std::vector<std::string_view> links;
+    // Where no directory link can be made (Wine), the files and folders are still tested.
+    if (MakeDirectoryLink(dir / "linked", dir / "dirlink") &&
+        MakeDirectoryLink(dir / "full", dir / "fulllink")) {
+        lines.insert(lines.end(), {"dirlink", "dirlink/", "fulllink/", "fulllink"});
+        links = {"dirlink", "fulllink"};
+    }
+#ifndef _WIN32
+    // Links to files and dangling links; Windows makes those only with a privilege that
+    // tests do not have.
     fs::create_symlink(dir / "file", dir / "filelink");
     fs::create_symlink(dir / "nowhere", dir / "dangling");
-    fs::create_directory_symlink(dir / "full", dir / "fulllink");
-
-    const std::vector<std::string_view> lines = {"file",     "file/",    "full",     "full/",     "dirlink",
-                                                 "dirlink/", "filelink", "dangling", "fulllink/", "fulllink"};
+    lines.insert(lines.end(), {"filelink", "dangling"});
+    links.insert(links.end(), {"filelink", "dangling"});
+#endif
     ExpectOutcome(Remove(lines), 0, lines.size());
     ExpectOutcome(Remove(lines), 0, lines.size());
 
@@ -180,22 +296,43 @@ TEST_F(FolderOpsTest, UndoNeverTouchesFilesLinksOrFoldersWithContents) {
     EXPECT_EQ(ReadAll(dir / "full/data.txt"), "data bytes");
     EXPECT_TRUE(IsDir("full/sub"));
     EXPECT_TRUE(IsDir("linked"));
-    for (std::string_view link : {"dirlink", "filelink", "dangling", "fulllink"})
-        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / link))) << link;
+    for (std::string_view link : links)
+        EXPECT_TRUE(IsLink(dir / link)) << link;
+}
+
+// What stands behind a link that a line names: on Windows Undo leaves it, whatever the
+// link is (junction or directory link); POSIX follows a link inside the target as rmdir(2)
+// does, and never removes the link itself.
+TEST_F(FolderOpsTest, UndoThroughALinkTheLineNames) {
+    MakeDir("elsewhere/sub/deeper");
+    if (!MakeDirectoryLink(dir / "elsewhere", dir / "link"))
+        GTEST_SKIP() << testing::NoDirectoryLinks;
+    ExpectOutcome(Remove({"link", "link/sub/deeper", "link//sub", "link/"}), 0, 4);
+    EXPECT_TRUE(IsLink(dir / "link"));
+#ifdef _WIN32
+    EXPECT_TRUE(IsDir("elsewhere/sub/deeper"));
+    ExpectOutcome(Remove({"link\\sub\\deeper"}), 0, 1);
+    EXPECT_TRUE(IsDir("elsewhere/sub/deeper"));
+#else
+    EXPECT_FALSE(Exists("elsewhere/sub"));
+    EXPECT_TRUE(IsDir("elsewhere"));
+#endif
 }
 
 TEST_F(FolderOpsTest, RemoveFolderTellsWhatItFound) {
     MakeDir("empty");
     MakeDir("full/sub");
     dir.Write("file", "x");
-    fs::create_directory_symlink(dir / "full", dir / "link");
+    const bool linked = MakeDirectoryLink(dir / "full", dir / "link");
     const std::string p = Prefix();
     EXPECT_EQ(RemoveFolder(p + "empty"), RemoveStatus::Removed);
     EXPECT_EQ(RemoveFolder(p + "empty"), RemoveStatus::NotThere);
     EXPECT_EQ(RemoveFolder(p + "full"), RemoveStatus::NotEmpty);
     EXPECT_EQ(RemoveFolder(p + "file"), RemoveStatus::NotThere);
     EXPECT_EQ(RemoveFolder(p + "file/x"), RemoveStatus::NotThere);
-    EXPECT_EQ(RemoveFolder(p + "link"), RemoveStatus::NotThere);
+    if (linked) {
+        EXPECT_EQ(RemoveFolder(p + "link"), RemoveStatus::NotThere);
+    }
     // Names no folder can have are not there either.
     EXPECT_EQ(RemoveFolder(p + std::string(256, 'n')), RemoveStatus::NotThere);
     EXPECT_EQ(RemoveFolder(p + std::string("a\0b", 3)), RemoveStatus::NotThere);
@@ -204,7 +341,7 @@ TEST_F(FolderOpsTest, RemoveFolderTellsWhatItFound) {
 TEST_F(FolderOpsTest, CreateCountsLinesWithoutAFolderAfterwards) {
     dir.Write("file", "file bytes");
     MakeDir("linked");
-    fs::create_directory_symlink(dir / "linked", dir / "dirlink");
+    const bool linked = MakeDirectoryLink(dir / "linked", dir / "dirlink");
     const std::string longest(255, 'n');
     const std::string tooLong(256, 'n');
     const std::string withNul("nul\0part", 8);
@@ -217,7 +354,7 @@ TEST_F(FolderOpsTest, CreateCountsLinesWithoutAFolderAfterwards) {
     EXPECT_TRUE(IsDir(longest));
     // The text before the NUL must not be taken for the whole name.
     EXPECT_FALSE(Exists("nul"));
-    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "dirlink")));
+    EXPECT_EQ(IsLink(dir / "dirlink"), linked);
 }
 
 TEST_F(FolderOpsTest, UndoCountsOnlyFoldersLeftBehindByAnError) {
@@ -225,18 +362,27 @@ TEST_F(FolderOpsTest, UndoCountsOnlyFoldersLeftBehindByAnError) {
     const std::string withNul("a\0b", 3);
     MakeDir("a");
     MakeDir("full/inside");
+#ifdef _WIN32
+    // Win32 reads "." as the target itself, which holds "full": kept, and no failure.
+    const std::size_t leftByError = 0;
+#else
     // "." names the target through a name rmdir(2) refuses: a folder there and not removed.
-    ExpectOutcome(Remove({"a", tooLong, withNul, "full", "missing", "."}), 1, 6);
+    const std::size_t leftByError = 1;
+#endif
+    ExpectOutcome(Remove({"a", tooLong, withNul, "full", "missing", "."}), leftByError, 6);
     EXPECT_FALSE(Exists("a"));
     EXPECT_TRUE(IsDir("full/inside"));
 }
 
 TEST_F(FolderOpsTest, WithoutWritePermissionCreateAndUndoCountFailures) {
-    if (::geteuid() == 0)
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no permission bits on folders; read-only does not stop making one inside";
+#endif
+    if (testing::RunsAsRoot())
         GTEST_SKIP() << "running as root, which may write into any folder; no permission error can be made";
     MakeDir("locked/inside");
     fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    const std::string prefix = FolderPrefix((dir / "locked").string());
+    const std::string prefix = FolderPrefix(Utf8FromPath(dir / "locked"));
     const std::vector<std::string_view> lines = {"new", "inside"};
     ExpectOutcome(CreateFolders(prefix, lines), 1, 2);
     ExpectOutcome(RemoveFolders(prefix, lines), 1, 2);
@@ -252,6 +398,82 @@ TEST_F(FolderOpsTest, ListedFoldersComeFromTheLinesOfTheText) {
     for (std::string_view name : {"a", "b", "c"})
         EXPECT_FALSE(Exists(name)) << name;
     ExpectOutcome(CreateListedFolders(Prefix(), ""), 0, 0);
+}
+
+struct WindowsLineCase {
+    std::string_view line;
+    WindowsNameFault fault;
+};
+
+TEST(WindowsFolderNames, NamesWin32WouldRewriteAreFound) {
+    using enum WindowsNameFault;
+    const std::vector<WindowsLineCase> cases = {
+        {"b", None},
+        {" b", None},
+        {"", None},
+        {"2013\\Jan", None},
+        {"a/./b", None},
+        {"../up", None}, // climbing out is the path's rule, not a name's
+        {"a..b", None},
+        {".hidden", None},
+        {"CONSOLE", None},
+        {"COM0", None},
+        {"COM10", None},
+        {"LPT", None},
+        {"nul-ish", None},
+        {"Ärger 文件", None},
+        {"b ", TrailingBlankOrDot},
+        {"b.", TrailingBlankOrDot},
+        {"b..", TrailingBlankOrDot},
+        {"a /b", TrailingBlankOrDot},
+        {"a\\b.\\c", TrailingBlankOrDot},
+        {"a//b. ", TrailingBlankOrDot},
+        {"CON", ReservedDevice},
+        {"con", ReservedDevice},
+        {"NUL", ReservedDevice},
+        {"nul.txt", ReservedDevice},
+        {"NUL .txt", ReservedDevice},
+        {"Aux.tar.gz", ReservedDevice},
+        {"PRN", ReservedDevice},
+        {"COM1", ReservedDevice},
+        {"com9.log", ReservedDevice},
+        {"LPT1", ReservedDevice},
+        {"lpt5.doc", ReservedDevice},
+        {"COM\xC2\xB9", ReservedDevice},
+        {"CONIN$", ReservedDevice},
+        {"2013/CON/x", ReservedDevice},
+        {"a:b", ForbiddenCharacter},
+        {"C:", ForbiddenCharacter},
+        {"what?", ForbiddenCharacter},
+        {"a*", ForbiddenCharacter},
+        {"<a>", ForbiddenCharacter},
+        {"a|b", ForbiddenCharacter},
+        {"say \"hi\"", ForbiddenCharacter},
+        {"tab\there", ForbiddenCharacter},
+        {std::string_view("nul\0x", 5), ForbiddenCharacter},
+    };
+    for (const WindowsLineCase& c : cases)
+        EXPECT_EQ(CheckWindowsLine(c.line), c.fault) << '"' << c.line << '"';
+}
+
+// Lines that Win32 would quietly turn into another name, or into a device, are refused:
+// Create counts them and makes nothing; Undo never removes the folder they would reach.
+TEST_F(FolderOpsTest, WindowsRefusesNamesItWouldRewrite) {
+#ifndef _WIN32
+    GTEST_SKIP() << "POSIX takes these names as they are (BlanksAtTheEndOfALineArePartOfTheName)";
+#endif
+    MakeDir("b");
+    MakeDir("x");
+    const std::vector<std::string_view> refused = {
+        "b ", "b.", "c ", "c.", "CON", "nul.txt", "Com1", "LPT1.log", "a:stream", "x/NUL", "x\\aux.c", "d*"};
+    ExpectOutcome(Create(refused), refused.size(), refused.size());
+    EXPECT_EQ(NamesIn(Prefix()), (std::vector<std::string>{"b", "x"}));
+
+    ExpectOutcome(Remove(refused), 0, refused.size());
+    EXPECT_TRUE(IsDir("b"));
+    EXPECT_TRUE(IsDir("x"));
+    ExpectOutcome(Remove({"b", "x"}), 0, 2);
+    EXPECT_FALSE(Exists("b"));
 }
 
 TEST(FailureCount, ShowsFailedOverTotal) {

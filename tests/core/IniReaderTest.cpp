@@ -43,13 +43,18 @@ TEST(IniReader, Lookups) {
         {"CR alone", "[S]\rk=v\rz=w", "S", "z", "w"},
         {"no final line break", "[S]\nk=v", "S", "k", "v"},
         {"equals in value", "[S]\nk=a=b\n", "S", "k", "a=b"},
-        {"comment line", "[S]\n;k=c\nk=v\n", "S", "k", "v"},
+        {"a ; line is a key of its own", "[S]\n;k=c\nk=v\n", "S", "k", "v"},
         {"section ends at the next", "[S]\n[T]\nk=v\n", "S", "k", "<default>"},
         {"dotted key", "[Translations]\nlblDir.Caption=Ziel\n", "Translations", "lblDir.Caption", "Ziel"},
         {"key of suffix alone", "[Translations]\n.Caption=X\n", "Translations", ".Caption", "X"},
         {"non-ASCII value", "[S]\nk=\xE6\x96\x87\xE4\xBB\xB6\xE5\xA4\xB9\n", "S", "k",
          "\xE6\x96\x87\xE4\xBB\xB6\xE5\xA4\xB9"},
-        {"NUL byte in value", std::string("[S]\nk=a\0b\n", 10), "S", "k", std::string("a\0b", 3)},
+        // As for a caller of the profile service, a NUL ends the value.
+        {"NUL byte in value", std::string("[S]\nk=a\0b\n", 10), "S", "k", "a"},
+        {"names asked for with blanks", "[S]\nk=v\n", " S\t", "  k ", "v"},
+        {"header to its last bracket", "[a]b]\nk=v\n", "a]b", "k", "v"},
+        {"header a]b] is not a", "[a]b]\nk=v\n", "a", "k", "<default>"},
+        {"semicolon line is a key", "[S]\n;k=c\n", "S", ";k", "c"},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -138,7 +143,7 @@ TEST(IniReader, EncodingsSurviveARoundTrip) {
     EXPECT_EQ(text::Encode(decoded.utf8, text::Encoding::Windows1252), all1252);
 }
 
-TEST(IniReader, LongValuesAreCutAt2047CharactersNeverInsideOne) {
+TEST(IniReader, LongValuesAreCutAt2047Utf16UnitsNeverInsideACharacter) {
     TempDir dir;
     const std::string ascii(3000, 'a');
     auto file = dir.Write("long.ini", "[S]\nk=" + ascii + "\n");
@@ -154,6 +159,19 @@ TEST(IniReader, LongValuesAreCutAt2047CharactersNeverInsideOne) {
 
     file = dir.Write("long.ini", "[S]\nk=" + std::string(2047, 'b') + "\n");
     EXPECT_EQ(ini::ReadProfileString(file, "S", "k", "").size(), 2047u);
+
+    // A character beyond the BMP takes two of the 2047 units; one that does not fit whole
+    // is left out whole.
+    const std::string smile = "\xF0\x9F\x98\x80";
+    file = dir.Write("long.ini", "[S]\nk=" + std::string(2045, 'c') + smile + "z\n");
+    EXPECT_EQ(ini::ReadProfileString(file, "S", "k", ""), std::string(2045, 'c') + smile);
+    file = dir.Write("long.ini", "[S]\nk=" + std::string(2046, 'c') + smile + "z\n");
+    EXPECT_EQ(ini::ReadProfileString(file, "S", "k", ""), std::string(2046, 'c'));
+    std::string smiles;
+    for (int i = 0; i < 1100; ++i)
+        smiles += smile;
+    file = dir.Write("long.ini", "[S]\nk=" + smiles + "\n");
+    EXPECT_EQ(ini::ReadProfileString(file, "S", "k", "").size(), 1023u * 4);
 }
 
 TEST(IniReader, ArbitraryBytesNeverCrashAndGiveValidText) {

@@ -1,5 +1,6 @@
 #include "lang/LangHelper.h"
 #include "lang/StatusMessage.h"
+#include "platform/Clock.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -7,6 +8,13 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace tesselmo {
 namespace {
@@ -45,8 +53,13 @@ TEST(LanguageFile, PathIsBesideTheGivenFolderAndFindsAnUpperCaseExtension) {
     EXPECT_EQ(lang.LanguageFilePath(""), dir / ".ini");
     dir.Write("SHOUT.INI", "[Messages]\nSelectDir=LOUD\n");
     EXPECT_EQ(lang.GetMessageText("SHOUT", "SelectDir", "quiet"), "LOUD");
+#ifdef _WIN32
+    // Windows finds file names whatever their case, so the name's case is forgiven as well.
+    EXPECT_EQ(lang.GetMessageText("shout", "SelectDir", "quiet"), "LOUD");
+#else
     // Only the extension's case is forgiven, not the name's.
     EXPECT_EQ(lang.GetMessageText("shout", "SelectDir", "quiet"), "quiet");
+#endif
 }
 
 TEST(MessageText, FallsBackToTheBuiltInTextWhenMissingOrEmpty) {
@@ -89,6 +102,40 @@ TEST(StatusMessage, TimeStampSeparatorAndTextAsLookedUp) {
               "14:03:07   Folders has been created!");
     EXPECT_EQ(ComposeStatus({14, 3, 7}, ":", " ", "Number of Folder To Create is Empty!"),
               "14:03:07 Number of Folder To Create is Empty!");
+}
+
+TEST(TimeSeparator, ComesFromTheTimePicture) {
+    const std::vector<std::pair<std::string_view, std::string_view>> cases = {
+        {"HH:mm:ss", ":"},
+        {"H.mm.ss", "."},
+        {"h:mm:ss tt", ":"},
+        {"tt hh:mm", ":"},
+        {"HH 'h' mm", " h "},
+        {"HH' h 'mm", " h "},
+        {"HHmm", ":"},
+        {"HH", ":"},
+        {"", ":"},
+        {"HH\xE6\x97\xB6mm\xE5\x88\x86", "\xE6\x97\xB6"},
+    };
+    for (const auto& [picture, separator] : cases)
+        EXPECT_EQ(TimeSeparatorOf(picture), separator) << picture;
+}
+
+// The user's own time picture (as set in the Region settings) decides the separator.
+TEST(TimeSeparator, IsTheUsersOnWindows) {
+#ifndef _WIN32
+    GTEST_SKIP() << "the Qt layer asks QLocale for the picture on this platform (TimeSeparatorOf)";
+#else
+    wchar_t saved[128] = {};
+    ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, saved, 128), 0);
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, L"HH.mm.ss"));
+    const std::string dotted = UserTimeSeparator();
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, L"H' h 'mm"));
+    const std::string worded = UserTimeSeparator();
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, saved);
+    EXPECT_EQ(dotted, ".");
+    EXPECT_EQ(worded, " h ");
+#endif
 }
 
 } // namespace

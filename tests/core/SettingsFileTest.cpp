@@ -4,6 +4,7 @@
 #include "settings/IniHelper.h"
 #include "settings/SettingsRules.h"
 #include "support/TempDir.h"
+#include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace tesselmo {
 namespace {
@@ -53,14 +49,6 @@ protected:
         return names;
     }
 
-    static bool RunsAsRoot() {
-#ifdef _WIN32
-        return false;
-#else
-        return ::geteuid() == 0;
-#endif
-    }
-
     testing::TempDir temp;
     fs::path folder;
     SettingsFolder settings;
@@ -85,7 +73,7 @@ TEST_F(SettingsFileTest, ReadingAMissingFileGivesTheDefaultAndCreatesNothing) {
 
 TEST_F(SettingsFileTest, FirstWriteCreatesAPlainUtf8File) {
     ASSERT_TRUE(WriteConfigString("Task3", "FileType", ""));
-    EXPECT_EQ(Get(), "[Task3]\nFileType=\n");
+    EXPECT_EQ(Get(), testing::NewFileText("[Task3]\nFileType=\n"));
     // Present but empty is not missing: the default does not apply.
     EXPECT_EQ(ReadConfigString("Task3", "FileType", "00"), "");
     EXPECT_EQ(ReadConfigString("Task3", "From", "00"), "00");
@@ -139,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"NewSectionAfterALastLineWithoutBreak", "[Other]\nk=v", "Task2", "To", "y",
                   "[Other]\nk=v\n[Task2]\nTo=y\n"},
         WriteCase{"OldMacLineBreaks", "[A]\rk=v\r", "A", "j", "w", "[A]\rk=v\rj=w\r"},
-        WriteCase{"BlanksAtTheEndsSurviveInQuotes", "", "Task1", "From", "   ", "[Task1]\nFrom=\"   \"\n"},
+        WriteCase{"BlanksAtTheEndsSurviveInQuotes", "", "Task1", "From", "   ",
+                  testing::NewFileText("[Task1]\nFrom=\"   \"\n")},
         WriteCase{"QuotedValueSurvives", "[Task1]\nFrom=a\n", "Task1", "From", "\"x\"",
                   "[Task1]\nFrom=\"\"x\"\"\n"},
         WriteCase{"UnicodeValueInUtf8", "[Task1]\nFrom=a\n", "Task1", "From",
@@ -176,7 +165,7 @@ TEST_F(SettingsFileTest, TheProgramsFolderIsTheCurrentDirectoryOfEachCall) {
     EXPECT_EQ(inSub, "none");
     EXPECT_TRUE(secondWrite);
     EXPECT_EQ(back, "here");
-    EXPECT_EQ(testing::ReadAll(folder / "sub" / "Config.ini"), "[A]\nk=there\n");
+    EXPECT_EQ(testing::ReadAll(folder / "sub" / "Config.ini"), testing::NewFileText("[A]\nk=there\n"));
 }
 
 TEST(SettingsFolderTest, NoFolderMeansNoFileAndEveryWriteFails) {
@@ -184,6 +173,31 @@ TEST(SettingsFolderTest, NoFolderMeansNoFileAndEveryWriteFails) {
     EXPECT_EQ(ReadConfigString(nowhere, "Interval", "Minute", "10"), "");
     EXPECT_FALSE(WriteConfigString(nowhere, "Interval", "Minute", "10"));
     EXPECT_FALSE(WriteConfigString(SettingsFolder(), "Interval", "Minute", "10"));
+}
+
+// Names are matched as the profile service matches them: trimmed, and a header running to
+// its last "]".
+TEST_F(SettingsFileTest, NamesAreWrittenAsTheyAreLookedUp) {
+    Put("[Task1]\nFileType=a\n");
+    ASSERT_TRUE(WriteConfigString("  Task1\t", " FileType ", "b"));
+    ASSERT_TRUE(WriteConfigString("A]B", "k", "x"));
+    ASSERT_TRUE(WriteConfigString("A]B", ";k", "y"));
+    EXPECT_EQ(Get(), "[Task1]\nFileType=b\n[A]B]\nk=x\n;k=y\n");
+    EXPECT_EQ(ReadConfigString("Task1", "FileType", "d"), "b");
+    EXPECT_EQ(ReadConfigString(" A]B ", " k", "d"), "x");
+    EXPECT_EQ(ReadConfigString("A]B", ";k", "d"), "y");
+    EXPECT_EQ(ReadConfigString("A", "k", "d"), "d");
+}
+
+// What comes back when the key is missing is the default as the service gives it.
+TEST_F(SettingsFileTest, TheDefaultComesBackAsTheServiceGivesIt) {
+    EXPECT_EQ(ReadConfigString("Interval", "Hour", "00  "), "00");
+    EXPECT_EQ(ReadConfigString("Interval", "Hour", "  00"), "  00");
+    EXPECT_EQ(ReadConfigString("Interval", "Hour", "   "), " ");
+    EXPECT_EQ(ReadConfigString("Interval", "Hour", std::string("ab\0cd", 5)), "ab");
+    EXPECT_EQ(ReadConfigString("Interval", "Hour", std::string(3000, 'd')), std::string(2047, 'd'));
+    Put("[Other]\n");
+    EXPECT_EQ(ReadConfigString("Interval", "Hour", "10 "), "10");
 }
 
 // Writes that must fail: the result is false, the file keeps every byte and nothing is
@@ -195,8 +209,11 @@ TEST_F(SettingsFileTest, ALineBreakInAValueOrNameIsRefused) {
     EXPECT_FALSE(WriteConfigString("Task1", "From", "x\r[Interval]"));
     EXPECT_FALSE(WriteConfigString("Task1\n[B]", "From", "x"));
     EXPECT_FALSE(WriteConfigString("Task1", "From\nTo", "x"));
-    EXPECT_FALSE(WriteConfigString("A]B", "k", "x"));
     EXPECT_FALSE(WriteConfigString("A", "k=j", "x"));
+    // A NUL would end the value for every reader; a key starting with "[" reads as a header.
+    EXPECT_FALSE(WriteConfigString("Task1", "From", std::string("x\0y", 3)));
+    EXPECT_FALSE(WriteConfigString("Task1", "[From", "x"));
+    EXPECT_FALSE(WriteConfigString("Task1", "  ", "x"));
     EXPECT_EQ(Get(), before);
     EXPECT_EQ(Entries(), std::vector<std::string>{"Config.ini"});
 }
@@ -224,8 +241,10 @@ TEST_F(SettingsFileTest, ValuesTheFileCannotHoldAreRefused) {
     EXPECT_EQ(Get(), broken);
 }
 
-#ifndef _WIN32
 TEST_F(SettingsFileTest, PermissionsOfTheOldFileAreKept) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps no POSIX permissions; AttributesOfTheOldFileAreKept tests its own";
+#endif
     Put("[A]\nk=1\n");
     fs::permissions(Config(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(WriteConfigString("A", "k", "2"));
@@ -235,6 +254,9 @@ TEST_F(SettingsFileTest, PermissionsOfTheOldFileAreKept) {
 }
 
 TEST_F(SettingsFileTest, ASymbolicLinkStaysALink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "links to files need a privilege on Windows that tests do not have";
+#endif
     std::ofstream(folder / "real.ini", std::ios::binary) << "[A]\nk=1\n";
     fs::create_symlink("real.ini", Config());
     ASSERT_TRUE(WriteConfigString("A", "k", "2"));
@@ -243,7 +265,10 @@ TEST_F(SettingsFileTest, ASymbolicLinkStaysALink) {
 }
 
 TEST_F(SettingsFileTest, NothingIsWrittenWithoutWritePermission) {
-    if (RunsAsRoot())
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no permission bits; AReadOnlyFileIsRefused tests its read-only attribute";
+#endif
+    if (testing::RunsAsRoot())
         GTEST_SKIP() << "root may write regardless of permissions, so no permission error can be made";
     const std::string before = "[A]\nk=1\n";
     Put(before);
@@ -259,7 +284,45 @@ TEST_F(SettingsFileTest, NothingIsWrittenWithoutWritePermission) {
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_EQ(Entries(), std::vector<std::string>{"Config.ini"});
 }
+
+#ifdef _WIN32
+DWORD Attributes(const fs::path& file) {
+    return GetFileAttributesW(file.c_str());
+}
 #endif
+
+// The replacement file takes over what Windows keeps beside the bytes: hidden, system,
+// archive, not indexed.
+TEST_F(SettingsFileTest, AttributesOfTheOldFileAreKept) {
+#ifndef _WIN32
+    GTEST_SKIP() << "file attributes are a Windows thing; PermissionsOfTheOldFileAreKept tests POSIX";
+#else
+    Put("[A]\r\nk=1\r\n");
+    const DWORD wanted = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_TRUE(SetFileAttributesW(Config().c_str(), wanted));
+    if ((Attributes(Config()) & wanted) != wanted)
+        GTEST_SKIP() << "this file system does not keep the hidden attribute";
+    ASSERT_TRUE(WriteConfigString("A", "k", "2"));
+    EXPECT_EQ(Attributes(Config()) & (wanted | FILE_ATTRIBUTE_READONLY), wanted);
+    EXPECT_EQ(Get(), "[A]\r\nk=2\r\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Config.ini"});
+#endif
+}
+
+TEST_F(SettingsFileTest, AReadOnlyFileIsRefused) {
+#ifndef _WIN32
+    GTEST_SKIP() << "the read-only attribute is Windows'; NothingIsWrittenWithoutWritePermission tests POSIX";
+#else
+    const std::string before = "[A]\r\nk=1\r\n";
+    Put(before);
+    ASSERT_TRUE(SetFileAttributesW(Config().c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(WriteConfigString("A", "k", "2"));
+    EXPECT_FALSE(WriteConfigString("B", "new", "x"));
+    EXPECT_EQ(Get(), before);
+    EXPECT_NE(Attributes(Config()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Config.ini"});
+#endif
+}
 
 } // namespace
 } // namespace tesselmo

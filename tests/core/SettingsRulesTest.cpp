@@ -4,6 +4,7 @@
 #include "naming/IntConversion.h"
 #include "support/TaskSlots.h"
 #include "support/TempDir.h"
+#include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST_F(SettingsRulesTest, AddTaskTakesTheFirstFreeSlotOrSaysWhyNot) {
         {"then the source", std::nullopt, "*.*", "", "/to", msg::EmptyFrom, 0, std::nullopt},
         {"then the target", std::nullopt, "*.*", "/from", "", msg::EmptyTo, 0, std::nullopt},
         {"no file yet", std::nullopt, "*.MOV", "/a b", " /c ", msg::SaveResultTask, 1,
-         "[Task1]\nFileType=*.MOV\nFrom=/a b\nTo=\" /c \"\n"},
+         testing::NewFileText("[Task1]\nFileType=*.MOV\nFrom=/a b\nTo=\" /c \"\n")},
         {"an emptied slot is reused before higher ones",
          TakenSlots(1, 1) + "[Task2]\nFileType=\n" + TakenSlots(3, 3), "x", "/f", "/t", msg::SaveResultTask,
          2, TakenSlots(1, 1) + "[Task2]\nFileType=x\nFrom=/f\nTo=/t\n" + TakenSlots(3, 3)},
@@ -130,7 +131,7 @@ TEST_F(SettingsRulesTest, IntervalReadsWithItsDefaultsAndSavesTheTextsAsGiven) {
 
     fs::remove(Config());
     EXPECT_TRUE(SaveInterval(folder, "01", "", "59") == msg::SaveResultInterval);
-    EXPECT_EQ(Get(), "[Interval]\nHour=01\nMinute=\nSecond=59\n");
+    EXPECT_EQ(Get(), testing::NewFileText("[Interval]\nHour=01\nMinute=\nSecond=59\n"));
 }
 
 TEST_F(SettingsRulesTest, AStoredValueThatIsNoNumberRaisesTheConversionError) {

@@ -6,15 +6,20 @@
 #include "BuildSettings.h"
 #include "about/AboutFrm.h"
 #include "ui/MenuText.h"
+#include "ui/WindowStyle.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tesselmo::testing {
@@ -234,11 +239,8 @@ TEST_F(AboutTest, FrameAndArtwork) {
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
 
-    for (QWidget* window : {static_cast<QWidget*>(main.get()), static_cast<QWidget*>(about.get())}) {
-        SCOPED_TRACE(window->objectName().toStdString());
-        EXPECT_TRUE(window->windowIcon().availableSizes().contains(QSize(48, 48)));
-    }
-    const QImage icon(":/tesselmo/tesselmo.png");
+    // The 48 x 48 picture is the one the Windows icon holds.
+    const QImage icon(":/tesselmo/icons/tesselmo-48.png");
     EXPECT_EQ(icon.size(), QSize(48, 48));
     EXPECT_TRUE(icon.hasAlphaChannel());
     EXPECT_EQ(icon.depth(), 32);
@@ -247,11 +249,101 @@ TEST_F(AboutTest, FrameAndArtwork) {
     EXPECT_EQ(logo.size(), QSize(360, 90));
     EXPECT_EQ(logo.format(), QImage::Format_Indexed8);
     EXPECT_LE(logo.colorCount(), 256);
+    const QImage fineLogo(":/tesselmo/logo@2x.png");
+    EXPECT_EQ(fineLogo.size(), QSize(720, 180));
+    EXPECT_EQ(fineLogo.format(), QImage::Format_Indexed8);
 
     // The picture is wider than the window, which cuts off its right edge.
     auto* img = Find<QLabel>(*about, "imgLogo");
     EXPECT_EQ(img->geometry(), QRect(0, 0, 360, 90));
-    EXPECT_EQ(img->pixmap().size(), QSize(360, 90));
+    EXPECT_EQ(img->pixmap().deviceIndependentSize(), QSizeF(360, 90));
+}
+
+// The icon set that the desktop's icon theme gets is the one the windows carry, every size of
+// it as drawn, so that no window system has to scale one.
+TEST_F(AboutTest, WindowsCarryEveryInstalledIconSize) {
+    CreateWindows();
+    const QDir drawn(QStringLiteral(TESSELMO_SOURCE_DIR "/resources/icons"));
+    const QStringList files = drawn.entryList({QStringLiteral("tesselmo-*.png")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    const std::vector<std::pair<std::string, QIcon>> icons = {
+        {"application", QApplication::windowIcon()},
+        {"main window", main->windowIcon()},
+        {"About window", about->windowIcon()},
+    };
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        // Pixmaps hold premultiplied colours; the comparison is made in that form.
+        const QImage expected =
+            QImage(drawn.filePath(file)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(expected.isNull());
+        ASSERT_EQ(expected.width(), expected.height());
+        EXPECT_EQ(file, QStringLiteral("tesselmo-%1.png").arg(expected.width())) << "named after its size";
+        for (const auto& [owner, windowIcon] : icons) {
+            SCOPED_TRACE(owner);
+            EXPECT_TRUE(windowIcon.availableSizes().contains(expected.size()));
+            const QImage shown = windowIcon.pixmap(expected.size(), 1.0)
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            EXPECT_TRUE(shown == expected) << "not the drawn picture";
+        }
+    }
+}
+
+// The desktop matches the windows to the desktop entry that the build installs.
+TEST_F(AboutTest, DesktopFileNameIsTheInstalledEntry) {
+    const QString name = QGuiApplication::desktopFileName();
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_FALSE(name.endsWith(QStringLiteral(".desktop")));
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral(TESSELMO_BINARY_DIR "/generated/") + name + ".desktop"))
+        << name.toStdString();
+}
+
+// On a screen of device pixel ratio 2 (the tests run there with QT_SCALE_FACTOR=2 as well)
+// the logo is the finer drawing, pixel for pixel, at the logical size of the plain one.
+TEST_F(AboutTest, LogoIsDrawnForTheScreensPixelRatio) {
+    CreateWindows();
+    ChooseAbout();
+    const qreal ratio = about->devicePixelRatioF();
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+        ASSERT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble())
+            << "the run asked for this ratio";
+    }
+    const QImage expected = QImage(ratio >= 2 ? ":/tesselmo/logo@2x.png" : ":/tesselmo/logo.png")
+                                .convertToFormat(QImage::Format_RGB32);
+    auto* img = Find<QLabel>(*about, "imgLogo");
+    EXPECT_EQ(img->pixmap().devicePixelRatio(), ratio);
+    EXPECT_EQ(img->pixmap().deviceIndependentSize(), QSizeF(360, 90));
+
+    // What the window shows: the part of the picture inside its width, as drawn.
+    const QImage shown = about->grab(QRect(0, 0, 354, 90)).toImage().convertToFormat(QImage::Format_RGB32);
+    const QSize device = (QSizeF(354, 90) * ratio).toSize();
+    ASSERT_EQ(shown.size(), device);
+    EXPECT_TRUE(shown == expected.copy(QRect(QPoint(0, 0), device))) << "not the drawing for ratio " << ratio;
+}
+
+// Whatever the screen, the logo covers the same 360 x 90 of the window; at ratios 1 and 2 it
+// is one of the two drawings unchanged, elsewhere the finer one resampled to the screen.
+TEST(LogoPixmap, KeepsItsLogicalSizeAtEveryRatio) {
+    const QImage plain = QImage(":/tesselmo/logo.png").convertToFormat(QImage::Format_RGB32);
+    const QImage fine = QImage(":/tesselmo/logo@2x.png").convertToFormat(QImage::Format_RGB32);
+    struct Case {
+        double ratio;
+        const QImage* drawing; // nullptr: resampled
+    };
+    for (const Case& c :
+         {Case{1.0, &plain}, Case{1.25, nullptr}, Case{1.5, nullptr}, Case{2.0, &fine}, Case{3.0, nullptr}}) {
+        SCOPED_TRACE(c.ratio);
+        const QPixmap logo = ui::LogoPixmap(c.ratio);
+        ASSERT_FALSE(logo.isNull());
+        EXPECT_EQ(logo.devicePixelRatio(), c.ratio);
+        EXPECT_NEAR(logo.deviceIndependentSize().width(), 360, 0.5);
+        EXPECT_NEAR(logo.deviceIndependentSize().height(), 90, 0.5);
+        if (c.drawing) {
+            EXPECT_TRUE(logo.toImage().convertToFormat(QImage::Format_RGB32) == *c.drawing)
+                << "not the drawing";
+        }
+    }
 }
 
 TEST_F(AboutTest, LabelsFitTheirTextsInsideTheWindow) {

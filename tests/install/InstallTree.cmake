@@ -1,7 +1,7 @@
 # Installs the build into a fresh prefix and starts the installed program the way a desktop
 # would, through bin/, from an unrelated working directory, to see that it finds the
 # language files that lie beside its real executable and no others.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DLANGUAGES=English;... -P InstallTree.cmake
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DLANGUAGES=English;... -P InstallTree.cmake
 
 function(fail)
     message(FATAL_ERROR ${ARGN})
@@ -15,8 +15,9 @@ if(NOT rc EQUAL 0)
 endif()
 
 set(app "${PREFIX}/lib/tesselmo")
-foreach(file "${app}/tesselmo" "${PREFIX}/bin/tesselmo" "${PREFIX}/share/applications/tesselmo.desktop"
-        "${PREFIX}/share/icons/hicolor/48x48/apps/tesselmo.png" "${PREFIX}/share/doc/tesselmo/LICENSE")
+foreach(file "${app}/tesselmo" "${PREFIX}/bin/tesselmo" "${PREFIX}/share/applications/${APP_ID}.desktop"
+        "${PREFIX}/share/doc/tesselmo/LICENSE" "${PREFIX}/share/doc/tesselmo/copyright"
+        "${PREFIX}/share/doc/tesselmo/changelog.gz")
     if(NOT EXISTS "${file}")
         fail("not installed: ${file}")
     endif()
@@ -35,7 +36,7 @@ if(IS_ABSOLUTE "${target}")
 endif()
 
 # The desktop entry starts the program from bin/ and names the installed icon.
-file(STRINGS "${PREFIX}/share/applications/tesselmo.desktop" entry)
+file(STRINGS "${PREFIX}/share/applications/${APP_ID}.desktop" entry)
 set(exec "")
 set(icon "")
 foreach(line IN LISTS entry)

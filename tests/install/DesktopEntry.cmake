@@ -1,0 +1,65 @@
+# The desktop entry of an installed tree: clean for desktop-file-validate and translated
+# for every language the program ships.
+#   cmake -DPREFIX=... -DAPP_ID=... -DLANGUAGES=English,Deutsch,... -P DesktopEntry.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/Common.cmake)
+string(REPLACE "," ";" LANGUAGES "${LANGUAGES}")
+require_program(VALIDATE desktop-file-validate)
+
+set(file "${PREFIX}/share/applications/${APP_ID}.desktop")
+require_file("${file}")
+execute_process(COMMAND "${VALIDATE}" "${file}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
+    fail("desktop-file-validate is not silent about ${file} (${rc}):\n${out}")
+endif()
+
+read_desktop_entry("${file}" entry)
+
+# The locale under which each shipped language's texts stand in the entry.
+set(locale_Deutsch de)
+set(locale_Español es)
+set(locale_Français fr)
+set(locale_Русский ru)
+set(locale_日本語 ja)
+set(locale_简体中文 zh_CN)
+
+set(translated Name GenericName Comment Keywords)
+set(locales)
+foreach(language IN LISTS LANGUAGES)
+    if(language STREQUAL "English")
+        continue()
+    endif()
+    set(locale "${locale_${language}}")
+    if(locale STREQUAL "")
+        fail("the shipped language ${language} has no locale in this check; add it, and its texts to the desktop entry")
+    endif()
+    list(APPEND locales ${locale})
+    foreach(key IN LISTS translated)
+        set(value "${entry_${key}.${locale}}")
+        if(value STREQUAL "")
+            fail("the desktop entry has no ${key}[${locale}] for ${language}")
+        endif()
+        # Only the product's name may read as in English.
+        if(NOT key STREQUAL "Name" AND value STREQUAL "${entry_${key}}")
+            fail("${key}[${locale}] for ${language} is the English text '${value}'")
+        endif()
+    endforeach()
+    if(NOT entry_Keywords.${locale} MATCHES ";$")
+        fail("Keywords[${locale}] does not end with ';'")
+    endif()
+    # The entry names the program as the program's own window does in that language.
+    file(STRINGS "${PREFIX}/lib/tesselmo/${language}.ini" caption REGEX "^FrmMain\\.Caption=" ENCODING UTF-8)
+    string(REGEX REPLACE "^FrmMain\\.Caption=[ \t]*" "" caption "${caption}")
+    string(STRIP "${caption}" caption)
+    if(NOT caption STREQUAL "" AND NOT entry_Name.${locale} STREQUAL caption)
+        fail("Name[${locale}] is '${entry_Name.${locale}}', the window of ${language} calls it '${caption}'")
+    endif()
+endforeach()
+
+# No texts for a language the program does not ship.
+foreach(key IN LISTS entry_KEYS)
+    if(key MATCHES "^([A-Za-z]+)\\[([^]]+)\\]$")
+        if(NOT CMAKE_MATCH_2 IN_LIST locales)
+            fail("the desktop entry has ${key}, for a language the program does not ship")
+        endif()
+    endif()
+endforeach()

@@ -1,0 +1,46 @@
+# The icons of an installed tree: the icon the desktop entry names, in the hicolor theme at
+# every size desktops ask for, each picture of its folder's size, and as a scalable drawing.
+#   cmake -DPREFIX=... -DAPP_ID=... -P Icons.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/Common.cmake)
+
+read_desktop_entry("${PREFIX}/share/applications/${APP_ID}.desktop" entry)
+set(icon "${entry_Icon}")
+if(icon STREQUAL "")
+    fail("the desktop entry names no icon")
+endif()
+
+set(theme "${PREFIX}/share/icons/hicolor")
+foreach(size 16 22 24 32 48 64 128 256)
+    set(file "${theme}/${size}x${size}/apps/${icon}.png")
+    require_file("${file}")
+    # Signature, then the IHDR chunk: width, height, bit depth, colour type.
+    file(READ "${file}" head LIMIT 26 HEX)
+    string(SUBSTRING "${head}" 0 16 signature)
+    string(SUBSTRING "${head}" 32 8 width)
+    string(SUBSTRING "${head}" 40 8 height)
+    string(SUBSTRING "${head}" 48 4 depthAndType)
+    if(NOT signature STREQUAL "89504e470d0a1a0a")
+        fail("${file} is not a PNG picture")
+    endif()
+    math(EXPR width "0x${width}")
+    math(EXPR height "0x${height}")
+    if(NOT width EQUAL size OR NOT height EQUAL size)
+        fail("${file} is ${width} x ${height}, its folder is for ${size} x ${size}")
+    endif()
+    if(NOT depthAndType STREQUAL "0806")
+        fail("${file} is not 8-bit RGBA (bit depth and colour type ${depthAndType})")
+    endif()
+endforeach()
+
+set(svg "${theme}/scalable/apps/${icon}.svg")
+require_file("${svg}")
+require_program(XMLLINT xmllint)
+execute_process(COMMAND "${XMLLINT}" --noout "${svg}" RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+    fail("${svg} is not well-formed XML:\n${err}")
+endif()
+file(READ "${svg}" drawing)
+if(NOT drawing MATCHES "<svg [^>]*xmlns=\"http://www.w3.org/2000/svg\"[^>]*viewBox=\"0 0 ([0-9.]+) ([0-9.]+)\""
+   OR NOT CMAKE_MATCH_1 STREQUAL CMAKE_MATCH_2)
+    fail("${svg} is no square SVG drawing")
+endif()
