@@ -1,12 +1,14 @@
 // Create and Undo of a long list through the main window's real handlers, against the floor:
 // a plain mkdir(2) / rmdir(2) loop over the same paths, measured in the same run. What is
 // left between the two is the program's own cost: reading the list, splitting it into
-// lines, building each path and any system call beyond one per line.
+// lines, building each path and any system call beyond one per line. Also the longest
+// stall of the window's thread while each runs.
 //
 //   bench_folders [lines] [rounds] [disk folder]
 //
 // The disk folder defaults to the folder of this executable; tmpfs is /dev/shm.
 
+#include "StallMeter.h"
 #include "app/MainFrm.h"
 #include "platform/ExePath.h"
 #include "ui/Application.h"
@@ -43,7 +45,7 @@ double Median(std::vector<double> values) {
 }
 
 struct Figures {
-    std::vector<double> create, mkdirLoop, undo, rmdirLoop;
+    std::vector<double> create, mkdirLoop, undo, rmdirLoop, createStall, undoStall;
 };
 
 bool RunAt(const std::filesystem::path& where, const char* label, int lineCount, int rounds) {
@@ -98,14 +100,19 @@ bool RunAt(const std::filesystem::path& where, const char* label, int lineCount,
     };
 
     Figures f;
+    tesselmo::bench::StallMeter meter;
     for (int round = 0; round < rounds && ok; ++round) {
         // Alternate which side goes first, so neither always meets a warmer cache.
         auto handlers = [&] {
+            meter.Start();
             f.create.push_back(Seconds([&] { create->click(); }));
+            f.createStall.push_back(meter.Stop());
             expectStatus("Folders has been created!");
             if (countEntries() != paths.size())
                 ok = false;
+            meter.Start();
             f.undo.push_back(Seconds([&] { undo->click(); }));
+            f.undoStall.push_back(meter.Stop());
             expectStatus("Folders has been Deleted!");
         };
         auto loops = [&] {
@@ -137,6 +144,11 @@ bool RunAt(const std::filesystem::path& where, const char* label, int lineCount,
     const double c = Median(f.create), m = Median(f.mkdirLoop), u = Median(f.undo), r = Median(f.rmdirLoop);
     std::printf("%-6s Create %8.1f ms vs mkdir loop %8.1f ms  ratio %.3f\n", label, c * 1e3, m * 1e3, c / m);
     std::printf("%-6s Undo   %8.1f ms vs rmdir loop %8.1f ms  ratio %.3f\n", label, u * 1e3, r * 1e3, u / r);
+    const auto worst = [](const std::vector<double>& v) {
+        return *std::max_element(v.begin(), v.end()) * 1e3;
+    };
+    std::printf("%-6s longest stall of the window's thread: Create %6.1f ms, Undo %6.1f ms (worst of %d)\n",
+                label, worst(f.createStall), worst(f.undoStall), rounds);
     return true;
 }
 

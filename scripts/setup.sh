@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
+  libtsan2  # the tsan build (ThreadSanitizer)
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev
   xvfb xauth fonts-liberation2 fonts-wqy-microhei

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite: the ordinary
 # build, the same suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# core and its tests built alone without Qt, a short run of every fuzzer, the core's
-# Windows build with its tests under Wine, and then the Debian package, which is built,
-# checked, installed, started and removed again (see scripts/package-test.sh).
+# core and its tests built alone without Qt, the same under ThreadSanitizer, a short run
+# of every fuzzer, the core's Windows build with its tests under Wine, and then the Debian
+# package, which is built, checked, installed, started and removed again (see
+# scripts/package-test.sh).
 #
 #   scripts/test.sh              every leg, in that order
-#   scripts/test.sh windows      only the named legs (release, asan, core, fuzz, windows, package)
+#   scripts/test.sh windows      only the named legs (release, asan, core, tsan, fuzz, windows, package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 legs=("$@")
-if [ ${#legs[@]} -eq 0 ]; then legs=(release asan core fuzz windows package); fi
+if [ ${#legs[@]} -eq 0 ]; then legs=(release asan core tsan fuzz windows package); fi
 
 for preset in "${legs[@]}"; do
   echo "== $preset =="

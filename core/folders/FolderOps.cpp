@@ -289,20 +289,40 @@ LinePlace PlaceOfLine(std::string_view line) {
     return depth == 0 ? LinePlace::Target : LinePlace::Inside;
 }
 
+std::string GroupedCount(std::size_t value, std::string_view groupSeparator) {
+    const std::string digits = std::to_string(value);
+    std::string text;
+    text.reserve(digits.size() + digits.size() / 3 * groupSeparator.size());
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += groupSeparator;
+        text += digits[i];
+    }
+    return text;
+}
+
+std::string ProgressCount(std::size_t done, std::size_t total, std::string_view groupSeparator) {
+    return GroupedCount(done, groupSeparator) + "/" + GroupedCount(total, groupSeparator);
+}
+
 namespace {
 
 // What became of one line.
 enum class LineResult { Done, Failed, Kept };
 
-// Runs one folder operation per line on prefix + line and counts what it reports.
+// Runs one folder operation per line on prefix + line and counts what it reports. The stop
+// request is looked at before each line, never inside one.
 template <typename LineOperation>
 FolderOutcome ForEachLine(std::string_view prefix, std::span<const std::string_view> lines,
+                          const FolderProgress& progress, const std::stop_token& stop,
                           LineOperation operation) {
     FolderOutcome outcome;
     outcome.total = lines.size();
     const std::string prefixText(prefix);
     std::string path;
     for (std::string_view line : lines) {
+        if (stop.stop_requested())
+            break;
         path.assign(prefix);
         path.append(line);
         switch (operation(prefixText, line, path)) {
@@ -315,22 +335,28 @@ FolderOutcome ForEachLine(std::string_view prefix, std::span<const std::string_v
             ++outcome.kept;
             break;
         }
+        ++outcome.done;
+        if (progress)
+            progress(outcome.done);
     }
     return outcome;
 }
 
 } // namespace
 
-FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines) {
-    return ForEachLine(prefix, lines, [](const std::string&, std::string_view line, const std::string& path) {
-        if (PlaceOfLine(line) == LinePlace::Outside || !LineNamesAFolder(line))
-            return LineResult::Failed;
-        return MakeFolder(path) ? LineResult::Done : LineResult::Failed;
-    });
+FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines,
+                            const FolderProgress& progress, std::stop_token stop) {
+    return ForEachLine(prefix, lines, progress, stop,
+                       [](const std::string&, std::string_view line, const std::string& path) {
+                           if (PlaceOfLine(line) == LinePlace::Outside || !LineNamesAFolder(line))
+                               return LineResult::Failed;
+                           return MakeFolder(path) ? LineResult::Done : LineResult::Failed;
+                       });
 }
 
-FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines) {
-    return ForEachLine(prefix, lines,
+FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines,
+                            const FolderProgress& progress, std::stop_token stop) {
+    return ForEachLine(prefix, lines, progress, stop,
                        [](const std::string& prefixText, std::string_view line, const std::string& path) {
                            switch (PlaceOfLine(line)) {
                            case LinePlace::Outside:

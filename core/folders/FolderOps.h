@@ -11,9 +11,15 @@
 //  - Neither goes outside the target: a line that climbs out of it through ".." is refused
 //    and counted as failed, and Remove never takes away the target folder itself.
 // Paths are UTF-8 texts, built by plain concatenation of the target prefix and the line.
+//
+// A run over many lines can be watched and stopped from another thread: it reports after
+// each line how many are done, and it looks at its stop request before each line, so a
+// stop ends it after the line in hand. A line is then either done in full or not touched.
 
 #include <cstddef>
+#include <functional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,12 +67,16 @@ enum class LinePlace {
 };
 LinePlace PlaceOfLine(std::string_view line);
 
-// How a run over a list went: how many lines failed, and how many named folders that
-// Remove kept because they hold something, out of how many lines.
+// How a run over a list went: how many lines failed, how many named folders that Remove
+// kept because they hold something, out of how many lines, and how many were handled
+// before it ended (all of them unless it was stopped).
 struct FolderOutcome {
     std::size_t failed = 0;
     std::size_t total = 0;
     std::size_t kept = 0;
+    std::size_t done = 0;
+
+    bool Stopped() const { return done < total; }
 };
 
 // "failed/total", the figures of a partial failure as the status line shows them.
@@ -75,15 +85,28 @@ std::string FailureCount(const FolderOutcome& outcome);
 // "kept/total", the same for the folders Remove kept.
 std::string KeptCount(const FolderOutcome& outcome);
 
+// A count with its digits grouped in threes from the right by groupSeparator
+// (12345 with "," gives "12,345").
+std::string GroupedCount(std::size_t value, std::string_view groupSeparator);
+
+// "done/total" with grouped digits, the figures of a run in progress or stopped.
+std::string ProgressCount(std::size_t done, std::size_t total, std::string_view groupSeparator);
+
+// Told after each line how many lines are done so far. It runs on the thread of the run,
+// so it must be cheap and safe to call from there.
+using FolderProgress = std::function<void(std::size_t done)>;
+
 // One folder per line, first line to last: prefix followed by the line. A line fails when
 // it climbs out of the target or when no directory is at its path afterwards.
-FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines);
+FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines,
+                            const FolderProgress& progress = {}, std::stop_token stop = {});
 
 // One removal per line, first line to last. A line fails when it climbs out of the target
 // or when its directory could not be removed for a reason other than holding something
 // (counted as kept) or not being there. A line that names the target folder itself leaves
 // it alone and counts as nothing.
-FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines);
+FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines,
+                            const FolderProgress& progress = {}, std::stop_token stop = {});
 
 // The same over the lines of a list's text (see SplitListLines).
 FolderOutcome CreateListedFolders(std::string_view prefix, std::string_view listText);

@@ -34,6 +34,12 @@ struct MessageDef {
     M(DeleteKept, "DeleteKept", "folders were kept because they are not empty!")                             \
     M(LanguageTooLarge, "LanguageTooLarge", "The language file is larger than 16 MiB and was not read!")     \
     M(HomeFailed, "HomeFailed", "The home page could not be opened!")                                        \
+    /* Written after "done/total" and one blank while a long Create or Undo runs. */                         \
+    M(CreateProgress, "CreateProgress", "folders created…")                                                  \
+    M(DeleteProgress, "DeleteProgress", "folders deleted…")                                                  \
+    /* A run stopped by the user: the first text, one blank, "done/total", one blank, the second. */         \
+    M(CancelledAfter, "CancelledAfter", "Cancelled after")                                                   \
+    M(CancelledFolders, "CancelledFolders", "folders")                                                       \
     /* One key, two built-in texts: the interval dialog's and the task list dialog's. */                     \
     M(SaveResultInterval, "SaveResult", "Save successfully!")                                                \
     M(SaveResultTask, "SaveResult", " Save successfully!")                                                   \

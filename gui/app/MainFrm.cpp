@@ -7,6 +7,7 @@
 #include "ui/BusyCursor.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
+#include "ui/InputGate.h"
 #include "ui/LabelFit.h"
 #include "ui/MenuText.h"
 #include "ui/StatusLine.h"
@@ -14,16 +15,36 @@
 #include "ui/WindowStyle.h"
 #include "ui_MainFrm.h"
 
+#include "lang/StatusMessage.h"
+
+#ifdef __linux__
+#include <pthread.h>
+#endif
+
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QThread>
+#include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <exception>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace tesselmo {
 
@@ -73,8 +94,50 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
     ui::RunGuarded([this] { FormCreate(this); });
 }
 
+namespace {
+
+// What the system shows for the window's worker threads (in ps, top or a debugger).
+void NameThisThread(const char* name) {
+#ifdef __linux__
+    pthread_setname_np(pthread_self(), name);
+#else
+    (void)name;
+#endif
+}
+
+} // namespace
+
+void TFrmMain::DisposeOffThread(QTextDocument* document) {
+    // Nothing on this thread uses it any more: the list has let go of it, and without a
+    // thread it takes no events, so it may be deleted from any one.
+    document->setParent(nullptr);
+    document->moveToThread(nullptr);
+    if (disposer_.joinable())
+        disposer_.join();
+    disposer_ = std::jthread([document] {
+        NameThisThread(WorkerThreadName);
+        delete document;
+    });
+}
+
 TFrmMain::~TFrmMain() {
     context_.mainStatus = nullptr;
+    // Never the case from the event loop, which leaves a run only once it has ended; but
+    // a window destroyed mid-run must not leave its worker behind.
+    if (worker_.joinable()) {
+        worker_.request_stop();
+        worker_.join();
+    }
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        closePending_ = true;
+        worker_.request_stop();
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 // Qt has no call that puts the menu bar into its keyboard mode; a tap of Alt does, so F10
@@ -107,8 +170,12 @@ void TFrmMain::WriteStatus(const MessageDef& message, std::string_view separator
     ShowStatus(ui::StatusMessage(context_, CurrentLanguage, separator, message));
 }
 
-void TFrmMain::ShowStatus(const QString& text) {
-    status_->Write(text);
+void TFrmMain::ShowStatus(const QString& text, bool progress) {
+    if (progress)
+        status_->WriteProgress(text);
+    else
+        status_->Write(text);
+    emit StatusShown(text, progress);
 }
 
 void TFrmMain::DescribeControls() {
@@ -133,6 +200,81 @@ void TFrmMain::TranslateToCurrentLanguage() {
     // it is surely a mistake, so the user is told.
     if (context_.lang.FileState(CurrentLanguage) == LanguageFile::State::TooLarge)
         WriteStatus(msg::LanguageTooLarge, " ");
+}
+
+namespace {
+
+// A run that ends sooner shows no progress at all, so short runs do not flicker.
+constexpr std::chrono::milliseconds ProgressDelay{200};
+// Ten updates a second: smooth enough to watch, far too few to cost anything.
+constexpr std::chrono::milliseconds TickInterval{100};
+
+// What the worker hands back: its result, or what it threw.
+template <typename Result> struct WorkerResult {
+    std::optional<Result> value;
+    std::exception_ptr error;
+};
+
+} // namespace
+
+template <typename Work>
+auto TFrmMain::RunOnWorker(Work work, bool cancellable, const std::function<void()>& tick)
+    -> std::optional<std::invoke_result_t<Work&, std::stop_token>> {
+    using Result = std::invoke_result_t<Work&, std::stop_token>;
+    if (busy_)
+        return std::nullopt;
+
+    std::optional<WorkerResult<Result>> handedBack;
+    {
+        ui::BusyCursor busy;
+        ui::InputGate gate(*this, [this, cancellable] {
+            if (cancellable)
+                worker_.request_stop();
+        });
+        QEventLoop loop;
+        // Receives the worker's result on this thread; it outlives the worker.
+        QObject receiver;
+        QTimer ticker;
+        ticker.setInterval(TickInterval);
+        if (tick) {
+            connect(&ticker, &QTimer::timeout, &receiver, tick);
+            ticker.start();
+        }
+        busy_ = true;
+        worker_ = std::jthread([&](std::stop_token stop) {
+            NameThisThread(WorkerThreadName);
+            auto result = std::make_shared<WorkerResult<Result>>();
+            try {
+                result->value.emplace(work(stop));
+            } catch (...) {
+                result->error = std::current_exception();
+            }
+            QMetaObject::invokeMethod(
+                &receiver,
+                [&handedBack, &loop, result] {
+                    handedBack = std::move(*result);
+                    loop.quit();
+                },
+                Qt::QueuedConnection);
+        });
+        loop.exec();
+        // The loop also ends when the application quits; the run is then stopped, and its
+        // result, already on its way, is taken in here.
+        if (!handedBack)
+            worker_.request_stop();
+        worker_.join();
+        QCoreApplication::sendPostedEvents(&receiver, QEvent::MetaCall);
+        worker_ = std::jthread();
+        busy_ = false;
+    }
+    if (closePending_) {
+        closePending_ = false;
+        // After the outcome has been written, whatever it is.
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+    if (handedBack->error)
+        std::rethrow_exception(handedBack->error);
+    return std::move(handedBack->value);
 }
 
 void TFrmMain::FormCreate(QObject*) {
@@ -183,22 +325,121 @@ void TFrmMain::AboutClick(QObject*) {
     aboutWindow_->activateWindow();
 }
 
+namespace {
+
+// A preview as the worker builds it: what BuildNameList decided, and for a list of names
+// the list's whole document, ready to be shown.
+struct PreviewBuild {
+    NameListResult::Kind kind = NameListResult::Kind::Names;
+    MessageDef message;
+    std::string error;
+    std::unique_ptr<QTextDocument> document;
+};
+
+// The settings of the list's own document that a new document must share, so the list
+// looks and behaves as before once it holds the new one.
+struct DocumentLook {
+    explicit DocumentLook(const QTextDocument& document)
+        : font(document.defaultFont()), option(document.defaultTextOption()),
+          margin(document.documentMargin()), designMetrics(document.useDesignMetrics()),
+          undoRedo(document.isUndoRedoEnabled()) {}
+
+    QFont font;
+    QTextOption option;
+    qreal margin;
+    bool designMetrics;
+    bool undoRedo;
+};
+
+// An empty document for the list, made on the calling thread.
+std::unique_ptr<QTextDocument> NewListDocument(const DocumentLook& look) {
+    auto document = std::make_unique<QTextDocument>();
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
+    document->setDefaultFont(look.font);
+    document->setDefaultTextOption(look.option);
+    document->setDocumentMargin(look.margin);
+    document->setUseDesignMetrics(look.designMetrics);
+    document->setUndoRedoEnabled(look.undoRedo);
+    return document;
+}
+
+// Runs on the worker thread: the names, their text and the document that holds it. The
+// document is handed over to target, the window's thread, when it is done.
+PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix, const std::string& count,
+                          const std::string& start, bool padZeros, const DocumentLook& look,
+                          QThread* target) {
+    PreviewBuild build;
+    QString text;
+    {
+        NameListResult names = BuildNameList(prefix, postfix, count, start, padZeros);
+        build.kind = names.kind;
+        build.message = names.message;
+        build.error = std::move(names.error);
+        if (names.kind != NameListResult::Kind::Names)
+            return build;
+        text = Q(names.Text());
+    }
+    std::unique_ptr<QTextDocument> document = NewListDocument(look);
+    // One call with the whole text: appending line by line costs ten times as much.
+    document->setPlainText(text);
+    document->setModified(false);
+    // The list lays out every line afresh when it takes a document, and makes each line's
+    // layout object then if none is there: by far the largest share of that work, done
+    // here instead.
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
+        block.layout();
+    document->moveToThread(target);
+    build.document = std::move(document);
+    return build;
+}
+
+} // namespace
+
 void TFrmMain::btnPreviewClick(QObject*) {
-    const NameListResult result =
-        BuildNameList(S(ui_->edPrefix->text()), S(ui_->edPostfix->text()), S(ui_->edNumber->text()),
-                      S(ui_->edStartingNumber->text()), ui_->cbPadZeros->isChecked());
-    switch (result.kind) {
+    const DocumentLook look(*ui_->memPreview->document());
+    QThread* const windowThread = thread();
+    std::optional<PreviewBuild> build = RunOnWorker(
+        [prefix = S(ui_->edPrefix->text()), postfix = S(ui_->edPostfix->text()),
+         count = S(ui_->edNumber->text()), start = S(ui_->edStartingNumber->text()),
+         padZeros = ui_->cbPadZeros->isChecked(), &look, windowThread](std::stop_token) {
+            return BuildPreview(prefix, postfix, count, start, padZeros, look, windowThread);
+        },
+        false, {});
+    if (!build)
+        return;
+    switch (build->kind) {
     case NameListResult::Kind::Message:
-        WriteStatus(result.message, " ");
+        WriteStatus(build->message, " ");
         return;
     case NameListResult::Kind::ConversionFailure:
-        ui_->memPreview->clear();
-        throw std::runtime_error(result.error);
+        EmptyList();
+        throw std::runtime_error(build->error);
     case NameListResult::Kind::Names:
-        // One call with the whole text: appending line by line costs ten times as much.
-        ui_->memPreview->setPlainText(Q(result.Text()));
+        // The finished document goes in in one step: the list never shows part of it, nor
+        // a mix of two previews.
+        SetListDocument(std::move(build->document));
         return;
     }
+}
+
+void TFrmMain::SetListDocument(std::unique_ptr<QTextDocument> document) {
+    const QPointer<QTextDocument> previous = ui_->memPreview->document();
+    document->setParent(ui_->memPreview);
+    ui_->memPreview->setDocument(document.release());
+    // The view keeps the old scroll position over the new document; a new list starts at
+    // its top.
+    ui_->memPreview->verticalScrollBar()->setValue(0);
+    ui_->memPreview->horizontalScrollBar()->setValue(0);
+    // The list's first document belongs to it and went with the swap; later ones are ours,
+    // and taking a long one apart is left to another thread.
+    if (previous && previous->parent() == ui_->memPreview)
+        DisposeOffThread(previous.data());
+}
+
+void TFrmMain::EmptyList() {
+    // A fresh empty document rather than emptying the one in place, which for a long list
+    // would hold up this thread.
+    SetListDocument(NewListDocument(DocumentLook(*ui_->memPreview->document())));
 }
 
 void TFrmMain::edNumberKeyPress(QObject*, QChar& key) {
@@ -211,7 +452,7 @@ void TFrmMain::edNumberKeyPress(QObject*, QChar& key) {
 }
 
 void TFrmMain::btnClearPreviewClick(QObject*) {
-    ui_->memPreview->clear();
+    EmptyList();
 }
 
 namespace {
@@ -275,33 +516,63 @@ void TFrmMain::btnBrowseClick(QObject*) {
     DescribeControls();
 }
 
-void TFrmMain::RunOnListedFolders(FolderOutcome (*operation)(std::string_view, std::string_view),
-                                  const MessageDef& done, const MessageDef& failed) {
+void TFrmMain::RunOnListedFolders(const ui::FolderOperation& operation, const MessageDef& done,
+                                  const MessageDef& failed, const MessageDef& progress) {
+    if (busy_)
+        return;
     if (!targetPrefix_) {
         WriteStatus(msg::SelectDir, "  ");
         return;
     }
-    FolderOutcome outcome;
-    {
-        ui::BusyCursor busy;
-        outcome = operation(*targetPrefix_, ListText(*ui_->memPreview));
-    }
+    const std::string prefix = *targetPrefix_;
+    const std::string listText = ListText(*ui_->memPreview);
+    // Written by the worker, read here by the ticks; 0 lines until the list is split.
+    std::atomic<std::size_t> linesDone{0};
+    std::atomic<std::size_t> lineCount{0};
+    const auto started = context_.monotonic();
+    const std::string progressText = MessageText(progress);
+
+    const std::optional<FolderOutcome> outcome = RunOnWorker(
+        [&](std::stop_token stop) {
+            const std::vector<std::string_view> lines = SplitListLines(listText);
+            lineCount.store(lines.size());
+            return operation(
+                prefix, lines, [&](std::size_t count) { linesDone.store(count, std::memory_order_relaxed); },
+                stop);
+        },
+        true,
+        [&] {
+            const std::size_t total = lineCount.load();
+            if (total == 0 || context_.monotonic() - started < ProgressDelay)
+                return;
+            const std::string figures =
+                ProgressCount(linesDone.load(std::memory_order_relaxed), total, context_.groupSeparator);
+            ShowStatus(Q(ComposeStatus(context_.clock(), context_.timeSeparator, "  " + figures + " ",
+                                       progressText)),
+                       true);
+        });
+    if (!outcome)
+        return;
+    if (outcome->Stopped())
+        WriteStatus(msg::CancelledFolders,
+                    "  " + MessageText(msg::CancelledAfter) + " " +
+                        ProgressCount(outcome->done, outcome->total, context_.groupSeparator) + " ");
     // Failed lines outrank kept folders: they are what the user has to look into, while a
     // folder kept because it holds something is Undo doing its job.
-    if (outcome.failed > 0)
-        WriteStatus(failed, "  " + FailureCount(outcome) + " ");
-    else if (outcome.kept > 0)
-        WriteStatus(msg::DeleteKept, "  " + KeptCount(outcome) + " ");
+    else if (outcome->failed > 0)
+        WriteStatus(failed, "  " + FailureCount(*outcome) + " ");
+    else if (outcome->kept > 0)
+        WriteStatus(msg::DeleteKept, "  " + KeptCount(*outcome) + " ");
     else
         WriteStatus(done, "  ");
 }
 
 void TFrmMain::btnCreateFoldersClick(QObject*) {
-    RunOnListedFolders(CreateListedFolders, msg::CreateResult, msg::CreateFailed);
+    RunOnListedFolders(context_.createFolders, msg::CreateResult, msg::CreateFailed, msg::CreateProgress);
 }
 
 void TFrmMain::btnUndoClick(QObject*) {
-    RunOnListedFolders(RemoveListedFolders, msg::DeleteResult, msg::DeleteFailed);
+    RunOnListedFolders(context_.removeFolders, msg::DeleteResult, msg::DeleteFailed, msg::DeleteProgress);
 }
 
 bool TFrmMain::FilterTyped(QObject* box, const QString& text) {

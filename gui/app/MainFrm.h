@@ -7,16 +7,25 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <type_traits>
+
+class QTextDocument;
 
 namespace Ui {
 class TFrmMain;
 }
 
 namespace tesselmo {
+
+// The name of the threads the main window runs its long work on.
+inline constexpr const char* WorkerThreadName = "tesselmo-work";
 
 // The main window: every command of the program is given from here. Handlers read the
 // controls, hand the work to the core and write the outcome into the status line.
@@ -50,16 +59,26 @@ public:
     void btnCreateFoldersClick(QObject* sender);
     void btnUndoClick(QObject* sender);
 
+    // True while Create, Undo or a Preview runs on the worker thread.
+    bool Busy() const { return busy_; }
+
+signals:
+    // Every text written into the status line, as it is written; progress tells the
+    // updates of a run in progress from the messages.
+    void StatusShown(const QString& text, bool progress);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Closing while a run is in hand stops it, waits for it and then closes.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The one place that writes the status line, so that each message is also told to
+    // assistive technology; progress tells the steps of a long run from the messages.
+    void ShowStatus(const QString& text, bool progress = false);
     // Time stamp, the separator, and the message's text in the language in force.
     void WriteStatus(const MessageDef& message, std::string_view separator);
-    // Every write of the status line goes through here, so that each message is also told
-    // to assistive technology.
-    void ShowStatus(const QString& text);
     // Accessible names and descriptions that follow the shown texts: call after every
     // change of the language or of the target label.
     void DescribeControls();
@@ -71,9 +90,25 @@ private:
     // was discarded, so the box must not see the text.
     bool FilterTyped(QObject* box, const QString& text);
     // Create and Undo: the refusal without a target folder, the operation over the list's
-    // lines under the busy cursor, and the end message, or the count of failed lines.
-    void RunOnListedFolders(FolderOutcome (*operation)(std::string_view, std::string_view),
-                            const MessageDef& done, const MessageDef& failed);
+    // lines on the worker thread with its progress shown, and the end message: done, the
+    // count of failed lines, or how far it got when it was stopped.
+    void RunOnListedFolders(const ui::FolderOperation& operation, const MessageDef& done,
+                            const MessageDef& failed, const MessageDef& progress);
+    // Puts a document into the list in one step, the list at its top; the one it held
+    // before is deleted off this thread.
+    void SetListDocument(std::unique_ptr<QTextDocument> document);
+    // Empties the list as Clear Preview does: no text, nothing to undo.
+    void EmptyList();
+    // Deletes a document that nothing shows any more on a thread of its own.
+    void DisposeOffThread(QTextDocument* document);
+    // Runs work(stop_token) on the worker thread and returns its result, or rethrows what it
+    // threw. Meanwhile this thread goes on painting and answering, runs tick every 100 ms,
+    // shows the busy cursor and drops all user input; Escape asks the work to stop when it
+    // may be cancelled. The worker has ended when this returns. A call while a run is in
+    // hand does nothing and returns nothing.
+    template <typename Work>
+    auto RunOnWorker(Work work, bool cancellable, const std::function<void()>& tick)
+        -> std::optional<std::invoke_result_t<Work&, std::stop_token>>;
 
     std::unique_ptr<Ui::TFrmMain> ui_;
     std::optional<ui::StatusLine> status_;
@@ -88,6 +123,13 @@ private:
     // and Undo starts; nothing until a Browse is confirmed. It is kept apart from the caption
     // of lblDir, which a language file may change.
     std::optional<std::string> targetPrefix_;
+
+    bool busy_ = false;
+    // A close asked for during a run, carried out when the run has ended.
+    bool closePending_ = false;
+    // Declared last, so that they are joined before anything they may use goes.
+    std::jthread disposer_;
+    std::jthread worker_;
 };
 
 } // namespace tesselmo

@@ -21,6 +21,7 @@ int main(int argc, char* argv[]) {
 
     tesselmo::ui::AppContext context(tesselmo::ExecutableFolder());
     context.timeSeparator = tesselmo::ui::LocaleTimeSeparator();
+    context.groupSeparator = tesselmo::ui::LocaleGroupSeparator();
     context.openExternal = tesselmo::ShellOpen;
     context.settingsFolder = tesselmo::CurrentDirectory;
     // The folder picker speaks the language in force when it opens.

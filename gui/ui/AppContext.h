@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folders/FolderOps.h"
 #include "lang/LangHelper.h"
 #include "lang/Messages.h"
 #include "platform/Clock.h"
@@ -7,9 +8,12 @@
 
 #include <QString>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -27,6 +31,16 @@ using ShellOpener = std::function<bool(const QString& target)>;
 // main window's status line, for windows that have no status line of their own.
 using StatusSink = std::function<void(const MessageDef& message, std::string_view separator)>;
 
+// Create or Undo over the lines of a list: the core's folder operations, or a stand-in.
+// It runs on a worker thread and must keep their contract: progress after each line, the
+// stop request looked at before each line.
+using FolderOperation =
+    std::function<FolderOutcome(std::string_view prefix, std::span<const std::string_view> lines,
+                                const FolderProgress& progress, std::stop_token stop)>;
+
+// A clock that only goes forward, for how long a run has taken so far.
+using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
+
 // What the windows need from outside, passed in so that tests can replace each piece:
 // the program entry wires the real ones.
 struct AppContext {
@@ -35,6 +49,11 @@ struct AppContext {
     LangHelper lang;
     Clock clock = CurrentLocalTime;
     std::string timeSeparator = ":";
+    // What the user's locale puts between groups of three digits in a count.
+    std::string groupSeparator = ",";
+    MonotonicClock monotonic = std::chrono::steady_clock::now;
+    FolderOperation createFolders = CreateFolders;
+    FolderOperation removeFolders = RemoveFolders;
     FolderPicker pickFolder;
     ShellOpener openExternal;
     SettingsFolder settingsFolder = CurrentDirectory;

@@ -6,8 +6,6 @@
 
 namespace tesselmo::ui {
 
-namespace {
-
 bool IsUserInput(QEvent::Type type) {
     switch (type) {
     case QEvent::MouseButtonPress:
@@ -30,6 +28,8 @@ bool IsUserInput(QEvent::Type type) {
         return false;
     }
 }
+
+namespace {
 
 class InputSwallower : public QObject {
 protected:

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 
 namespace tesselmo::ui {
+
+// Clicks, key presses and the like: what a user gives, as against painting and timers.
+bool IsUserInput(QEvent::Type type);
 
 // For a long piece of work on the one thread that also runs the windows: shows the busy
 // cursor over the whole application while it lives. When it ends, however the scope is left

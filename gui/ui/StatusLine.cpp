@@ -95,4 +95,11 @@ void StatusLine::WriteProgress(const QString& text) {
         Announce(text);
 }
 
+std::string LocaleGroupSeparator() {
+    const QLocale locale;
+    if (locale.numberOptions().testFlag(QLocale::OmitGroupSeparator))
+        return {};
+    return locale.groupSeparator().toStdString();
+}
+
 } // namespace tesselmo::ui

@@ -25,6 +25,9 @@ QString StatusMessage(const AppContext& context, std::string_view language, std:
 // The separator the user's locale puts between hours and minutes, or ":" if it gives none.
 std::string LocaleTimeSeparator();
 
+// The separator the user's locale puts between groups of digits (possibly none).
+std::string LocaleGroupSeparator();
+
 // Status lines, and the few labels that must catch the eye, are written in red in every
 // state of their window.
 void PaintRed(QLabel& label);

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace tesselmo {
@@ -590,6 +593,126 @@ TEST_F(FolderOpsTest, UndoCountsTheFoldersItKeptBecauseTheyHoldSomething) {
     ExpectOutcome(outcome, 0, 12);
     EXPECT_EQ(outcome.kept, 6u);
     EXPECT_EQ(CreateFolders(Prefix(), lines).kept, 0u) << "Create keeps nothing";
+}
+
+TEST(ProgressCount, GroupsTheDigitsOfBothFigures) {
+    struct Case {
+        std::size_t done, total;
+        std::string_view separator;
+        std::string_view text;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, ",", "0/0"},
+        {999, 1000, ",", "999/1,000"},
+        {12345, 100000, ",", "12,345/100,000"},
+        {1000000, 1000000, ".", "1.000.000/1.000.000"},
+        {123456, 1234567, "\xE2\x80\xAF",
+         "123\xE2\x80\xAF"
+         "456/1\xE2\x80\xAF"
+         "234\xE2\x80\xAF"
+         "567"},
+        {1234, 5678, "", "1234/5678"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProgressCount(c.done, c.total, c.separator), c.text) << c.done << "/" << c.total;
+}
+
+// Lines named by their number, so that "the first n lines" can be checked on disk.
+class FolderRunTest : public FolderOpsTest {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 400; ++i)
+            names.push_back("line" + std::to_string(i));
+        lines.assign(names.begin(), names.end());
+    }
+    // True when exactly the first n lines have a folder.
+    bool FirstLinesMade(std::size_t n) const {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (IsDir(names[i]) != (i < n))
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<std::string> names;
+    std::vector<std::string_view> lines;
+};
+
+TEST_F(FolderRunTest, ProgressCountsEveryLineAndAStopEndsTheRunAfterTheLineInHand) {
+    std::vector<std::size_t> seen;
+    std::stop_source stop;
+    const FolderOutcome created = CreateFolders(
+        Prefix(), lines,
+        [&](std::size_t done) {
+            seen.push_back(done);
+            if (done == 7)
+                stop.request_stop();
+        },
+        stop.get_token());
+    EXPECT_EQ(seen, (std::vector<std::size_t>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(created.done, 7u);
+    EXPECT_EQ(created.total, lines.size());
+    EXPECT_EQ(created.failed, 0u);
+    EXPECT_TRUE(created.Stopped());
+    EXPECT_TRUE(FirstLinesMade(7));
+
+    // Undo stopped after three lines removes exactly those.
+    std::stop_source undoStop;
+    const FolderOutcome removed = RemoveFolders(
+        Prefix(), lines,
+        [&](std::size_t done) {
+            if (done == 3)
+                undoStop.request_stop();
+        },
+        undoStop.get_token());
+    EXPECT_EQ(removed.done, 3u);
+    EXPECT_TRUE(removed.Stopped());
+    for (std::size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(IsDir(names[i]), i >= 3) << names[i];
+}
+
+TEST_F(FolderRunTest, AStopBeforeTheStartTouchesNothingAndARunToTheEndIsNotStopped) {
+    std::stop_source stop;
+    stop.request_stop();
+    const FolderOutcome none = CreateFolders(Prefix(), lines, {}, stop.get_token());
+    EXPECT_EQ(none.done, 0u);
+    EXPECT_TRUE(none.Stopped());
+    EXPECT_TRUE(FirstLinesMade(0));
+
+    const FolderOutcome all = CreateFolders(Prefix(), lines);
+    EXPECT_EQ(all.done, lines.size());
+    EXPECT_FALSE(all.Stopped());
+    EXPECT_TRUE(FirstLinesMade(lines.size()));
+    EXPECT_FALSE(RemoveFolders(Prefix(), lines).Stopped());
+    EXPECT_TRUE(FirstLinesMade(0));
+    // An empty list is a whole run, not a stopped one.
+    EXPECT_FALSE(CreateFolders(Prefix(), {}).Stopped());
+}
+
+// As the window runs it: the operation on a thread of its own, watched and stopped from
+// another. Whenever the stop lands, the lines done are the first ones, each in full.
+TEST_F(FolderRunTest, ARunOnAnotherThreadStopsCleanlyWhenAsked) {
+    for (bool remove : {false, true}) {
+        if (remove) {
+            ASSERT_FALSE(CreateFolders(Prefix(), lines).Stopped());
+        }
+        std::atomic<std::size_t> progress{0};
+        FolderOutcome outcome;
+        std::jthread worker([&](std::stop_token stop) {
+            const FolderProgress report = [&](std::size_t done) { progress.store(done); };
+            outcome = remove ? RemoveFolders(Prefix(), lines, report, stop)
+                             : CreateFolders(Prefix(), lines, report, stop);
+        });
+        while (progress.load() < 5)
+            std::this_thread::yield();
+        worker.request_stop();
+        worker.join();
+        EXPECT_GE(outcome.done, 5u);
+        EXPECT_EQ(progress.load(), outcome.done);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(IsDir(names[i]), remove ? i >= outcome.done : i < outcome.done) << names[i];
+        RemoveFolders(Prefix(), lines);
+    }
 }
 
 } // namespace

@@ -343,6 +343,17 @@ TEST_F(ShippedLanguagesTest, EveryShippedWordingFitsTheWindows) {
                 QString::fromStdString(context->lang.GetMessageText(language, message.key, message.builtin));
             EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), room) << language << " " << message.key;
         }
+        // So do the messages of a long run, with the largest figures they can show.
+        const auto text = [&](const MessageDef& message) {
+            return context->lang.GetMessageText(language, message.key, message.builtin);
+        };
+        const std::string figures = " 1,000,000/1,000,000 ";
+        for (const std::string& shown :
+             {"23:59:59  " + figures + text(msg::CreateProgress),
+              "23:59:59  " + figures + text(msg::DeleteProgress),
+              "23:59:59  " + text(msg::CancelledAfter) + figures + text(msg::CancelledFolders)})
+            EXPECT_LE(status->fontMetrics().horizontalAdvance(QString::fromStdString(shown)), room)
+                << language << " " << shown;
     }
 }
 

@@ -1,0 +1,428 @@
+// Create, Undo and Preview as long runs on the real main window: progress in the status
+// line, Escape and closing the window, input given meanwhile. A run is made long by a
+// stand-in for the folder operations that stops at a chosen line until the test lets it go
+// on, and the clock that times a run is the test's own, so nothing here depends on how fast
+// the machine is.
+
+#include "GuiFixture.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextDocument>
+
+#include <stdexcept>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace tesselmo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The core's folder operation, held after a given number of lines until released or asked
+// to stop. When it gets there it moves the run's clock one second on and tells the test,
+// on the window's thread.
+class PausingOperation {
+public:
+    PausingOperation(ui::FolderOperation real, std::size_t pauseAfter, std::atomic<int>& clockMs)
+        : real_(std::move(real)), pauseAfter_(pauseAfter), clockMs_(clockMs) {}
+
+    ui::FolderOperation Seam() {
+        return [this](std::string_view prefix, std::span<const std::string_view> lines,
+                      const FolderProgress& progress, std::stop_token stop) {
+            return real_(
+                prefix, lines,
+                [&](std::size_t done) {
+                    progress(done);
+                    if (done == pauseAfter_)
+                        Pause(stop);
+                },
+                stop);
+        };
+    }
+
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        released_cv_.notify_all();
+    }
+
+    // Runs on the window's thread while the run is held.
+    std::function<void()> onPause;
+
+private:
+    void Pause(std::stop_token stop) {
+        clockMs_ += 1000;
+        QMetaObject::invokeMethod(
+            qApp,
+            [this] {
+                if (onPause)
+                    onPause();
+            },
+            Qt::QueuedConnection);
+        std::unique_lock lock(mutex_);
+        released_cv_.wait(lock, stop, [this] { return released_; });
+    }
+
+    ui::FolderOperation real_;
+    std::size_t pauseAfter_;
+    std::atomic<int>& clockMs_;
+    std::mutex mutex_;
+    std::condition_variable_any released_cv_;
+    bool released_ = false;
+};
+
+struct Status {
+    QString text;
+    bool progress;
+};
+
+class LongRunTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        ASSERT_FALSE(target.Path().empty());
+        context->monotonic = [this] {
+            return std::chrono::steady_clock::time_point(std::chrono::milliseconds(clockMs.load()));
+        };
+        context->pickFolder = [this](const QString&) {
+            return std::optional<QString>(QString::fromStdString(target.Path().string()));
+        };
+    }
+
+    void Open() {
+        CreateMain();
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        QObject::connect(main.get(), &TFrmMain::StatusShown, [this](const QString& text, bool progress) {
+            statuses.push_back({text, progress});
+        });
+        Click("btnBrowse");
+    }
+
+    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(*main, button), Qt::LeftButton); }
+    QPlainTextEdit* List() { return Find<QPlainTextEdit>(*main, "memPreview"); }
+
+    // Lines n0, n1, ... as the list holds them.
+    void SetLines(int count) {
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += "n" + QString::number(i) + "\n";
+        List()->setPlainText(text);
+        lineCount = count;
+    }
+    // How many of the lines have a folder; the folders there are always the first ones.
+    int FoldersMade() {
+        int made = 0;
+        while (made < lineCount && fs::is_directory(target.Path() / ("n" + std::to_string(made))))
+            ++made;
+        for (int i = made; i < lineCount; ++i)
+            EXPECT_FALSE(fs::exists(target.Path() / ("n" + std::to_string(i)))) << i;
+        return made;
+    }
+
+    std::vector<QString> ProgressTexts() const {
+        std::vector<QString> texts;
+        for (const Status& status : statuses) {
+            if (status.progress)
+                texts.push_back(status.text);
+        }
+        return texts;
+    }
+
+    PausingOperation& Pausing(ui::FolderOperation& slot, std::size_t pauseAfter) {
+        pausing.push_back(std::make_unique<PausingOperation>(slot, pauseAfter, clockMs));
+        slot = pausing.back()->Seam();
+        return *pausing.back();
+    }
+
+    TempDir target;
+    std::atomic<int> clockMs{0};
+    std::vector<std::unique_ptr<PausingOperation>> pausing;
+    std::vector<Status> statuses;
+    int lineCount = 0;
+};
+
+TEST_F(LongRunTest, ALongRunShowsHowFarItIsAndAShortOneOnlyItsEnd) {
+    PausingOperation& create = Pausing(context->createFolders, 4);
+    PausingOperation& undo = Pausing(context->removeFolders, 7);
+    Open();
+    SetLines(10);
+    Qt::CursorShape cursorWhileHeld = Qt::ArrowCursor;
+    // Let each run go on once its progress has been shown.
+    for (PausingOperation* operation : {&create, &undo}) {
+        operation->onPause = [&, operation] {
+            cursorWhileHeld =
+                QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+            QObject::connect(main.get(), &TFrmMain::StatusShown, [operation](const QString&, bool progress) {
+                if (progress)
+                    operation->Release();
+            });
+        };
+    }
+
+    Click("btnCreateFolders");
+    EXPECT_EQ(cursorWhileHeld, Qt::WaitCursor);
+    ASSERT_FALSE(ProgressTexts().empty());
+    EXPECT_EQ(ProgressTexts().front(), "09:05:07  4/10 folders created…");
+    EXPECT_EQ(StatusText(), "09:05:07   Folders has been created!");
+    EXPECT_FALSE(statuses.back().progress);
+    EXPECT_EQ(FoldersMade(), 10);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    statuses.clear();
+    Click("btnUndo");
+    ASSERT_FALSE(ProgressTexts().empty());
+    EXPECT_EQ(ProgressTexts().front(), "09:05:07  7/10 folders deleted…");
+    EXPECT_EQ(StatusText(), "09:05:07    Folders has been Deleted!");
+    EXPECT_EQ(FoldersMade(), 0);
+
+    // The same lines through the real operations, on a clock that does not move: only the
+    // final message is written.
+    context->createFolders = CreateFolders;
+    context->removeFolders = RemoveFolders;
+    statuses.clear();
+    Click("btnCreateFolders");
+    Click("btnUndo");
+    ASSERT_EQ(statuses.size(), 2u);
+    EXPECT_EQ(statuses[0].text, "09:05:07   Folders has been created!");
+    EXPECT_EQ(statuses[1].text, "09:05:07    Folders has been Deleted!");
+    EXPECT_TRUE(ProgressTexts().empty());
+}
+
+TEST_F(LongRunTest, EscapeStopsTheRunAfterTheLineInHandAndSaysHowFarItGot) {
+    PausingOperation& create = Pausing(context->createFolders, 1234);
+    Open();
+    SetLines(1500);
+    create.onPause = [&] { QTest::keyClick(List(), Qt::Key_Escape); };
+    Click("btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07  Cancelled after 1,234/1,500 folders");
+    EXPECT_EQ(FoldersMade(), 1234);
+    EXPECT_FALSE(main->Busy());
+
+    // Undo is stopped the same way, and the next Create runs to its end as usual.
+    PausingOperation& undo = Pausing(context->removeFolders, 1000);
+    undo.onPause = [&] { QTest::keyClick(main.get(), Qt::Key_Escape); };
+    Click("btnUndo");
+    EXPECT_EQ(StatusText(), "09:05:07  Cancelled after 1,000/1,500 folders");
+    for (int i = 0; i < 1500; ++i)
+        ASSERT_EQ(fs::exists(target.Path() / ("n" + std::to_string(i))), i >= 1000 && i < 1234) << i;
+
+    context->createFolders = CreateFolders;
+    Click("btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07   Folders has been created!");
+    EXPECT_EQ(FoldersMade(), 1500);
+}
+
+TEST_F(LongRunTest, TheCancelMessageComesFromTheLanguageFile) {
+    WriteLanguage("English.ini", "[Messages]\nCancelledAfter=Abgebrochen nach\nCancelledFolders=Ordnern\n"
+                                 "CreateProgress=Ordner angelegt…\n");
+    context->groupSeparator = ".";
+    PausingOperation& create = Pausing(context->createFolders, 1001);
+    Open();
+    SetLines(1002);
+    create.onPause = [&] {
+        QObject::connect(main.get(), &TFrmMain::StatusShown, [&](const QString&, bool progress) {
+            if (progress)
+                QTest::keyClick(main.get(), Qt::Key_Escape);
+        });
+    };
+    Click("btnCreateFolders");
+    ASSERT_FALSE(ProgressTexts().empty());
+    EXPECT_EQ(ProgressTexts().front(), "09:05:07  1.001/1.002 Ordner angelegt…");
+    EXPECT_EQ(StatusText(), "09:05:07  Abgebrochen nach 1.001/1.002 Ordnern");
+}
+
+// Input given during a run is dropped when it arrives and never delivered afterwards:
+// an Undo clicked while Create runs must not remove what Create has just made.
+TEST_F(LongRunTest, InputGivenDuringARunIsDroppedAndNeverReplayed) {
+    PausingOperation& create = Pausing(context->createFolders, 2);
+    Open();
+    SetLines(5);
+    const QString listBefore = List()->toPlainText();
+    auto* undo = Find<QPushButton>(*main, "btnUndo");
+    auto* prefix = Find<QLineEdit>(*main, "edPrefix");
+    auto* padZeros = Find<QCheckBox>(*main, "cbPadZeros");
+    int undoClicks = 0;
+    QObject::connect(undo, &QPushButton::clicked, [&] { ++undoClicks; });
+    create.onPause = [&] {
+        QTest::mouseClick(undo, Qt::LeftButton);
+        QTest::mouseClick(padZeros, Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(*main, "btnPreview"), Qt::LeftButton);
+        prefix->setFocus();
+        QTest::keyClicks(prefix, "typed");
+        QTest::keyClicks(List(), "typed");
+        // Queued clicks, as a busy window system would hand them over later.
+        const QPointF at = QRectF(undo->rect()).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                undo, new QMouseEvent(type, at, undo->mapToGlobal(at), Qt::LeftButton,
+                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                      Qt::NoModifier));
+        create.Release();
+    };
+    Click("btnCreateFolders");
+    QApplication::processEvents();
+
+    EXPECT_EQ(undoClicks, 0);
+    EXPECT_EQ(StatusText(), "09:05:07   Folders has been created!");
+    EXPECT_EQ(FoldersMade(), 5);
+    EXPECT_TRUE(prefix->text().isEmpty());
+    EXPECT_TRUE(padZeros->isChecked());
+    EXPECT_EQ(List()->toPlainText(), listBefore);
+
+    // Once the run is over the same click does arrive.
+    QTest::mouseClick(undo, Qt::LeftButton);
+    EXPECT_EQ(undoClicks, 1);
+    EXPECT_EQ(FoldersMade(), 0);
+}
+
+// How many threads of the window's are running, by the name they carry.
+int WorkerThreads() {
+    int count = 0;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        count += name == WorkerThreadName;
+    }
+    return count;
+}
+
+TEST_F(LongRunTest, ClosingTheWindowMidRunStopsTheRunWaitsForItAndCloses) {
+    PausingOperation& create = Pausing(context->createFolders, 3);
+    Open();
+    SetLines(10);
+    bool closedWhileHeld = true;
+    int workersWhileHeld = 0;
+    create.onPause = [&] {
+        workersWhileHeld = WorkerThreads();
+        main->close();
+        closedWhileHeld = !main->isVisible();
+    };
+    Click("btnCreateFolders");
+    EXPECT_FALSE(closedWhileHeld) << "the window waits for the run";
+    EXPECT_EQ(StatusText(), "09:05:07  Cancelled after 3/10 folders");
+    EXPECT_EQ(FoldersMade(), 3);
+    EXPECT_FALSE(main->Busy());
+    EXPECT_EQ(workersWhileHeld, 1);
+    // A joined thread may still be listed for a moment while the system lets go of it.
+    EXPECT_TRUE(QTest::qWaitFor([] { return WorkerThreads() == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }));
+}
+
+TEST_F(LongRunTest, AnErrorOnTheWorkerReachesTheErrorBox) {
+    context->createFolders = [](std::string_view, std::span<const std::string_view>, const FolderProgress&,
+                                std::stop_token) -> FolderOutcome { throw std::runtime_error("disk gone"); };
+    Open();
+    SetLines(3);
+    Click("btnCreateFolders");
+    EXPECT_EQ(errors, std::vector<QString>{"disk gone."});
+    EXPECT_FALSE(main->Busy());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+class PreviewRunTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        CreateMain();
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    }
+    QPlainTextEdit* List() { return Find<QPlainTextEdit>(*main, "memPreview"); }
+    QLineEdit* Edit(const char* name) { return Find<QLineEdit>(*main, name); }
+    QPushButton* Button(const char* name) { return Find<QPushButton>(*main, name); }
+
+    static QString Names(int count, int width) {
+        QString text;
+        for (int i = 1; i <= count; ++i)
+            text += QString::number(i).rightJustified(width, u'0') + "\n";
+        return text;
+    }
+};
+
+// A Preview clicked while one is being built is dropped, as is any other input, so the
+// list holds the first one whole.
+TEST_F(PreviewRunTest, APreviewClickedDuringAPreviewIsDroppedAndTheListIsOneWholePreview) {
+    Edit("edNumber")->setText("20000");
+    QPushButton* preview = Button("btnPreview");
+    const QPointF at = QRectF(preview->rect()).center();
+    // Queued before the first click, so they are taken while its list is being built.
+    QCoreApplication::postEvent(Edit("edNumber"),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7"));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            preview, new QMouseEvent(type, at, preview->mapToGlobal(at), Qt::LeftButton,
+                                     type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                     Qt::NoModifier));
+    QTest::mouseClick(preview, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(Edit("edNumber")->text(), "20000");
+    EXPECT_EQ(List()->toPlainText(), Names(20000, 5));
+    EXPECT_FALSE(main->Busy());
+}
+
+// The list after a Preview is the same list as before: editable, in its font and wrapping,
+// with the hint, at the top, and with the user's own edits undone and redone.
+TEST_F(PreviewRunTest, TheNewListBehavesAsTheOldOne) {
+    QPlainTextEdit* list = List();
+    const QFont font = list->document()->defaultFont();
+    const QTextOption::WrapMode wrap = list->document()->defaultTextOption().wrapMode();
+    Edit("edNumber")->setText("500");
+    QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    ASSERT_GT(list->verticalScrollBar()->value(), 0);
+
+    Edit("edNumber")->setText("400");
+    QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
+    EXPECT_EQ(list->toPlainText(), Names(400, 3));
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(list->textCursor().position(), 0);
+    EXPECT_FALSE(list->isReadOnly());
+    EXPECT_EQ(list->document()->defaultFont(), font);
+    EXPECT_EQ(list->document()->defaultTextOption().wrapMode(), wrap);
+    EXPECT_EQ(list->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(list->toolTip(), "You can directly enter  folder(s) name here!");
+    EXPECT_FALSE(list->document()->isUndoAvailable()) << "the preview itself is not an edit to undo";
+
+    list->setFocus();
+    QTest::keyClicks(list, "x");
+    EXPECT_TRUE(list->toPlainText().startsWith("x001\n"));
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(list->toPlainText(), Names(400, 3));
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(list->toPlainText().startsWith("x001\n"));
+
+    // A failed conversion still empties the list and shows the error box.
+    Edit("edNumber")->setText("abc");
+    QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
+    EXPECT_TRUE(list->toPlainText().isEmpty());
+    EXPECT_EQ(errors.size(), 1u);
+    // Clear Preview empties a list the worker built, too.
+    Edit("edNumber")->setText("3");
+    QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
+    EXPECT_EQ(list->toPlainText(), "1\n2\n3\n");
+    QTest::mouseClick(Button("btnClearPreview"), Qt::LeftButton);
+    EXPECT_TRUE(list->toPlainText().isEmpty());
+}
+
+} // namespace
+} // namespace tesselmo::testing
