@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev
   xvfb xauth fonts-liberation2 fonts-wqy-microhei
+  dbus dbus-bin at-spi2-core python3-pyatspi  # the accessibility bus and a reader of it
   clang libclang-rt-14-dev
   binutils-mingw-w64-x86-64  # a test compiles the Windows resource script
   g++-mingw-w64-x86-64-posix googletest wine64 wine  # the core's Windows build, tested under Wine

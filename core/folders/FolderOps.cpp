@@ -265,12 +265,39 @@ std::string FailureCount(const FolderOutcome& outcome) {
     return std::to_string(outcome.failed) + "/" + std::to_string(outcome.total);
 }
 
+std::string KeptCount(const FolderOutcome& outcome) {
+    return std::to_string(outcome.kept) + "/" + std::to_string(outcome.total);
+}
+
+LinePlace PlaceOfLine(std::string_view line) {
+    std::size_t depth = 0;
+    std::size_t begin = 0;
+    while (begin <= line.size()) {
+        std::size_t end = begin;
+        while (end < line.size() && !IsSeparator(line[end]))
+            ++end;
+        const std::string_view name = line.substr(begin, end - begin);
+        if (name == "..") {
+            if (depth == 0)
+                return LinePlace::Outside;
+            --depth;
+        } else if (!name.empty() && name != ".") {
+            ++depth;
+        }
+        begin = end + 1;
+    }
+    return depth == 0 ? LinePlace::Target : LinePlace::Inside;
+}
+
 namespace {
 
-// Runs one folder operation per line on prefix + line and counts the lines it failed for.
-template <typename LineFailed>
+// What became of one line.
+enum class LineResult { Done, Failed, Kept };
+
+// Runs one folder operation per line on prefix + line and counts what it reports.
+template <typename LineOperation>
 FolderOutcome ForEachLine(std::string_view prefix, std::span<const std::string_view> lines,
-                          LineFailed lineFailed) {
+                          LineOperation operation) {
     FolderOutcome outcome;
     outcome.total = lines.size();
     const std::string prefixText(prefix);
@@ -278,8 +305,16 @@ FolderOutcome ForEachLine(std::string_view prefix, std::span<const std::string_v
     for (std::string_view line : lines) {
         path.assign(prefix);
         path.append(line);
-        if (lineFailed(prefixText, line, path))
+        switch (operation(prefixText, line, path)) {
+        case LineResult::Done:
+            break;
+        case LineResult::Failed:
             ++outcome.failed;
+            break;
+        case LineResult::Kept:
+            ++outcome.kept;
+            break;
+        }
     }
     return outcome;
 }
@@ -288,16 +323,37 @@ FolderOutcome ForEachLine(std::string_view prefix, std::span<const std::string_v
 
 FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines) {
     return ForEachLine(prefix, lines, [](const std::string&, std::string_view line, const std::string& path) {
-        return !LineNamesAFolder(line) || !MakeFolder(path);
+        if (PlaceOfLine(line) == LinePlace::Outside || !LineNamesAFolder(line))
+            return LineResult::Failed;
+        return MakeFolder(path) ? LineResult::Done : LineResult::Failed;
     });
 }
 
 FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines) {
     return ForEachLine(prefix, lines,
                        [](const std::string& prefixText, std::string_view line, const std::string& path) {
+                           switch (PlaceOfLine(line)) {
+                           case LinePlace::Outside:
+                               return LineResult::Failed;
+                           case LinePlace::Target:
+                               // The target was there before the list; it goes nowhere. A link inside it
+                               // cannot lead back to it while it is empty: the link itself is in it.
+                               return LineResult::Done;
+                           case LinePlace::Inside:
+                               break;
+                           }
                            if (!LineNamesAFolder(line) || ReachedThroughLink(prefixText, line))
-                               return false;
-                           return RemoveFolder(path) == RemoveStatus::Failed;
+                               return LineResult::Done;
+                           switch (RemoveFolder(path)) {
+                           case RemoveStatus::Removed:
+                           case RemoveStatus::NotThere:
+                               return LineResult::Done;
+                           case RemoveStatus::NotEmpty:
+                               return LineResult::Kept;
+                           case RemoveStatus::Failed:
+                               break;
+                           }
+                           return LineResult::Failed;
                        });
 }
 

@@ -8,6 +8,8 @@
 //  - Remove only ever calls the system's "remove an empty directory" on the exact path of
 //    a line. A file, a symbolic link, a directory that holds anything, and every folder
 //    above the named one are never removed, whatever the line says.
+//  - Neither goes outside the target: a line that climbs out of it through ".." is refused
+//    and counted as failed, and Remove never takes away the target folder itself.
 // Paths are UTF-8 texts, built by plain concatenation of the target prefix and the line.
 
 #include <cstddef>
@@ -49,21 +51,38 @@ enum class RemoveStatus {
 // Removes the directory at path when it is empty; never anything else.
 RemoveStatus RemoveFolder(const std::string& path);
 
-// How a run over a list went: how many lines failed, out of how many.
+// Where a line leads from the target, judged by its names alone: "." and empty names stay
+// where they are, ".." goes one folder up, every other name one down. Symbolic links are not
+// looked at: a link that stands inside the target is the user's own and is followed.
+enum class LinePlace {
+    Inside,  // a folder below the target
+    Target,  // the target itself ("", ".", "./", "a/..")
+    Outside, // the path leaves the target at some point ("..", "../x", "a/../../x")
+};
+LinePlace PlaceOfLine(std::string_view line);
+
+// How a run over a list went: how many lines failed, and how many named folders that
+// Remove kept because they hold something, out of how many lines.
 struct FolderOutcome {
     std::size_t failed = 0;
     std::size_t total = 0;
+    std::size_t kept = 0;
 };
 
 // "failed/total", the figures of a partial failure as the status line shows them.
 std::string FailureCount(const FolderOutcome& outcome);
 
+// "kept/total", the same for the folders Remove kept.
+std::string KeptCount(const FolderOutcome& outcome);
+
 // One folder per line, first line to last: prefix followed by the line. A line fails when
-// no directory is at its path afterwards.
+// it climbs out of the target or when no directory is at its path afterwards.
 FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines);
 
-// One removal per line, first line to last. A line fails only when its directory could
-// not be removed for a reason other than holding something or not being there.
+// One removal per line, first line to last. A line fails when it climbs out of the target
+// or when its directory could not be removed for a reason other than holding something
+// (counted as kept) or not being there. A line that names the target folder itself leaves
+// it alone and counts as nothing.
 FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines);
 
 // The same over the lines of a list's text (see SplitListLines).

@@ -1,8 +1,10 @@
 #include "lang/LangHelper.h"
 
 #include "platform/IniFile.h"
+#include "platform/TextEncoding.h"
 #include "platform/Utf8Path.h"
 
+#include <optional>
 #include <system_error>
 
 namespace tesselmo {
@@ -10,6 +12,19 @@ namespace tesselmo {
 namespace {
 
 constexpr std::string_view Extension = ".ini";
+
+// The name as UTF-8, or nothing when it has none: bytes that are no UTF-8 on a POSIX
+// system, a lone surrogate on Windows.
+std::optional<std::string> Utf8Name(const std::filesystem::path& name) {
+    try {
+        std::string text = Utf8FromPath(name);
+        if (!text::IsValidUtf8(text))
+            return std::nullopt;
+        return text;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
 
 bool HasIniExtension(std::string_view name) {
     return name.size() >= Extension.size() &&
@@ -41,29 +56,34 @@ std::vector<std::string> LangHelper::GetLanguageList() const {
     std::vector<std::string> languages;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = Utf8FromPath(it->path().filename());
-        if (!HasIniExtension(name))
+        const std::optional<std::string> name = Utf8Name(it->path().filename());
+        if (!name || !HasIniExtension(*name))
             continue;
-        languages.push_back(name.substr(0, name.rfind('.')));
+        languages.push_back(name->substr(0, name->rfind('.')));
     }
     return languages;
 }
 
+LanguageFile LangHelper::Open(std::string_view language) const {
+    return LanguageFile::Load(LanguageFilePath(language));
+}
+
+LanguageFile::State LangHelper::FileState(std::string_view language) const {
+    return LanguageFile::Probe(LanguageFilePath(language));
+}
+
 std::string LangHelper::GetMessageText(std::string_view language, std::string_view key,
                                        std::string_view builtin) const {
-    std::string value = ini::ReadProfileString(LanguageFilePath(language), "Messages", key, "");
-    if (value.empty())
-        return std::string(builtin);
-    return value;
+    return Open(language).MessageText(key, builtin);
 }
 
 std::string LangHelper::GetTranslation(std::string_view language, std::string_view key) const {
-    return FindTranslation(language, key).value_or(std::string());
+    return Open(language).Translation(key);
 }
 
 std::optional<std::string> LangHelper::FindTranslation(std::string_view language,
                                                        std::string_view key) const {
-    return ini::FindProfileString(LanguageFilePath(language), "Translations", key);
+    return Open(language).FindTranslation(key);
 }
 
 } // namespace tesselmo

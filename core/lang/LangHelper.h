@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/LanguageFile.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,7 +13,9 @@ namespace tesselmo {
 // Lookups in the language files, which lie in one folder (beside the executable in the
 // program; anywhere in tests). A language is a file's name without its extension. Every
 // lookup reads the file anew, so an edited file takes effect at the next lookup; a missing
-// file, section or key is never an error.
+// file, section or key is never an error. Work that makes many lookups at once (translating
+// a window) opens the file once and asks the LanguageFile. A file above
+// MaxLanguageFileBytes is never read: its lookups give the built-in texts.
 class LangHelper {
 public:
     explicit LangHelper(std::filesystem::path folder);
@@ -22,8 +26,16 @@ public:
     std::filesystem::path LanguageFilePath(std::string_view language) const;
 
     // Every entry of the folder named "*.ini" (extension in any case), folders included,
-    // in the order the folder lists them, each name up to its last dot.
+    // in the order the folder lists them, each name up to its last dot. A name that is not
+    // valid UTF-8 cannot be shown as it is, nor found again from what is shown, so it is
+    // left out.
     std::vector<std::string> GetLanguageList() const;
+
+    // The language's file, read once.
+    LanguageFile Open(std::string_view language) const;
+
+    // What opening the language's file would give, from its size alone.
+    LanguageFile::State FileState(std::string_view language) const;
 
     // The value of key in section "Messages", or builtin when the value is missing or empty.
     std::string GetMessageText(std::string_view language, std::string_view key,

@@ -23,12 +23,17 @@ struct MessageDef {
     M(StartingNumber, "StartingNumber", "Starting Enumeration Value is Empty!")                              \
     M(NumberOverflow, "NumberOverflow", "The folder numbers would go past 2147483647!")                      \
     M(TooManyFolders, "TooManyFolders", "At most 1000000 folder names can be previewed at once!")            \
+    M(PreviewTooLarge, "PreviewTooLarge", "The folder names would take more than 64 MiB of text!")           \
     M(SelectDir, "SelectDir", "Please select the save directory!")                                           \
     M(CreateResult, "CreateResult", " Folders has been created!")                                            \
     M(DeleteResult, "DeleteResult", "  Folders has been Deleted!")                                           \
     /* Written after "failed/total" and one blank when some lines of a Create or Undo failed. */             \
     M(CreateFailed, "CreateFailed", "folders could not be created!")                                         \
     M(DeleteFailed, "DeleteFailed", "folders could not be deleted!")                                         \
+    /* Written after "kept/total" and one blank when Undo left folders that hold something. */               \
+    M(DeleteKept, "DeleteKept", "folders were kept because they are not empty!")                             \
+    M(LanguageTooLarge, "LanguageTooLarge", "The language file is larger than 16 MiB and was not read!")     \
+    M(HomeFailed, "HomeFailed", "The home page could not be opened!")                                        \
     /* One key, two built-in texts: the interval dialog's and the task list dialog's. */                     \
     M(SaveResultInterval, "SaveResult", "Save successfully!")                                                \
     M(SaveResultTask, "SaveResult", " Save successfully!")                                                   \
@@ -39,7 +44,9 @@ struct MessageDef {
     M(CleanResult, "CleanResult", "Clean All Task successfully!")                                            \
     /* A settings write that did not reach the file: Save and Add, and Clean All Task. */                    \
     M(SaveFailed, "SaveFailed", "Save failed!")                                                              \
-    M(CleanFailed, "CleanFailed", "Clean All Task failed!")
+    M(CleanFailed, "CleanFailed", "Clean All Task failed!")                                                  \
+    /* Not written to a status line: what the two number boxes tell a screen reader. */                      \
+    M(DigitsOnly, "DigitsOnly", "Digits only (0-9)")
 
 namespace msg {
 

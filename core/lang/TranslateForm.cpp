@@ -40,17 +40,19 @@ std::span<const std::string_view> PropertySuffixes(ComponentKind kind) {
 }
 
 void TranslateForm(TranslatableWindow& window, const LangHelper& lang, std::string_view language) {
+    // Read once for the whole pass: a window makes dozens of lookups.
+    const LanguageFile file = lang.Open(language);
     const std::string windowKey = Key(window.Name(), CaptionSuffix);
     const std::size_t count = window.ComponentCount();
     for (std::size_t i = 0; i < count; ++i) {
         // Looked up again for every component: a window without components keeps its caption.
-        if (const std::optional<std::string> caption = lang.FindTranslation(language, windowKey))
+        if (const std::optional<std::string> caption = file.FindTranslation(windowKey))
             window.SetCaption(*caption);
 
         TranslatableComponent& component = window.Component(i);
         const std::string name = component.Name();
         for (std::string_view suffix : PropertySuffixes(component.Kind())) {
-            const std::optional<std::string> text = lang.FindTranslation(language, Key(name, suffix));
+            const std::optional<std::string> text = file.FindTranslation(Key(name, suffix));
             if (!text)
                 continue;
             if (suffix == CaptionSuffix)

@@ -49,6 +49,19 @@ std::string NumberText(std::int32_t value, bool padZeros, std::size_t padWidth) 
     return text;
 }
 
+std::size_t NumberTextLength(std::int32_t value, bool padZeros, std::size_t padWidth) {
+    std::uint64_t magnitude =
+        static_cast<std::uint64_t>(value < 0 ? -static_cast<std::int64_t>(value) : value);
+    std::size_t digits = 1;
+    while (magnitude >= 10) {
+        magnitude /= 10;
+        ++digits;
+    }
+    if (padZeros && padWidth <= 16 && digits < padWidth)
+        digits = padWidth;
+    return digits + (value < 0 ? 1 : 0);
+}
+
 NameListResult BuildNameList(std::string_view prefix, std::string_view postfix, std::string_view countText,
                              std::string_view startText, bool padZeros) {
     NameListResult result;
@@ -96,6 +109,16 @@ NameListResult BuildNameList(std::string_view prefix, std::string_view postfix, 
 
     const std::string_view head = TrimControlAndBlank(prefix);
     const std::string_view tail = TrimControlAndBlank(postfix);
+    // The whole text is measured before anything is built, so a refusal costs nothing.
+    const std::size_t fixedBytes = head.size() + tail.size() + 1;
+    std::size_t textBytes = 0;
+    for (std::int32_t i = 0; i < *count && textBytes <= MaxPreviewBytes; ++i)
+        textBytes += fixedBytes + NumberTextLength(*start + i, padZeros, padWidth);
+    if (textBytes > MaxPreviewBytes) {
+        result.kind = NameListResult::Kind::Message;
+        result.message = msg::PreviewTooLarge;
+        return result;
+    }
     result.names.reserve(static_cast<std::size_t>(*count));
     for (std::int32_t i = 0; i < *count; ++i) {
         std::string name;

@@ -13,6 +13,11 @@ namespace tesselmo {
 // list grow until memory runs out.
 inline constexpr std::int32_t MaxPreviewNames = 1000000;
 
+// The most bytes of UTF-8 text, line breaks included, that one preview may hold. Long
+// prefixes make a million names far larger than the count alone suggests; such a preview
+// is refused before any name is built.
+inline constexpr std::size_t MaxPreviewBytes = 64u * 1024 * 1024;
+
 // What a preview amounts to. Exactly one of three things happens:
 //  - Message: the status message to write; the list is left as it is;
 //  - ConversionFailure: error holds the conversion message; the list is emptied;
@@ -36,6 +41,9 @@ std::string_view TrimControlAndBlank(std::string_view text);
 // The running number written as a name needs it: zeros go after the sign until there are
 // at least padWidth digits when padding is on and padWidth is 16 or less.
 std::string NumberText(std::int32_t value, bool padZeros, std::size_t padWidth);
+
+// The length of NumberText(value, padZeros, padWidth), without building it.
+std::size_t NumberTextLength(std::int32_t value, bool padZeros, std::size_t padWidth);
 
 // Prefix and postfix are used trimmed; the count and start texts exactly as typed. The
 // pad width is the length of the count text before it is converted.

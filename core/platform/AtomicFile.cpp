@@ -4,10 +4,13 @@
 
 #ifdef _WIN32
 #include <algorithm>
+#include <vector>
 #include <windows.h>
 #else
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -53,31 +56,80 @@ bool WriteAll(HANDLE handle, std::string_view bytes) {
     return true;
 }
 
-bool Replace(const fs::path& target, std::string_view bytes) {
-    // Read-only asks that the file not be changed, and a rename would replace it anyway.
-    const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+// Not crash-safe: for a file whose folder refuses new files.
+bool RewriteInPlace(const fs::path& target, std::string_view bytes) {
+    HANDLE handle = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
         return false;
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(L".");
-    wchar_t temp[MAX_PATH + 1];
-    if (GetTempFileNameW(folder.c_str(), L"cfg", 0, temp) == 0)
-        return false;
-    HANDLE handle =
-        CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        DeleteFileW(temp);
-        return false;
-    }
-    const bool written = WriteAll(handle, bytes) && FlushFileBuffers(handle);
+    const bool ok = WriteAll(handle, bytes) && SetEndOfFile(handle) && FlushFileBuffers(handle);
     CloseHandle(handle);
-    // The old file's attributes (hidden, system, archive, ...) go over to the new one.
-    if (written && attributes != INVALID_FILE_ATTRIBUTES)
-        SetFileAttributesW(temp, attributes);
-    if (!written || !MoveFileExW(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(temp);
+    return ok;
+}
+
+// Opens the temporary file for writing and deleting, shared with nobody, so that a second
+// writer fails instead of writing into it. A leftover that refuses to be overwritten (hidden
+// or read-only) is deleted first.
+HANDLE OpenTemp(const fs::path& temp) {
+    const DWORD access = GENERIC_WRITE | DELETE;
+    HANDLE handle =
+        CreateFileW(temp.c_str(), access, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED &&
+        GetFileAttributesW(temp.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (DeleteFileW(temp.c_str()))
+            handle =
+                CreateFileW(temp.c_str(), access, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        else
+            SetLastError(ERROR_ACCESS_DENIED);
+    }
+    return handle;
+}
+
+// Renames the open file over target while it is still held, so nobody can slip another
+// file in between.
+bool RenameOpenFile(HANDLE handle, const fs::path& target) {
+    const std::wstring name = target.wstring();
+    const std::size_t size = sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(size, 0);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+    std::copy(name.begin(), name.end(), info->FileName);
+    return SetFileInformationByHandle(handle, FileRenameInfo, info, static_cast<DWORD>(size)) != 0;
+}
+
+bool Replace(const fs::path& target, std::string_view bytes) {
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const bool hadOld = attributes != INVALID_FILE_ATTRIBUTES;
+    // A read-only file refuses to be replaced, whoever asks: that is what read-only means.
+    if (hadOld && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return false;
+
+    const fs::path temp = ReplacementTempPath(target);
+    HANDLE handle = OpenTemp(temp);
+    if (handle == INVALID_HANDLE_VALUE) {
+        if (hadOld && GetLastError() == ERROR_ACCESS_DENIED)
+            return RewriteInPlace(target, bytes);
         return false;
     }
-    return true;
+    const bool ok = WriteAll(handle, bytes) && FlushFileBuffers(handle) && RenameOpenFile(handle, target);
+    if (!ok) {
+        FILE_DISPOSITION_INFO dispose{};
+        dispose.DeleteFile = TRUE;
+        SetFileInformationByHandle(handle, FileDispositionInfo, &dispose, sizeof dispose);
+    }
+    CloseHandle(handle);
+    // The old file's attributes (hidden, say) go over to the new one.
+    if (ok && hadOld)
+        SetFileAttributesW(target.c_str(), attributes);
+    return ok;
+}
+
+void RemoveLeftover(const fs::path& target) {
+    // A writer at work holds the file unshared, so deleting it fails then.
+    DeleteFileW(ReplacementTempPath(target).c_str());
 }
 
 #else
@@ -110,19 +162,119 @@ void FlushFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+// Root passes every access(2) check, so the mode's write bits are looked at as well.
+bool MayWrite(const fs::path& target, const struct stat& info) {
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(target.c_str(), W_OK) == 0;
+}
+
+// How long a writer waits for the others' turns to end: a write takes milliseconds, and a
+// writer that hangs must not hang us.
+constexpr auto TurnWait = std::chrono::seconds(2);
+
+bool LockExclusive(int fd, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno == ENOLCK || errno == EINVAL || errno == ENOSYS)
+            return true; // a file system without locks: the name check below still holds
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        ::usleep(2000);
+    }
+}
+
+// Not crash-safe: for a file whose folder refuses new files.
+bool RewriteInPlace(const fs::path& target, std::string_view bytes) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    // Writers of the same file in place take turns, as writers of the temporary file do.
+    bool ok = LockExclusive(fd, std::chrono::steady_clock::now() + TurnWait);
+    ok = ok && WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+         ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    return ok;
+}
+
+// Opens the temporary file, locked and emptied, or -1 with errno set. A leftover of a crash
+// is taken over. Whoever holds the lock owns the name: a file that the name no longer leads
+// to once we hold it (another writer renamed it in the meantime) is let go and the name
+// opened again. Anything but a plain file of one link at the name (a link planted there,
+// say) is removed rather than written through.
+int OpenTemp(const fs::path& temp) {
+    const auto deadline = std::chrono::steady_clock::now() + TurnWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            const int error = errno;
+            struct stat there {};
+            // A leftover we may not open (another user's) is removed if the folder lets us.
+            if ((error == EACCES || error == EPERM || error == ELOOP) && ::lstat(temp.c_str(), &there) == 0 &&
+                ::unlink(temp.c_str()) == 0)
+                continue;
+            errno = error;
+            return -1;
+        }
+        if (!LockExclusive(fd, deadline)) {
+            ::close(fd);
+            errno = EBUSY;
+            return -1;
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        const bool same = ::lstat(temp.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+                          named.st_ino == opened.st_ino;
+        if (same && S_ISREG(opened.st_mode) && opened.st_nlink == 1 && ::ftruncate(fd, 0) == 0)
+            return fd;
+        if (same)
+            ::unlink(temp.c_str());
+        ::close(fd);
+    }
+    errno = EBUSY;
+    return -1;
+}
+
+void RemoveLeftover(const fs::path& target) {
+    const fs::path temp = ReplacementTempPath(target);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        // Not there, or nothing we could write into (a link planted there): a link is
+        // removed, anything else is left for the next write that needs the name.
+        struct stat there {};
+        if (::lstat(temp.c_str(), &there) == 0 && S_ISLNK(there.st_mode))
+            ::unlink(temp.c_str());
+        return;
+    }
+    struct stat opened {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+        ::lstat(temp.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+        ::unlink(temp.c_str());
+    ::close(fd);
+}
+
 bool Replace(const fs::path& target, std::string_view bytes) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     struct stat old {};
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
     // A file the user made read-only is left alone, although the folder would let us
     // put a new one in its place.
-    if (hadOld && ::access(target.c_str(), W_OK) != 0)
+    if (hadOld && !MayWrite(target, old))
         return false;
 
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
+    const fs::path temp = ReplacementTempPath(target);
+    const int fd = OpenTemp(temp);
+    if (fd < 0) {
+        if (hadOld && (errno == EACCES || errno == EPERM))
+            return RewriteInPlace(target, bytes);
         return false;
+    }
     bool ok = ::fchmod(fd, hadOld ? (old.st_mode & 07777) : NewFileMode()) == 0;
     if (ok && hadOld && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
         // Only a privileged process may give the file away; without that the new file
@@ -130,18 +282,32 @@ bool Replace(const fs::path& target, std::string_view bytes) {
         [[maybe_unused]] const int kept = ::fchown(fd, old.st_uid, old.st_gid);
     }
     ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    // Renamed while the lock is held, so the name is never someone else's at that moment.
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
     ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(pattern.c_str(), target.c_str()) != 0) {
-        ::unlink(pattern.c_str());
-        return false;
-    }
-    FlushFolder(folder);
-    return true;
+    if (ok)
+        FlushFolder(folder);
+    return ok;
 }
 
 #endif
 
 } // namespace
+
+fs::path ReplacementTempPath(const fs::path& file) {
+    fs::path name(".");
+    name += file.filename();
+    name += ".tmp";
+    return file.parent_path() / name;
+}
+
+void RemoveReplacementLeftover(const fs::path& file) {
+    fs::path target;
+    if (ResolveTarget(file, target))
+        RemoveLeftover(target);
+}
 
 bool ReplaceFileContents(const fs::path& file, std::string_view bytes) {
     fs::path target;

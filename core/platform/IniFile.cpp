@@ -307,8 +307,10 @@ bool WriteProfileString(const std::filesystem::path& file, std::string_view sect
     const std::string newBytes = text::Encode(*updated, decoded.encoding);
     if (text::Decode(newBytes).utf8 != *updated)
         return false;
-    if (exists && newBytes == bytes)
+    if (exists && newBytes == bytes) {
+        RemoveReplacementLeftover(file);
         return true;
+    }
     return ReplaceFileContents(file, newBytes);
 }
 

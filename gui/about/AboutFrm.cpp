@@ -1,6 +1,7 @@
 #include "about/AboutFrm.h"
 
 #include "BuildSettings.h"
+#include "ui/Accessibility.h"
 #include "ui/ClickFilter.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
@@ -19,6 +20,8 @@ namespace tesselmo {
 
 TFrmAbout::TFrmAbout(ui::AppContext& context, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TFrmAbout>()), context_(context) {
+    // Before the layout sets the title: a reader that listens may ask for the window then.
+    ui::MarkAsDialog(*this);
     ui_->setupUi(this);
     ui::ApplyWindowFont(*this);
     ui::MakeFixedFrame(*this, false);
@@ -70,6 +73,8 @@ void TFrmAbout::FormShow(QObject*) {
     const std::string caption = context_.lang.GetTranslation(language, "FrmMain.Caption");
     if (!caption.empty())
         ui::SetLabelText(*ui_->lblSoftName, ui::Q(caption));
+    // The logo is no anonymous picture to a screen reader: it is the product's.
+    ui::NameAfter(*ui_->imgLogo, *ui_->lblSoftName);
 }
 
 void TFrmAbout::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "folders/FolderOps.h"
 #include "naming/NameList.h"
+#include "ui/Accessibility.h"
 #include "ui/BusyCursor.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
@@ -16,7 +17,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTextDocument>
 
@@ -34,6 +37,7 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
     ui::PaintRed(*ui_->lblMsg);
     // Layout files drop texts made of blanks only; the status line starts with four.
     ui_->lblMsg->setText(QStringLiteral("    "));
+    status_.emplace(*ui_->lblMsg);
     ui::ApplyWindowFont(*this);
     ui::KeepLabelsFitted(*this);
     ui::MakeFixedFrame(*this, true);
@@ -43,6 +47,12 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
     // where a language file may replace it.
     ui_->Home->setStatusTip(QString::fromUtf8(MakerSiteAddress));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // F10 opens the first menu, as on other desktops. It does what a tap of Alt does (the
+    // menu bar takes the keyboard, so Left and Right lead along it and Enter runs About or
+    // Home) and then opens the menu. The captions keep no access keys.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] { OpenMenuByKeyboard(); });
 
     ui_->edNumber->installEventFilter(this);
     ui_->edStartingNumber->installEventFilter(this);
@@ -56,10 +66,33 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
     ui::ConnectGuarded(ui_->btnCreateFolders, &QPushButton::clicked, this, &TFrmMain::btnCreateFoldersClick);
     ui::ConnectGuarded(ui_->btnUndo, &QPushButton::clicked, this, &TFrmMain::btnUndoClick);
 
+    context_.mainStatus = [this](const MessageDef& message, std::string_view separator) {
+        WriteStatus(message, separator);
+    };
+
     ui::RunGuarded([this] { FormCreate(this); });
 }
 
-TFrmMain::~TFrmMain() = default;
+TFrmMain::~TFrmMain() {
+    context_.mainStatus = nullptr;
+}
+
+// Qt has no call that puts the menu bar into its keyboard mode; a tap of Alt does, so F10
+// taps it.
+void TFrmMain::OpenMenuByKeyboard() {
+    QWidget* target = focusWidget() ? focusWidget() : this;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+    if (menuBar()->hasFocus()) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(menuBar(), &down);
+    } else {
+        // A style without Alt navigation: the menu opens all the same.
+        menuBar()->setActiveAction(ui_->Language->menuAction());
+    }
+}
 
 void TFrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -71,7 +104,35 @@ std::string TFrmMain::MessageText(const MessageDef& message) const {
 }
 
 void TFrmMain::WriteStatus(const MessageDef& message, std::string_view separator) {
-    ui::SetLabelText(*ui_->lblMsg, ui::StatusMessage(context_, CurrentLanguage, separator, message));
+    ShowStatus(ui::StatusMessage(context_, CurrentLanguage, separator, message));
+}
+
+void TFrmMain::ShowStatus(const QString& text) {
+    status_->Write(text);
+}
+
+void TFrmMain::DescribeControls() {
+    status_->Refresh();
+    ui::NameAfter(*ui_->edPrefix, *ui_->lblPrefix);
+    ui::NameAfter(*ui_->edPostfix, *ui_->lblPostfix);
+    ui::NameAfter(*ui_->edNumber, *ui_->lblNumber);
+    ui::NameAfter(*ui_->edStartingNumber, *ui_->lblStartingNumber);
+    ui::NameAfter(*ui_->memPreview, ui_->gbPreview->title());
+    // The target label is named by its group; the chosen folder, whole even where the label
+    // has no room for it, is its description, so a reader says both.
+    ui::NameAfter(*ui_->lblDir, ui_->gbCreateFoldersIn->title());
+    ui_->lblDir->setAccessibleDescription(targetPrefix_ ? Q(*targetPrefix_) : ui_->lblDir->text());
+    const QString digitsOnly = Q(MessageText(msg::DigitsOnly));
+    ui_->edNumber->setAccessibleDescription(digitsOnly);
+    ui_->edStartingNumber->setAccessibleDescription(digitsOnly);
+}
+
+void TFrmMain::TranslateToCurrentLanguage() {
+    ui::TranslateWindow(*this, context_.lang, CurrentLanguage);
+    // A file too large to read translates nothing, like a missing one; unlike a missing one
+    // it is surely a mistake, so the user is told.
+    if (context_.lang.FileState(CurrentLanguage) == LanguageFile::State::TooLarge)
+        WriteStatus(msg::LanguageTooLarge, " ");
 }
 
 void TFrmMain::FormCreate(QObject*) {
@@ -80,7 +141,8 @@ void TFrmMain::FormCreate(QObject*) {
 
 void TFrmMain::InitLangSelection() {
     CurrentLanguage = "English";
-    ui::TranslateWindow(*this, context_.lang, CurrentLanguage);
+    TranslateToCurrentLanguage();
+    DescribeControls();
     for (const std::string& name : context_.lang.GetLanguageList()) {
         auto* item = new QAction(this);
         ui::SetMenuCaption(*item, Q(name));
@@ -94,11 +156,12 @@ void TFrmMain::MyClick(QObject* sender) {
     if (!item)
         return;
     CurrentLanguage = S(ui::MenuCaption(*item));
-    ui::TranslateWindow(*this, context_.lang, CurrentLanguage);
+    TranslateToCurrentLanguage();
     // A language's text for the label is for a window where no folder is chosen yet; once
     // one is, the label keeps showing it, so it never says other than where folders go.
     if (targetPrefix_)
         ui::SetLabelText(*ui_->lblDir, Q(*targetPrefix_));
+    DescribeControls();
 }
 
 void TFrmMain::cbKeepOnTopClick(QObject*) {
@@ -140,11 +203,11 @@ void TFrmMain::btnPreviewClick(QObject*) {
 
 void TFrmMain::edNumberKeyPress(QObject*, QChar& key) {
     if (key == QChar(8) || (key >= u'0' && key <= u'9')) {
-        ui::SetLabelText(*ui_->lblMsg, QString());
+        ShowStatus(QString());
         return;
     }
     key = QChar();
-    ui::SetLabelText(*ui_->lblMsg, Q(MessageText(msg::InputDigits)));
+    ShowStatus(Q(MessageText(msg::InputDigits)));
 }
 
 void TFrmMain::btnClearPreviewClick(QObject*) {
@@ -203,10 +266,13 @@ void TFrmMain::btnBrowseClick(QObject*) {
     if (!context_.pickFolder)
         return;
     const std::optional<QString> folder = context_.pickFolder(QStringLiteral("Create Folders In ..."));
+    // The picker is a window of its own; the keyboard comes back here, to Browse.
+    activateWindow();
     if (!folder)
         return;
     targetPrefix_ = FolderPrefix(S(*folder));
     ui::SetLabelText(*ui_->lblDir, Q(*targetPrefix_));
+    DescribeControls();
 }
 
 void TFrmMain::RunOnListedFolders(FolderOutcome (*operation)(std::string_view, std::string_view),
@@ -220,10 +286,14 @@ void TFrmMain::RunOnListedFolders(FolderOutcome (*operation)(std::string_view, s
         ui::BusyCursor busy;
         outcome = operation(*targetPrefix_, ListText(*ui_->memPreview));
     }
-    if (outcome.failed == 0)
-        WriteStatus(done, "  ");
-    else
+    // Failed lines outrank kept folders: they are what the user has to look into, while a
+    // folder kept because it holds something is Undo doing its job.
+    if (outcome.failed > 0)
         WriteStatus(failed, "  " + FailureCount(outcome) + " ");
+    else if (outcome.kept > 0)
+        WriteStatus(msg::DeleteKept, "  " + KeptCount(outcome) + " ");
+    else
+        WriteStatus(done, "  ");
 }
 
 void TFrmMain::btnCreateFoldersClick(QObject*) {

@@ -3,6 +3,7 @@
 #include "folders/FolderOps.h"
 #include "lang/Messages.h"
 #include "ui/AppContext.h"
+#include "ui/StatusLine.h"
 
 #include <QMainWindow>
 
@@ -56,7 +57,16 @@ protected:
 private:
     // Time stamp, the separator, and the message's text in the language in force.
     void WriteStatus(const MessageDef& message, std::string_view separator);
+    // Every write of the status line goes through here, so that each message is also told
+    // to assistive technology.
+    void ShowStatus(const QString& text);
+    // Accessible names and descriptions that follow the shown texts: call after every
+    // change of the language or of the target label.
+    void DescribeControls();
+    void OpenMenuByKeyboard();
     std::string MessageText(const MessageDef& message) const;
+    // Translates the window into CurrentLanguage, and says so when its file is refused.
+    void TranslateToCurrentLanguage();
     // Passes each typed character of a number box through edNumberKeyPress; true when any
     // was discarded, so the box must not see the text.
     bool FilterTyped(QObject* box, const QString& text);
@@ -66,6 +76,7 @@ private:
                             const MessageDef& done, const MessageDef& failed);
 
     std::unique_ptr<Ui::TFrmMain> ui_;
+    std::optional<ui::StatusLine> status_;
     ui::AppContext& context_;
     QWidget* aboutWindow_ = nullptr;
 

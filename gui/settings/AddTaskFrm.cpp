@@ -1,6 +1,7 @@
 #include "settings/AddTaskFrm.h"
 
 #include "settings/SettingsRules.h"
+#include "ui/Accessibility.h"
 #include "ui/ClickFilter.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
@@ -18,6 +19,8 @@ using ui::S;
 
 TFrmAddTask::TFrmAddTask(ui::AppContext& context, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TFrmAddTask>()), context_(context) {
+    // Before the layout sets the title: a reader that listens may ask for the window then.
+    ui::MarkAsDialog(*this);
     ui_->setupUi(this);
     // Layout files drop texts made of blanks only; the status line starts with three.
     ui_->lblMsg->setText(QStringLiteral("   "));
@@ -27,6 +30,8 @@ TFrmAddTask::TFrmAddTask(ui::AppContext& context, QWidget* parent)
     ui::PaintRed(*ui_->lblMsg);
     setFixedSize(374, 225);
     ui_->cbFileType->setCurrentIndex(0);
+    status_.emplace(*ui_->lblMsg);
+    NameControls();
 
     // Only a mouse click opens the folder picker; typing and moving in with the keyboard
     // do not.
@@ -47,10 +52,18 @@ void TFrmAddTask::showEvent(QShowEvent* event) {
 void TFrmAddTask::FormShow(QObject*) {
     DialogLanguage = context_.currentLanguage;
     ui::TranslateWindow(*this, context_.lang, DialogLanguage);
+    NameControls();
+}
+
+void TFrmAddTask::NameControls() {
+    status_->Refresh();
+    ui::NameAfter(*ui_->cbFileType, *ui_->lblFileType);
+    ui::NameAfter(*ui_->edFrom, *ui_->lblFrom);
+    ui::NameAfter(*ui_->edTo, *ui_->lblTo);
 }
 
 void TFrmAddTask::WriteStatus(std::string_view separator, const MessageDef& message) {
-    ui::SetLabelText(*ui_->lblMsg, ui::StatusMessage(context_, DialogLanguage, separator, message));
+    status_->Write(ui::StatusMessage(context_, DialogLanguage, separator, message));
 }
 
 void TFrmAddTask::PickFolderInto(QLineEdit& edit, const QString& title) {

@@ -2,10 +2,12 @@
 
 #include "lang/Messages.h"
 #include "ui/AppContext.h"
+#include "ui/StatusLine.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,9 +40,12 @@ protected:
 private:
     void WriteStatus(std::string_view separator, const MessageDef& message);
     void PickFolderInto(QLineEdit& edit, const QString& title);
+    // The boxes are named after the labels beside them, in the language shown.
+    void NameControls();
 
     std::unique_ptr<Ui::TFrmAddTask> ui_;
     ui::AppContext& context_;
+    std::optional<ui::StatusLine> status_;
 
     // The language the dialog was last shown in; its messages are looked up in it.
     std::string DialogLanguage;

@@ -1,6 +1,7 @@
 #include "settings/IntervalFrm.h"
 
 #include "settings/SettingsRules.h"
+#include "ui/Accessibility.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
 #include "ui/LabelFit.h"
@@ -43,6 +44,8 @@ std::string SelectedText(const QComboBox& list) {
 
 TFrmInterval::TFrmInterval(ui::AppContext& context, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TFrmInterval>()), context_(context) {
+    // Before the layout sets the title: a reader that listens may ask for the window then.
+    ui::MarkAsDialog(*this);
     ui_->setupUi(this);
     // Layout files drop texts made of blanks only; the status line starts with three.
     ui_->lblMsg->setText(QStringLiteral("   "));
@@ -52,6 +55,7 @@ TFrmInterval::TFrmInterval(ui::AppContext& context, QWidget* parent)
     for (QLabel* label : {ui_->Label1, ui_->Label2, ui_->lblMsg})
         ui::PaintRed(*label);
     setFixedSize(223, 116);
+    status_.emplace(*ui_->lblMsg);
 
     ui::ConnectGuarded(ui_->btnSave, &QPushButton::clicked, this, &TFrmInterval::btnSaveClick);
 
@@ -81,12 +85,13 @@ void TFrmInterval::FormCreate(QObject*) {
 void TFrmInterval::FormShow(QObject*) {
     DialogLanguage = context_.currentLanguage;
     ui::TranslateWindow(*this, context_.lang, DialogLanguage);
+    status_->Refresh();
 }
 
 void TFrmInterval::btnSaveClick(QObject*) {
     const MessageDef message = SaveInterval(context_.settingsFolder, SelectedText(*ui_->cbHour),
                                             SelectedText(*ui_->cbMinute), SelectedText(*ui_->cbSecond));
-    ui::SetLabelText(*ui_->lblMsg, ui::StatusMessage(context_, DialogLanguage, "  ", message));
+    status_->Write(ui::StatusMessage(context_, DialogLanguage, "  ", message));
 }
 
 } // namespace tesselmo

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ui/AppContext.h"
+#include "ui/StatusLine.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Ui {
@@ -33,6 +35,7 @@ protected:
 private:
     std::unique_ptr<Ui::TFrmInterval> ui_;
     ui::AppContext& context_;
+    std::optional<ui::StatusLine> status_;
 
     // The language the dialog was last shown in; its messages are looked up in it.
     std::string DialogLanguage;

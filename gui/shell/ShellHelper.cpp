@@ -6,12 +6,11 @@
 
 namespace tesselmo {
 
-void ShellOpen(const QString& target) {
+bool ShellOpen(const QString& target) {
     // A web address is opened as it is; anything else is a local path, relative ones taken
     // from the current directory.
     const QUrl url = QUrl::fromUserInput(target, QDir::currentPath(), QUrl::AssumeLocalFile);
-    if (url.isValid())
-        QDesktopServices::openUrl(url);
+    return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 } // namespace tesselmo

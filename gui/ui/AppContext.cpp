@@ -5,8 +5,9 @@
 namespace tesselmo::ui {
 
 void AppContext::OpenHomePage() const {
-    if (openExternal)
-        openExternal(QString::fromUtf8(HomePageAddress));
+    const bool opened = openExternal && openExternal(QString::fromUtf8(HomePageAddress));
+    if (!opened && mainStatus)
+        mainStatus(msg::HomeFailed, "  ");
 }
 
 } // namespace tesselmo::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lang/LangHelper.h"
+#include "lang/Messages.h"
 #include "platform/Clock.h"
 #include "settings/IniHelper.h"
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tesselmo::ui {
 
@@ -17,8 +19,13 @@ namespace tesselmo::ui {
 // folder's full path, or nothing when the user cancels.
 using FolderPicker = std::function<std::optional<QString>(const QString& title)>;
 
-// Hands a document path or a web address to the desktop's default handler.
-using ShellOpener = std::function<void(const QString& target)>;
+// Hands a document path or a web address to the desktop's default handler; false when the
+// desktop could not open it (no handler for it, say).
+using ShellOpener = std::function<bool(const QString& target)>;
+
+// Writes a status message (the message and the separator after the time stamp) into the
+// main window's status line, for windows that have no status line of their own.
+using StatusSink = std::function<void(const MessageDef& message, std::string_view separator)>;
 
 // What the windows need from outside, passed in so that tests can replace each piece:
 // the program entry wires the real ones.
@@ -36,7 +43,11 @@ struct AppContext {
     // Language menu); the other windows read it when they are shown.
     std::string currentLanguage;
 
-    // Hands the product's home page to openExternal, when there is one.
+    // Set by the main window while it exists.
+    StatusSink mainStatus;
+
+    // Hands the product's home page to openExternal. When it cannot be opened (or there is
+    // no opener), the main window's status line says so; nothing else is shown either way.
     void OpenHomePage() const;
 };
 

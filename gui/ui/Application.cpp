@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 
 #include "BuildSettings.h"
+#include "ui/Accessibility.h"
 #include "ui/ErrorBox.h"
 #include "ui/WindowStyle.h"
 
@@ -23,6 +24,7 @@ Application::Application(int argc, char** argv)
     setWindowIcon(ProgramIcon());
     // Lets the desktop match the windows to the installed desktop entry and its icon.
     setDesktopFileName(QString::fromLatin1(DesktopId));
+    InstallAccessibility();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

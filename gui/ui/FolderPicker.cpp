@@ -1,5 +1,6 @@
 #include "ui/FolderPicker.h"
 
+#include "ui/Accessibility.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/WindowStyle.h"
 
@@ -66,15 +67,22 @@ bool KnownToHaveNoSubfolders(const QString& folder) {
 #endif
 }
 
-// The file-system model offers every folder as expandable, since it cannot know before
-// listing it whether a folder has subfolders. This one leaves the arrow off where that
-// is known already: the folder has been listed and holds no folder, or its link count
-// says it has none.
+// The file-system model with its name column alone. The tree shows no other; a view that
+// only hid them would still offer sizes, types and dates to a screen reader, cell by cell.
+//
+// The file-system model also offers every folder as expandable, since it cannot know
+// before listing it whether a folder has subfolders. This one leaves the arrow off where
+// that is known already: the folder has been listed and holds no folder, or its link
+// count says it has none.
 class FolderModel : public QFileSystemModel {
 public:
     explicit FolderModel(QObject* parent) : QFileSystemModel(parent) {
         connect(this, &QFileSystemModel::directoryLoaded, this,
                 [this](const QString& path) { listed_.insert(QDir::cleanPath(path)); });
+    }
+
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.column() > 0 ? 0 : 1;
     }
 
     bool hasChildren(const QModelIndex& parent) const override {
@@ -125,8 +133,6 @@ FolderDialog::FolderDialog(const QString& text, QWidget* parent)
     model_->setRootPath(QDir::rootPath());
 
     tree_->setModel(model_);
-    for (int column = 1; column < model_->columnCount(); ++column)
-        tree_->hideColumn(column);
     tree_->setHeaderHidden(true);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -143,7 +149,9 @@ FolderDialog::FolderDialog(const QString& text, QWidget* parent)
             tree_->doItemsLayout();
     });
 
-    label_->setBuddy(tree_);
+    // The tree is named by the text above it; a buddy would take an "&" in it as an
+    // access key.
+    NameAfter(*tree_, *label_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label_);

@@ -218,13 +218,14 @@ TEST_F(FolderOpsTest, ABlankLineNamesTheTargetItself) {
     ExpectOutcome(Create({""}), 0, 1);
     EXPECT_EQ(ReadAll(dir / "file.txt"), "x");
 
-    // Undo of "a" then "" removes a, then the target once it is empty.
+    // Undo of "a" then "" removes a and leaves the target, although it is empty by then.
     MakeDir("t");
     const std::string prefix = FolderPrefix(Utf8FromPath(dir / "t"));
     const std::vector<std::string_view> lines = {"a", ""};
     ExpectOutcome(CreateFolders(prefix, lines), 0, 2);
     ExpectOutcome(RemoveFolders(prefix, lines), 0, 2);
-    EXPECT_FALSE(Exists("t"));
+    EXPECT_FALSE(Exists("t/a"));
+    EXPECT_TRUE(IsDir("t"));
 }
 
 TEST_F(FolderOpsTest, ADoubledSeparatorInThePrefixIsUsedAsItIs) {
@@ -358,16 +359,22 @@ TEST_F(FolderOpsTest, UndoCountsOnlyFoldersLeftBehindByAnError) {
     const std::string tooLong(256, 'n');
     const std::string withNul("a\0b", 3);
     MakeDir("a");
+    MakeDir("b");
     MakeDir("full/inside");
 #ifdef _WIN32
-    // Win32 reads "." as the target itself, which holds "full": kept, and no failure.
+    // Win32 reads "b/." as b itself, which is empty: no failure.
     const std::size_t leftByError = 0;
 #else
-    // "." names the target through a name rmdir(2) refuses: a folder there and not removed.
+    // "b/." names b through a name rmdir(2) refuses: a folder there and not removed.
     const std::size_t leftByError = 1;
 #endif
-    ExpectOutcome(Remove({"a", tooLong, withNul, "full", "missing", "."}), leftByError, 6);
+    const FolderOutcome outcome = Remove({"a", tooLong, withNul, "full", "missing", "b/."});
+    ExpectOutcome(outcome, leftByError, 6);
+    EXPECT_EQ(outcome.kept, 1u);
     EXPECT_FALSE(Exists("a"));
+#ifndef _WIN32
+    EXPECT_TRUE(IsDir("b"));
+#endif
     EXPECT_TRUE(IsDir("full/inside"));
 }
 
@@ -473,9 +480,116 @@ TEST_F(FolderOpsTest, WindowsRefusesNamesItWouldRewrite) {
     EXPECT_FALSE(Exists("b"));
 }
 
-TEST(FailureCount, ShowsFailedOverTotal) {
+TEST(FailureCount, ShowsFailedOrKeptOverTotal) {
     EXPECT_EQ(FailureCount({3, 100}), "3/100");
     EXPECT_EQ(FailureCount({0, 0}), "0/0");
+    EXPECT_EQ(KeptCount({3, 100, 7}), "7/100");
+}
+
+TEST(PlaceOfLine, FollowsDotsAndDoubleDotsByNameAlone) {
+    struct Case {
+        std::string_view line;
+        LinePlace place;
+    };
+    const Case cases[] = {
+        {"", LinePlace::Target},
+        {".", LinePlace::Target},
+        {"./", LinePlace::Target},
+        {"a/..", LinePlace::Target},
+        {"a/../", LinePlace::Target},
+        {"./a/./..//.", LinePlace::Target},
+        {"a", LinePlace::Inside},
+        {"a/b/", LinePlace::Inside},
+        {"a/../b", LinePlace::Inside},
+        {"...", LinePlace::Inside},
+        {".. ", LinePlace::Inside}, // a blank makes it a name of its own
+        {"..a", LinePlace::Inside},
+        {"a/b/../../c", LinePlace::Inside},
+        {"/a", LinePlace::Inside}, // joined to the target's own separator, it stays below it
+        {"..", LinePlace::Outside},
+        {"../", LinePlace::Outside},
+        {"../x", LinePlace::Outside},
+        {"a/../../x", LinePlace::Outside},
+        {"../outside/x", LinePlace::Outside},
+        {"./../x", LinePlace::Outside},
+        {"a/b/../../../t/a", LinePlace::Outside}, // back in, but only after leaving
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlaceOfLine(c.line), c.place) << '"' << c.line << '"';
+}
+
+// The target is a folder t in the temporary folder, with neighbours beside it.
+class OutsideTheTargetTest : public FolderOpsTest {
+protected:
+    void SetUp() override { MakeDir("t"); }
+    std::string Target() const { return FolderPrefix(Utf8FromPath(dir / "t")); }
+};
+
+TEST_F(OutsideTheTargetTest, LinesThatClimbOutAreRefusedAndCounted) {
+    MakeDir("outside/x");
+    const std::vector<std::string_view> climbing = {"..", "../new", "a/../../new2", "../outside/x",
+                                                    "../outside/y"};
+    ExpectOutcome(CreateFolders(Target(), climbing), climbing.size(), climbing.size());
+    for (std::string_view name : {"new", "new2", "outside/y", "t/a"})
+        EXPECT_FALSE(Exists(name)) << name;
+
+    ExpectOutcome(RemoveFolders(Target(), climbing), climbing.size(), climbing.size());
+    EXPECT_TRUE(IsDir("outside/x")) << "an empty folder outside the target stays";
+    EXPECT_TRUE(IsDir("t"));
+
+    // A ".." that stays inside is followed.
+    const std::vector<std::string_view> inside = {"a/../b"};
+    ExpectOutcome(CreateFolders(Target(), inside), 0, 1);
+    EXPECT_TRUE(IsDir("t/b"));
+    ExpectOutcome(RemoveFolders(Target(), inside), 0, 1);
+    EXPECT_FALSE(Exists("t/b"));
+}
+
+TEST_F(OutsideTheTargetTest, UndoNeverRemovesTheTargetItself) {
+    // "one" goes first, so the target is empty when the lines that name it come.
+    const std::vector<std::string_view> lines = {"one", "", ".", "./", "one/..", "one/../"};
+    ExpectOutcome(CreateFolders(Target(), lines), 0, lines.size());
+    EXPECT_TRUE(IsDir("t/one"));
+    ExpectOutcome(RemoveFolders(Target(), lines), 0, lines.size());
+    EXPECT_FALSE(Exists("t/one"));
+    EXPECT_TRUE(IsDir("t"));
+    ExpectOutcome(RemoveFolders(Target(), lines), 0, lines.size());
+    EXPECT_TRUE(IsDir("t"));
+
+#ifndef _WIN32
+    // A link inside the target to somewhere else is followed as well.
+    MakeDir("elsewhere/made");
+    fs::create_directory_symlink(dir / "elsewhere", dir / "t/link");
+    const std::vector<std::string_view> throughLink = {"link/made", "link/new"};
+    ExpectOutcome(CreateFolders(Target(), throughLink), 0, 2);
+    EXPECT_TRUE(IsDir("elsewhere/new"));
+    ExpectOutcome(RemoveFolders(Target(), throughLink), 0, 2);
+    EXPECT_FALSE(Exists("elsewhere/made"));
+    EXPECT_FALSE(Exists("elsewhere/new"));
+#endif
+}
+
+TEST_F(FolderOpsTest, UndoCountsTheFoldersItKeptBecauseTheyHoldSomething) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 12; ++i)
+        names.push_back("f" + std::to_string(i));
+    const std::vector<std::string_view> lines(names.begin(), names.end());
+    ExpectOutcome(Create(lines), 0, 12);
+    for (int i : {2, 3, 5, 7, 11})
+        dir.Write("f" + std::to_string(i) + "/kept.txt", "data");
+
+    FolderOutcome outcome = Remove(lines);
+    ExpectOutcome(outcome, 0, 12);
+    EXPECT_EQ(outcome.kept, 5u);
+    EXPECT_EQ(ReadAll(dir / "f7/kept.txt"), "data");
+    EXPECT_FALSE(Exists("f1"));
+
+    // A second Undo keeps the same five; a folder that holds only an empty folder is kept too.
+    MakeDir("f1/inner");
+    outcome = Remove(lines);
+    ExpectOutcome(outcome, 0, 12);
+    EXPECT_EQ(outcome.kept, 6u);
+    EXPECT_EQ(CreateFolders(Prefix(), lines).kept, 0u) << "Create keeps nothing";
 }
 
 } // namespace

@@ -183,6 +183,44 @@ TEST(BuildNameList, RefusesRunsPastTheLargestNumberAndOversizedCounts) {
     EXPECT_EQ(Names(r), (std::vector<std::string>{"2147483645", "2147483646", "2147483647"}));
 }
 
+TEST(BuildNameList, RefusesAPreviewWhoseTextWouldPassTheByteLimit) {
+    // 524288 names of six digits each: 128 bytes a line make exactly the limit.
+    static_assert(MaxPreviewBytes == 524288u * 128);
+    const std::string fits(121, 'p');
+    auto r = BuildNameList(fits, "", "524288", "1", true);
+    ASSERT_EQ(r.kind, NameListResult::Kind::Names);
+    EXPECT_EQ(r.Text().size(), MaxPreviewBytes);
+
+    // One byte more on every line, whether in the prefix or the postfix; blanks that are
+    // trimmed away do not count.
+    for (const auto& [prefix, postfix] :
+         {std::pair<std::string, std::string>{fits + "p", ""}, {fits, "s"}, {fits.substr(1), "\xC3\xA9"}}) {
+        r = BuildNameList(prefix, postfix, "524288", "1", true);
+        EXPECT_EQ(r.kind, NameListResult::Kind::Message);
+        EXPECT_EQ(r.message.key, msg::PreviewTooLarge.key);
+        EXPECT_TRUE(r.names.empty());
+    }
+    EXPECT_EQ(BuildNameList("  " + fits + "\t", " ", "524288", "1", true).kind, NameListResult::Kind::Names);
+
+    // What used to exhaust the memory: a million names behind a long prefix.
+    for (std::size_t length : {1000u, 10000u}) {
+        r = BuildNameList(std::string(length, 'x'), "", "1000000", "1", true);
+        EXPECT_EQ(r.kind, NameListResult::Kind::Message) << length;
+        EXPECT_EQ(r.message.key, msg::PreviewTooLarge.key) << length;
+    }
+    // Negative numbers carry their sign, and padding widens every number.
+    EXPECT_EQ(BuildNameList(fits, "", "524288", "-524288", true).message.key, msg::PreviewTooLarge.key);
+    EXPECT_EQ(BuildNameList(fits, "", "0524288", "1", true).message.key, msg::PreviewTooLarge.key);
+}
+
+TEST(NumberTextLength, IsTheLengthOfTheNumberText) {
+    for (std::int32_t value : {0, 7, 10, -1, -10, 999999, 1000000, INT32_MAX, INT32_MIN})
+        for (std::size_t width : {0u, 1u, 5u, 12u, 16u, 17u})
+            for (bool pad : {false, true})
+                EXPECT_EQ(NumberTextLength(value, pad, width), NumberText(value, pad, width).size())
+                    << value << " " << width << " " << pad;
+}
+
 TEST(BuildNameList, TextEndsEveryNameWithALineBreak) {
     EXPECT_EQ(BuildNameList("a", "", "2", "1", false).Text(), "a1\na2\n");
     EXPECT_EQ(BuildNameList("a", "", "0", "1", false).Text(), "");

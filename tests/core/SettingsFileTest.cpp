@@ -1,6 +1,7 @@
 // The settings file on real folders: each test has a fresh temporary settings folder.
 
 #include "naming/IntConversion.h"
+#include "platform/AtomicFile.h"
 #include "settings/IniHelper.h"
 #include "settings/SettingsRules.h"
 #include "support/TempDir.h"
@@ -13,6 +14,14 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#endif
 
 namespace tesselmo {
 namespace {
@@ -262,6 +271,143 @@ TEST_F(SettingsFileTest, ASymbolicLinkStaysALink) {
     ASSERT_TRUE(WriteConfigString("A", "k", "2"));
     EXPECT_TRUE(fs::is_symlink(Config()));
     EXPECT_EQ(Get(), "[A]\nk=2\n");
+}
+
+#ifndef _WIN32
+ino_t Inode(const fs::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+#endif
+
+// Root passes every permission check but this one: a file without any write bit.
+TEST_F(SettingsFileTest, AFileWithoutWriteBitsIsRefusedWhoeverRuns) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no write bits; AReadOnlyFileIsRefused tests its read-only attribute";
+#else
+    const std::string before = "[A]\nk=1\n";
+    for (const fs::perms mode :
+         {fs::perms::owner_read,
+          fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read | fs::perms::owner_exec,
+          fs::perms::none}) {
+        Put(before);
+        fs::permissions(Config(), mode);
+        EXPECT_FALSE(WriteConfigString("A", "k", "2")) << static_cast<int>(mode);
+        EXPECT_FALSE(WriteConfigString("B", "new", "x")) << static_cast<int>(mode);
+        fs::permissions(Config(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(Get(), before);
+        EXPECT_EQ(Entries(), std::vector<std::string>{"Config.ini"});
+    }
+    // One write bit is enough for whoever it lets write.
+    Put(before);
+    fs::permissions(Config(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(WriteConfigString("A", "k", "2"));
+    EXPECT_EQ(Get(), "[A]\nk=2\n");
+#endif
+}
+
+#ifndef _WIN32
+// Runs body in a child process that may not create files in a folder the test process
+// owns: as root the child gives up its rights for those of nobody, otherwise the folder's
+// own permissions do it. The child's exit status is body's result.
+bool RunUnprivileged(const std::function<bool()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+#endif
+
+TEST_F(SettingsFileTest, AFolderThatRefusesNewFilesGetsItsWritableFileRewrittenInPlace) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder that refuses new files while its file stays writable needs POSIX permissions "
+                    "and another user";
+#else
+    // Everyone may pass through the test folder; the settings folder refuses new files to
+    // everyone but root, and the file in it may be written by anyone.
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    const fs::path locked = folder / "locked";
+    fs::create_directory(locked);
+    std::ofstream(locked / "Config.ini", std::ios::binary) << "; mine\n[Interval]\nHour=01\nMinute=10\n";
+    fs::permissions(locked / "Config.ini", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                               ~fs::perms::others_exec);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const ino_t before = Inode(locked / "Config.ini");
+
+    const SettingsFolder lockedSettings = FixedFolder(locked);
+    EXPECT_TRUE(RunUnprivileged([&] {
+        // A shorter file than before, so what stood at its end must go as well.
+        return tesselmo::WriteConfigString(lockedSettings, "Interval", "Hour", "2") &&
+               tesselmo::WriteConfigString(lockedSettings, "Interval", "Minute", "") &&
+               tesselmo::ReadConfigString(lockedSettings, "Interval", "Hour", "") == "2";
+    }));
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EQ(testing::ReadAll(locked / "Config.ini"), "; mine\n[Interval]\nHour=2\nMinute=\n");
+    EXPECT_EQ(Inode(locked / "Config.ini"), before) << "rewritten in place";
+    EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1);
+
+    // A read-only file in such a folder stays as it is.
+    fs::permissions(locked / "Config.ini", fs::perms::owner_read | fs::perms::others_read);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    EXPECT_FALSE(RunUnprivileged(
+        [&] { return tesselmo::WriteConfigString(lockedSettings, "Interval", "Hour", "3"); }));
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EQ(testing::ReadAll(locked / "Config.ini"), "; mine\n[Interval]\nHour=2\nMinute=\n");
+#endif
+}
+
+TEST_F(SettingsFileTest, AWritableFolderGetsANewFileRenamedOverTheOld) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file systems give no inode numbers to tell a replaced file from a rewritten one";
+#else
+    Put("[A]\nk=1\n");
+    const ino_t before = Inode(Config());
+    ASSERT_TRUE(WriteConfigString("A", "k", "2"));
+    EXPECT_NE(Inode(Config()), before) << "replaced, not rewritten";
+    EXPECT_EQ(Get(), "[A]\nk=2\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Config.ini"});
+#endif
+}
+
+// What a crash leaves (the new content, never renamed), or what someone planted at the
+// temporary file's name: the next write goes through all the same, leaves nothing behind,
+// and never writes through the name into another file.
+TEST_F(SettingsFileTest, ALeftoverTemporaryFileIsTakenOverByTheNextWrite) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "planting links at the temporary name needs link rights that tests do not have on Windows";
+#else
+    const fs::path temp = folder / ".Config.ini.tmp";
+    ASSERT_EQ(ReplacementTempPath(Config()), temp);
+    const std::string victim = "not the settings file";
+    using Plant = std::function<void()>;
+    const std::pair<const char*, Plant> leftovers[] = {
+        {"half-written content", [&] { std::ofstream(temp, std::ios::binary) << "[A]\nk=ha"; }},
+        {"a symbolic link", [&] { fs::create_symlink(folder / "victim", temp); }},
+        {"a hard link", [&] { fs::create_hard_link(folder / "victim", temp); }},
+        {"a dangling link", [&] { fs::create_symlink(folder / "nowhere", temp); }},
+    };
+    for (const auto& [what, plant] : leftovers) {
+        SCOPED_TRACE(what);
+        Put("[A]\nk=1\n");
+        std::ofstream(folder / "victim", std::ios::binary) << victim;
+        plant();
+        ASSERT_TRUE(WriteConfigString("A", "k", "2"));
+        EXPECT_EQ(Get(), "[A]\nk=2\n");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+        EXPECT_EQ(testing::ReadAll(folder / "victim"), victim);
+        EXPECT_FALSE(fs::exists(folder / "nowhere"));
+        fs::remove(folder / "victim");
+    }
+#endif
 }
 
 TEST_F(SettingsFileTest, NothingIsWrittenWithoutWritePermission) {

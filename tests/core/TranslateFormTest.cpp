@@ -66,6 +66,36 @@ struct FakeWindow : TranslatableWindow {
     mutable int countCalls = 0;
 };
 
+// A component that rewrites the language file as soon as it is translated.
+struct RewritingComponent : FakeComponent {
+    RewritingComponent(std::vector<std::string>& log, const LanguageFolder& folder)
+        : FakeComponent(log, "first", ComponentKind::Label, "old", ""), folder(folder) {}
+    void SetCaption(const std::string& value) override {
+        FakeComponent::SetCaption(value);
+        folder.Write("L.ini",
+                     "[Translations]\nW.Caption=Edited\nfirst.Caption=Edited\nsecond.Caption=Edited\n");
+    }
+    const LanguageFolder& folder;
+};
+
+TEST(TranslateForm, OnePassReadsTheFileOnce) {
+    LanguageFolder folder;
+    folder.Write("L.ini", "[Translations]\nW.Caption=Title\nfirst.Caption=One\nsecond.Caption=Two\n");
+    FakeWindow window("W");
+    window.components.push_back(std::make_unique<RewritingComponent>(window.log, folder));
+    window.Add("second", ComponentKind::Label);
+
+    const LangHelper lang(folder.Path());
+    TranslateForm(window, lang, "L");
+    EXPECT_EQ(window.caption, "Title");
+    EXPECT_EQ(window.components[0]->caption, "One");
+    EXPECT_EQ(window.components[1]->caption, "Two") << "the file edited during the pass is not read again";
+
+    // The next pass reads the file as it is now.
+    TranslateForm(window, lang, "L");
+    EXPECT_EQ(window.components[1]->caption, "Edited");
+}
+
 TEST(TranslateForm, EachKindTakesOnlyItsOwnProperties) {
     LanguageFolder folder;
     folder.Write("L.ini", "[Translations]\nc.Caption=new\nc.Hint=new hint\n");

@@ -29,7 +29,10 @@ class AboutTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        context->openExternal = [this](const QString& target) { opened.push_back(target); };
+        context->openExternal = [this](const QString& target) {
+            opened.push_back(target);
+            return openSucceeds;
+        };
     }
 
     void TearDown() override {
@@ -63,6 +66,7 @@ protected:
 
     std::unique_ptr<TFrmAbout> about;
     std::vector<QString> opened;
+    bool openSucceeds = true;
 };
 
 const std::vector<QString> kBuiltIn = {"Version Information", "Tesselmo", "Version: 1.0",
@@ -217,6 +221,29 @@ TEST_F(AboutTest, HomeAndLogoOpenTheSameHomePage) {
     EXPECT_EQ(opened.size(), 2u);
     // Nothing else happens: no status message is written.
     EXPECT_EQ(StatusText(), statusBefore);
+}
+
+TEST_F(AboutTest, HomeAndLogoSayWhenTheHomePageCannotBeOpened) {
+    WriteLanguage("Deutsch.ini", "[Messages]\nHomeFailed=Startseite nicht erreichbar!\n");
+    CreateWindows();
+    openSucceeds = false;
+    Find<QAction>(*main, "Home")->trigger();
+    EXPECT_EQ(StatusText(), "09:05:07  The home page could not be opened!");
+
+    // The About window has no status line of its own: the main window's says it.
+    ChooseLanguage("Deutsch");
+    Find<QLabel>(*main, "lblMsg")->clear();
+    ChooseAbout();
+    QTest::mouseClick(Find<QLabel>(*about, "imgLogo"), Qt::LeftButton, {}, QPoint(180, 45));
+    EXPECT_EQ(StatusText(), "09:05:07  Startseite nicht erreichbar!");
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(opened.size(), 2u);
+
+    // Without any opener at all it is the same failure.
+    context->openExternal = nullptr;
+    Find<QLabel>(*main, "lblMsg")->clear();
+    Find<QAction>(*main, "Home")->trigger();
+    EXPECT_EQ(StatusText(), "09:05:07  Startseite nicht erreichbar!");
 }
 
 TEST_F(AboutTest, HomeItemCarriesTheMakersAddressAsItsHint) {

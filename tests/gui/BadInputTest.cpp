@@ -5,6 +5,7 @@
 
 #include "GuiFixture.h"
 
+#include "lang/LanguageFile.h"
 #include "lang/Messages.h"
 #include "platform/TextEncoding.h"
 #include "settings/AddTaskFrm.h"
@@ -44,8 +45,10 @@ struct LanguageCase {
     QString language;     // as the menu offers it
     std::string bytes;    // the file's content; ignored for a folder
     bool folder = false;
-    QString prefixCaption; // lblPrefix after choosing it
-    QString message;       // the empty-count message after choosing it
+    QString prefixCaption;         // lblPrefix after choosing it
+    QString message;               // the empty-count message after choosing it
+    QString chosenStatus = "    "; // the status line right after choosing it
+    std::uintmax_t sparseSize = 0; // when not 0, the file is made this large without content
 };
 
 TEST_F(BadInputTest, BrokenLanguageFilesLeaveTheTextsAsTheyAre) {
@@ -54,17 +57,25 @@ TEST_F(BadInputTest, BrokenLanguageFilesLeaveTheTextsAsTheyAre) {
     const std::string readable =
         "[Translations]\nlblPrefix.Caption=Vorsilbe:\n[Messages]\nNumberOfFolder=Leer!\n";
 
-    std::string huge = "[Filler]\n";
-    while (huge.size() < 24u * 1024 * 1024)
-        huge += "key" + std::to_string(huge.size()) + "=some filler text that nobody reads\n";
-    huge += readable;
+    // Just within the size limit, with what it translates at its very end; and a little over.
+    std::string big = "[Filler]\n";
+    while (big.size() < MaxLanguageFileBytes - 4096)
+        big += "key" + std::to_string(big.size()) + "=some filler text that nobody reads\n";
+    big.resize(MaxLanguageFileBytes - readable.size() - 1, ';');
+    big += "\n" + readable;
+    ASSERT_EQ(big.size(), MaxLanguageFileBytes);
+    const std::string tooBig = big + "\n";
+    const QString refused = "09:05:07 The language file is larger than 16 MiB and was not read!";
 
     std::vector<LanguageCase> cases = {
         {"empty", "Empty.ini", "Empty", "", false, builtinPrefix, builtinMessage},
         {"binary", "Binary.ini", "Binary", RandomBytes(64 * 1024, 7), false, builtinPrefix, builtinMessage},
         {"only NUL bytes", "Zeros.ini", "Zeros", std::string(4096, '\0'), false, builtinPrefix,
          builtinMessage},
-        {"huge", "Huge.ini", "Huge", huge, false, "Vorsilbe:", "09:05:07 Leer!"},
+        {"as large as allowed", "Big.ini", "Big", big, false, "Vorsilbe:", "09:05:07 Leer!"},
+        {"one byte too large", "Huge.ini", "Huge", tooBig, false, builtinPrefix, builtinMessage, refused},
+        {"larger than memory", "Vast.ini", "Vast", "", false, builtinPrefix, builtinMessage, refused,
+         std::uintmax_t{1} << 40},
         {"truncated UTF-16", "Cut.ini", "Cut", text::Encode(readable, text::Encoding::Utf16LE) + "\x5B",
          false, "Vorsilbe:", "09:05:07 Leer!"},
         {"a folder named like a language file", "Folder.ini", "Folder", "", true, builtinPrefix,
@@ -78,12 +89,15 @@ TEST_F(BadInputTest, BrokenLanguageFilesLeaveTheTextsAsTheyAre) {
             fs::create_directory(ToPath(langDir.path()) / c.fileName);
         else
             WriteLanguage(c.fileName, c.bytes);
+        if (c.sparseSize)
+            fs::resize_file(ToPath(langDir.path()) / c.fileName, c.sparseSize);
 
         CreateMain();
         QAction* item = LanguageItem(c.language);
         ASSERT_NE(item, nullptr);
         item->trigger();
         EXPECT_EQ(main->Language(), c.language.toStdString());
+        EXPECT_EQ(StatusText(), c.chosenStatus);
         EXPECT_EQ(Find<QLabel>(*main, "lblPrefix")->text(), c.prefixCaption);
         EXPECT_EQ(main->windowTitle(), "Tesselmo");
 
@@ -93,12 +107,45 @@ TEST_F(BadInputTest, BrokenLanguageFilesLeaveTheTextsAsTheyAre) {
         EXPECT_TRUE(errors.empty());
 
         // The language folder is only ever read.
-        if (!c.folder) {
+        if (!c.folder && !c.sparseSize) {
             EXPECT_EQ(ReadAll(ToPath(langDir.path()) / PathFromUtf8(c.fileName)), c.bytes);
         }
         main.reset();
         fs::remove_all(ToPath(langDir.path()) / c.fileName);
     }
+}
+
+TEST_F(BadInputTest, AnEnglishFileTooLargeToReadIsReportedAtStart) {
+    WriteLanguage("English.ini", "[Translations]\nlblPrefix.Caption=Never read\n");
+    fs::resize_file(ToPath(langDir.path()) / "English.ini", std::uintmax_t{1} << 40);
+    CreateMain();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(StatusText(), "09:05:07 The language file is larger than 16 MiB and was not read!");
+    EXPECT_EQ(Find<QLabel>(*main, "lblPrefix")->text(), "Prefix:");
+    Find<QLineEdit>(*main, "edNumber")->clear();
+    Click(*main, "btnPreview");
+    EXPECT_EQ(StatusText(), "09:05:07 Number of Folder To Create is Empty!");
+}
+
+// A name that is no UTF-8 could be shown only with replacement characters, from which the
+// file cannot be found again: such a file is not offered, and every item that is offered
+// switches the language.
+TEST_F(BadInputTest, LanguageFilesWhoseNamesAreNoUtf8AreNotOffered) {
+    const std::string readable = "[Translations]\nlblPrefix.Caption=Vorsilbe:\n";
+    const fs::path folder = ToPath(langDir.path());
+    const std::vector<std::string> names = {"Bad\xFF.ini", "\xC3(.ini", "\xED\xA0\x80.ini",
+                                            "Good\xC3\xA9.ini"};
+    for (const std::string& name : names)
+        std::ofstream(folder / fs::path(name), std::ios::binary) << readable;
+    CreateMain();
+    const QList<QAction*> items = Find<QMenu>(*main, "Language")->actions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(ui::MenuCaption(*items[0]), QString::fromUtf8("Good\xC3\xA9"));
+    items[0]->trigger();
+    EXPECT_EQ(Find<QLabel>(*main, "lblPrefix")->text(), "Vorsilbe:");
+    // Qt cannot name these files to remove them with the folder.
+    for (const std::string& name : names)
+        fs::remove(folder / fs::path(name));
 }
 
 class BadSettingsTest : public InWorkDirTest {};
@@ -128,6 +175,31 @@ TEST_F(BadSettingsTest, ASettingsFileThatIsAFolderIsReportedAndLeftAlone) {
     EXPECT_TRUE(fs::is_directory(Config() / "inside"));
     EXPECT_EQ(std::distance(fs::directory_iterator(Config()), fs::directory_iterator()), 1);
     EXPECT_EQ(std::distance(fs::directory_iterator(ToPath(workDir.path())), fs::directory_iterator()), 1);
+}
+
+// Whoever runs the program, root included: a file without any write bit is not changed.
+TEST_F(BadSettingsTest, AReadOnlySettingsFileIsReportedAndLeftAsItIs) {
+    const std::string before = "[Interval]\nHour=01\nMinute=20\nSecond=30\n";
+    std::ofstream(Config(), std::ios::binary) << before;
+    fs::permissions(Config(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    CreateMain();
+    TFrmInterval interval(*context);
+    EXPECT_EQ(Find<QComboBox>(interval, "cbMinute")->currentText(), "20");
+    interval.show();
+    Find<QComboBox>(interval, "cbHour")->setCurrentIndex(5);
+    Click(interval, "btnSave");
+    EXPECT_EQ(Find<QLabel>(interval, "lblMsg")->text(), "09:05:07  Save failed!");
+
+    TFrmAddTask task(*context);
+    task.show();
+    Find<QLineEdit>(task, "edFrom")->setText("/a");
+    Find<QLineEdit>(task, "edTo")->setText("/b");
+    Click(task, "btnAddTask");
+    EXPECT_EQ(Find<QLabel>(task, "lblMsg")->text(), "09:05:07 Save failed!");
+
+    EXPECT_EQ(ReadAll(Config()), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(ToPath(workDir.path())), fs::directory_iterator()), 1);
+    fs::permissions(Config(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(BadSettingsTest, ABinarySettingsFileKeepsItsBytesAroundWhatIsWritten) {
@@ -173,6 +245,115 @@ TEST_F(BadSettingsTest, TenThousandSectionsAreReadAndKeptAsTheyAre) {
     const std::string after = ReadAll(Config());
     EXPECT_EQ(after.substr(0, content.size()), content);
     EXPECT_EQ(after.substr(content.size()), "[Task1]\nFileType=*.*\nFrom=/a\nTo=/b\n");
+}
+
+TEST_F(BadInputTest, APreviewTooLargeForItsLimitLeavesTheListAsItIs) {
+    struct Case {
+        const char* what;
+        QString prefix;
+        QString count;
+    };
+    const Case cases[] = {
+        {"a million names behind 10,000 characters", QString(10000, u'x'), "1000000"},
+        {"a million names behind 1,000 characters", QString(1000, u'x'), "1000000"},
+        {"half a million names behind 200 characters", QString(200, u'x'), "500000"},
+    };
+    CreateMain();
+    auto* list = Find<QPlainTextEdit>(*main, "memPreview");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->setPlainText("typed\nby hand");
+        Find<QLineEdit>(*main, "edPrefix")->setText(c.prefix);
+        Find<QLineEdit>(*main, "edNumber")->setText(c.count);
+        Click(*main, "btnPreview");
+        EXPECT_EQ(StatusText(), "09:05:07 The folder names would take more than 64 MiB of text!");
+        EXPECT_EQ(list->toPlainText(), "typed\nby hand");
+        EXPECT_TRUE(errors.empty());
+    }
+}
+
+// The list names folders outside the target, the target itself, or folders that hold
+// something: Create and Undo stay inside the target, never remove it, and say what they
+// did not do. The target is "target" in a temporary folder that has neighbours beside it.
+TEST_F(BadInputTest, ListsThatReachOutOfTheTargetOrHoldFilesAreReportedAndTouchNothingElse) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before; // folders, or files ("name=content"), below the root
+        QString list;
+        const char* command;
+        QString status;
+        std::vector<std::string> after; // everything below the root afterwards
+    };
+    const std::vector<Case> cases = {
+        {"Create of lines climbing out",
+         {"target/", "outside/"},
+         "..\n../x\na/../../x\n../outside/x\n../target/y\nok\n",
+         "btnCreateFolders",
+         "09:05:07  5/6 folders could not be created!",
+         {"outside", "target", "target/ok"}},
+        {"Undo of lines climbing out",
+         {"target/", "outside/x/", "x/"},
+         "../outside/x\n..\n../x\n",
+         "btnUndo",
+         "09:05:07  3/3 folders could not be deleted!",
+         {"outside", "outside/x", "target", "x"}},
+        {"Undo of lines naming the target, once it is empty",
+         {"target/one/"},
+         "one\n\n.\n./\none/..\n",
+         "btnUndo",
+         "09:05:07    Folders has been Deleted!",
+         {"target"}},
+        {"Undo keeps 5 of 12 folders that hold files",
+         {"target/f1/", "target/f2/a=1", "target/f3/", "target/f4/a=1", "target/f5/", "target/f6/a=1",
+          "target/f7/", "target/f8/a=1", "target/f9/", "target/f10/a=1", "target/f11/", "target/f12/"},
+         "f1\nf2\nf3\nf4\nf5\nf6\nf7\nf8\nf9\nf10\nf11\nf12\n",
+         "btnUndo",
+         "09:05:07  5/12 folders were kept because they are not empty!",
+         {"target", "target/f10", "target/f10/a", "target/f2", "target/f2/a", "target/f4", "target/f4/a",
+          "target/f6", "target/f6/a", "target/f8", "target/f8/a"}},
+        {"Undo keeps every folder",
+         {"target/a/x/", "target/b/y=1"},
+         "a\nb\n",
+         "btnUndo",
+         "09:05:07  2/2 folders were kept because they are not empty!",
+         {"target", "target/a", "target/a/x", "target/b", "target/b/y"}},
+        {"failed lines outrank kept folders",
+         {"target/a/x/", "outside/"},
+         "a\n../outside\n",
+         "btnUndo",
+         "09:05:07  1/2 folders could not be deleted!",
+         {"outside", "target", "target/a", "target/a/x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir rootDir;
+        const fs::path root = ToPath(rootDir.path());
+        for (const std::string& entry : c.before) {
+            const std::size_t equals = entry.find('=');
+            if (equals == std::string::npos) {
+                fs::create_directories(root / entry);
+            } else {
+                fs::create_directories((root / entry.substr(0, equals)).parent_path());
+                std::ofstream(root / entry.substr(0, equals)) << entry.substr(equals + 1);
+            }
+        }
+        fs::create_directories(root / "target");
+        const QString target = QString::fromStdString((root / "target").string());
+        context->pickFolder = [&](const QString&) { return std::optional<QString>(target); };
+        CreateMain();
+        Click(*main, "btnBrowse");
+        Find<QPlainTextEdit>(*main, "memPreview")->setPlainText(c.list);
+        Click(*main, c.command);
+        EXPECT_EQ(StatusText(), c.status);
+        EXPECT_EQ(Find<QLabel>(*main, "lblDir")->text(), target + "/");
+
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            entries.push_back(fs::relative(entry.path(), root).string());
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, c.after);
+        main.reset();
+    }
 }
 
 TEST_F(BadInputTest, AHundredThousandRefusedNamesAreCountedAndNothingElseIsTouched) {

@@ -151,19 +151,20 @@ TEST_F(FolderCommandsTest, FailedLinesAreCountedInTheStatusLine) {
     EXPECT_EQ(StatusText(), "09:05:07  1/2 folders could not be created!");
     EXPECT_EQ(ReadAll(target / "file"), "bytes");
 
-    // A file, and a folder that holds something, are left by design, not failures.
+    // A file is left by design, not a failure; a folder that holds something is kept, and
+    // the status line says how many were.
     fs::create_directory(target / "full");
     target.Write("full/x", "x");
     SetList("ok\nfile\nfull\n");
     Click("btnUndo");
-    EXPECT_EQ(StatusText(), "09:05:07    Folders has been Deleted!");
+    EXPECT_EQ(StatusText(), "09:05:07  1/3 folders were kept because they are not empty!");
     EXPECT_EQ(ReadAll(target / "full/x"), "x");
 
-    // A name no folder can have leaves nothing behind; "." names the target through a name
-    // the system refuses to remove, which is an error.
-    SetList(QString(256, u'n') + "\n.\n");
+    // A name no folder can have leaves nothing behind; "full/." names a folder through a
+    // name the system refuses to remove, which is an error, and outranks the kept folder.
+    SetList(QString(256, u'n') + "\nfull/.\nfull\n");
     Click("btnUndo");
-    EXPECT_EQ(StatusText(), "09:05:07  1/2 folders could not be deleted!");
+    EXPECT_EQ(StatusText(), "09:05:07  1/3 folders could not be deleted!");
 }
 
 TEST_F(FolderCommandsTest, MessagesComeFromTheLanguageFile) {

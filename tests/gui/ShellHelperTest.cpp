@@ -52,14 +52,14 @@ TEST_F(ShellHelperTest, HandsWebAddressesAndPathsToTheDesktop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target.toStdString());
         recorder.urls.clear();
-        ShellOpen(c.target);
+        EXPECT_TRUE(ShellOpen(c.target));
         ASSERT_EQ(recorder.urls.size(), 1u);
         EXPECT_EQ(recorder.urls[0], c.expected);
     }
 }
 
-TEST_F(ShellHelperTest, AnEmptyTargetOpensNothingAndReportsNothing) {
-    ShellOpen(QString());
+TEST_F(ShellHelperTest, AnEmptyTargetOpensNothingAndSaysSo) {
+    EXPECT_FALSE(ShellOpen(QString()));
     EXPECT_TRUE(recorder.urls.empty());
 }
 

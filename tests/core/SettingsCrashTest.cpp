@@ -1,0 +1,181 @@
+// The settings file while its writer is killed: a real child process writes, and is killed
+// with SIGKILL either right before its rename or at any moment of a run of writes. Whatever
+// the moment, the file holds the whole old or the whole new content, at most one temporary
+// file is left beside it, and the next write leaves none.
+
+#ifndef _WIN32
+
+#include "settings/IniHelper.h"
+#include "support/RenameFault.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tesselmo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsCrashTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(temp.Path().empty()); }
+
+    // The settings file of this test's folder.
+    std::string ReadConfigString(std::string_view section, std::string_view key,
+                                 std::string_view defaultValue) const {
+        return tesselmo::ReadConfigString(settings, section, key, defaultValue);
+    }
+    bool WriteConfigString(std::string_view section, std::string_view key, std::string_view value) const {
+        return tesselmo::WriteConfigString(settings, section, key, value);
+    }
+
+    std::vector<std::string> Others() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(temp.Path()))
+            if (entry.path().filename() != "Config.ini")
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    static void Kill(pid_t child) {
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+
+    testing::TempDir temp;
+    SettingsFolder settings = FixedFolder(temp.Path());
+};
+
+TEST_F(SettingsCrashTest, AWriterKilledBeforeItsRenameLeavesAtMostOneTemporaryFile) {
+    const std::string before = "[Interval]\nHour=01\n";
+    temp.Write("Config.ini", before);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            testing::StopBeforeNextRename(pipeFds[1]);
+            WriteConfigString("Interval", "Hour", std::to_string(10 + round));
+            ::_exit(0);
+        }
+        ::close(pipeFds[1]);
+        char stopped = 0;
+        const ssize_t got = ::read(pipeFds[0], &stopped, 1);
+        ::close(pipeFds[0]);
+        Kill(child);
+        ASSERT_EQ(got, 1) << "the writer ended before its rename";
+
+        EXPECT_EQ(testing::ReadAll(temp.Path() / "Config.ini"), before);
+        EXPECT_EQ(Others(), std::vector<std::string>{".Config.ini.tmp"});
+    }
+    // A write that changes nothing clears up as well.
+    ASSERT_TRUE(WriteConfigString("Interval", "Hour", "01"));
+    EXPECT_EQ(testing::ReadAll(temp.Path() / "Config.ini"), before);
+    EXPECT_TRUE(Others().empty());
+
+    ASSERT_TRUE(WriteConfigString("Interval", "Hour", "20"));
+    EXPECT_EQ(testing::ReadAll(temp.Path() / "Config.ini"), "[Interval]\nHour=20\n");
+    EXPECT_TRUE(Others().empty());
+}
+
+TEST_F(SettingsCrashTest, WritersKilledAtAnyMomentNeverTearTheFile) {
+    // Enough around the value that a kill often lands inside a write.
+    std::string padding;
+    for (int n = 0; padding.size() < 256 * 1024; ++n)
+        padding += "[Other" + std::to_string(n) + "]\nkey=some value that stays as it is\n";
+    temp.Write("Config.ini", padding + "[Interval]\nHour=0\n");
+
+    std::mt19937 random(12);
+    std::uniform_int_distribution<int> delay(0, 4000);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 1;; ++i)
+                WriteConfigString("Interval", "Hour", std::to_string(i));
+        }
+        ::usleep(static_cast<useconds_t>(delay(random)));
+        Kill(child);
+
+        const std::string content = testing::ReadAll(temp.Path() / "Config.ini");
+        ASSERT_EQ(content.substr(0, padding.size()), padding);
+        const std::string rest = content.substr(padding.size());
+        ASSERT_TRUE(rest.starts_with("[Interval]\nHour=") && rest.ends_with("\n")) << rest;
+        const std::string value = ReadConfigString("Interval", "Hour", "");
+        ASSERT_FALSE(value.empty());
+        EXPECT_EQ(value.find_first_not_of("0123456789"), std::string::npos) << value;
+        EXPECT_LE(Others().size(), 1u);
+    }
+    ASSERT_TRUE(WriteConfigString("Interval", "Hour", "done"));
+    EXPECT_EQ(ReadConfigString("Interval", "Hour", ""), "done");
+    EXPECT_TRUE(Others().empty());
+}
+
+// Two programs saving at the same moment share the one temporary file: they take turns on
+// it, so neither writes into the other's new file and both writes succeed.
+TEST_F(SettingsCrashTest, TwoWritersAtOnceTakeTurns) {
+    std::string padding;
+    for (int n = 0; padding.size() < 64 * 1024; ++n)
+        padding += "[Other" + std::to_string(n) + "]\nkey=some value that stays as it is\n";
+    temp.Write("Config.ini", padding);
+
+    std::vector<pid_t> writers;
+    for (const char* key : {"Hour", "Minute"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool all = true;
+            for (int i = 0; i < 150; ++i)
+                all = WriteConfigString("Interval", key, std::to_string(i)) && all;
+            ::_exit(all ? 0 : 1);
+        }
+        writers.push_back(child);
+    }
+    for (const pid_t child : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    // Each write keeps the file whole. Each writer reads the file before it writes, so of two
+    // writes made at once the later may carry the other's key as it was before.
+    const std::string content = testing::ReadAll(temp.Path() / "Config.ini");
+    ASSERT_EQ(content.substr(0, padding.size()), padding);
+    const std::string rest = content.substr(padding.size());
+    ASSERT_TRUE(rest.starts_with("[Interval]\n") && rest.ends_with("\n")) << rest;
+    std::vector<std::string> lines;
+    for (std::size_t begin = 11; begin < rest.size();) {
+        const std::size_t end = rest.find('\n', begin);
+        lines.push_back(rest.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    EXPECT_TRUE(lines.size() == 1 || lines.size() == 2) << rest;
+    for (const std::string& line : lines) {
+        const std::size_t equals = line.find('=');
+        ASSERT_NE(equals, std::string::npos) << rest;
+        EXPECT_TRUE(line.substr(0, equals) == "Hour" || line.substr(0, equals) == "Minute") << rest;
+        EXPECT_FALSE(line.substr(equals + 1).empty()) << rest;
+        EXPECT_EQ(line.find_first_not_of("0123456789", equals + 1), std::string::npos) << rest;
+    }
+    EXPECT_TRUE(Others().empty());
+}
+
+} // namespace
+} // namespace tesselmo
+
+#endif
