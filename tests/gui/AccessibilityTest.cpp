@@ -576,7 +576,9 @@ TEST_F(KeyboardOnlyTest, TheRealPickerIsUsedByKeyboard) {
     for (const QString& part : parts)
         if (part.startsWith(u'.'))
             GTEST_SKIP() << "the temporary folder lies under a hidden folder, which the picker does not list";
-    context->pickFolder = [](const QString& title) { return ui::PickFolder(title); };
+    context->pickFolder = [this](const QString& title) {
+        return ui::PickFolder(title, context->lang, context->currentLanguage);
+    };
     StartActive();
     TabTo("btnBrowse");
 
