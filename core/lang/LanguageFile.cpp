@@ -101,6 +101,10 @@ std::optional<std::pair<std::size_t, std::size_t>> LanguageFile::SectionSpan(std
 std::optional<std::string> LanguageFile::Find(std::string_view section, std::string_view key) const {
     if (state_ != State::Read)
         return std::nullopt;
+    // The reader trims the names it is asked for, and a blank name finds nothing there.
+    section = ini::TrimName(section);
+    if (section.empty())
+        return std::nullopt;
     const auto span = SectionSpan(section);
     if (!span)
         return std::nullopt;

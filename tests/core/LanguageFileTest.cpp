@@ -42,7 +42,9 @@ TEST(LanguageFile, LooksUpExactlyAsTheReaderDoes) {
         const fs::path file = dir.Write("L.ini", kTrickyFiles[i]);
         const LanguageFile language = LanguageFile::Load(file);
         EXPECT_EQ(language.GetState(), LanguageFile::State::Read);
-        for (const char* section : {"Messages", "MESSAGES", "Translations", "Other", "Missing"}) {
+        // Names are asked for as callers may pass them: padded with blanks, or blank only.
+        for (const char* section :
+             {"Messages", "MESSAGES", "\tMessages ", "Translations", "Other", "Missing", " "}) {
             for (const char* key : {"A", "a", "B", "X", "missing"}) {
                 const std::string expected = ini::ReadProfileString(file, section, key, "<none>");
                 EXPECT_EQ(language.Find(section, key).value_or("<none>"), expected) << section << " " << key;
