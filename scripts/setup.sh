@@ -16,7 +16,7 @@ packages=(
   # checks of the installed tree: metainfo, desktop entry, manual page, icon drawing
   appstream desktop-file-utils groff-base man-db libxml2-utils
   # the Debian package: dependencies from the binaries, and its check
-  dpkg-dev lintian
+  dpkg-dev lintian file
 )
 
 missing=()
