@@ -1,24 +1,12 @@
 #include "folders/WindowsNames.h"
 
+#include "platform/AsciiCase.h"
+
 #include <array>
 
 namespace tesselmo {
 
 namespace {
-
-char AsciiUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i]))
-            return false;
-    }
-    return true;
-}
 
 bool IsReservedDevice(std::string_view name) {
     // The device is named by the part before the first dot; Win32 also ignores blanks
@@ -29,13 +17,13 @@ bool IsReservedDevice(std::string_view name) {
     static constexpr std::array<std::string_view, 6> fixed = {"CON", "PRN",    "AUX",
                                                               "NUL", "CONIN$", "CONOUT$"};
     for (std::string_view device : fixed) {
-        if (EqualsIgnoringCase(stem, device))
+        if (EqualsIgnoringAsciiCase(stem, device))
             return true;
     }
     if (stem.size() < 4)
         return false;
     const std::string_view kind = stem.substr(0, 3);
-    if (!EqualsIgnoringCase(kind, "COM") && !EqualsIgnoringCase(kind, "LPT"))
+    if (!EqualsIgnoringAsciiCase(kind, "COM") && !EqualsIgnoringAsciiCase(kind, "LPT"))
         return false;
     const std::string_view digit = stem.substr(3);
     // COM1-COM9 and LPT1-LPT9; Windows 10 and later also reserve the superscript digits
