@@ -17,7 +17,9 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -168,6 +170,20 @@ protected:
     LocalTime now{9, 5, 7};
     std::vector<QString> errors;
     std::vector<QString> errorTitles;
+};
+
+// A GUI test that starts from the real main window, shown and exposed as a user meets it.
+class ShownMainTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        CreateMain();
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    }
+
+    QLineEdit* Edit(const char* name) { return Find<QLineEdit>(*main, name); }
+    QPlainTextEdit* List() { return Find<QPlainTextEdit>(*main, "memPreview"); }
 };
 
 // A GUI test whose settings file lives in a fresh folder of its own.

@@ -339,16 +339,8 @@ TEST_F(LongRunTest, AnErrorOnTheWorkerReachesTheErrorBox) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-class PreviewRunTest : public GuiTest {
+class PreviewRunTest : public ShownMainTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        CreateMain();
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    }
-    QPlainTextEdit* List() { return Find<QPlainTextEdit>(*main, "memPreview"); }
-    QLineEdit* Edit(const char* name) { return Find<QLineEdit>(*main, name); }
     QPushButton* Button(const char* name) { return Find<QPushButton>(*main, name); }
 
     static QString Names(int count, int width) {

@@ -20,17 +20,8 @@
 namespace tesselmo::testing {
 namespace {
 
-class MainWindowTest : public GuiTest {
+class MainWindowTest : public ShownMainTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        CreateMain();
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    }
-
-    QLineEdit* Edit(const char* name) { return Find<QLineEdit>(*main, name); }
-    QPlainTextEdit* List() { return Find<QPlainTextEdit>(*main, "memPreview"); }
     void Type(const char* box, const QString& text) {
         Edit(box)->setFocus();
         QTest::keyClicks(Edit(box), text);
