@@ -148,7 +148,23 @@ TEST_F(BadInputTest, LanguageFilesWhoseNamesAreNoUtf8AreNotOffered) {
         fs::remove(folder / fs::path(name));
 }
 
-class BadSettingsTest : public InWorkDirTest {};
+class BadSettingsTest : public InWorkDirTest {
+protected:
+    // The two writes a user can make, Save of an interval and Add of a task, both reported
+    // as failed.
+    void ExpectSaveAndAddFail(TFrmInterval& interval, TFrmAddTask& task, int hourIndex) {
+        interval.show();
+        Find<QComboBox>(interval, "cbHour")->setCurrentIndex(hourIndex);
+        Click(interval, "btnSave");
+        EXPECT_EQ(Find<QLabel>(interval, "lblMsg")->text(), "09:05:07  Save failed!");
+
+        task.show();
+        Find<QLineEdit>(task, "edFrom")->setText("/a");
+        Find<QLineEdit>(task, "edTo")->setText("/b");
+        Click(task, "btnAddTask");
+        EXPECT_EQ(Find<QLabel>(task, "lblMsg")->text(), "09:05:07 Save failed!");
+    }
+};
 
 TEST_F(BadSettingsTest, ASettingsFileThatIsAFolderIsReportedAndLeftAlone) {
     fs::create_directory(Config());
@@ -158,17 +174,8 @@ TEST_F(BadSettingsTest, ASettingsFileThatIsAFolderIsReportedAndLeftAlone) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "'''' is not a valid integer value.");
 
-    interval.show();
-    Find<QComboBox>(interval, "cbHour")->setCurrentIndex(1);
-    Click(interval, "btnSave");
-    EXPECT_EQ(Find<QLabel>(interval, "lblMsg")->text(), "09:05:07  Save failed!");
-
     TFrmAddTask task(*context);
-    task.show();
-    Find<QLineEdit>(task, "edFrom")->setText("/a");
-    Find<QLineEdit>(task, "edTo")->setText("/b");
-    Click(task, "btnAddTask");
-    EXPECT_EQ(Find<QLabel>(task, "lblMsg")->text(), "09:05:07 Save failed!");
+    ExpectSaveAndAddFail(interval, task, 1);
     Click(task, "btnClean");
     EXPECT_EQ(Find<QLabel>(task, "lblMsg")->text(), "09:05:07 Clean All Task failed!");
 
@@ -185,17 +192,8 @@ TEST_F(BadSettingsTest, AReadOnlySettingsFileIsReportedAndLeftAsItIs) {
     CreateMain();
     TFrmInterval interval(*context);
     EXPECT_EQ(Find<QComboBox>(interval, "cbMinute")->currentText(), "20");
-    interval.show();
-    Find<QComboBox>(interval, "cbHour")->setCurrentIndex(5);
-    Click(interval, "btnSave");
-    EXPECT_EQ(Find<QLabel>(interval, "lblMsg")->text(), "09:05:07  Save failed!");
-
     TFrmAddTask task(*context);
-    task.show();
-    Find<QLineEdit>(task, "edFrom")->setText("/a");
-    Find<QLineEdit>(task, "edTo")->setText("/b");
-    Click(task, "btnAddTask");
-    EXPECT_EQ(Find<QLabel>(task, "lblMsg")->text(), "09:05:07 Save failed!");
+    ExpectSaveAndAddFail(interval, task, 5);
 
     EXPECT_EQ(ReadAll(Config()), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(ToPath(workDir.path())), fs::directory_iterator()), 1);
