@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs the whole test suite: the ordinary
 # build, the same suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the
 # core and its tests built alone without Qt, the same under ThreadSanitizer, a short run
-# of every fuzzer, the core's Windows build with its tests under Wine, and then the Debian
+# of every fuzzer, the Windows build (program, core and GUI tests, against a Qt for Windows
+# that scripts/windows-qt.sh makes once and caches) with its tests under Wine, and then the Debian
 # package, which is built, checked, installed, started and removed again (see
 # scripts/package-test.sh).
 #
@@ -20,6 +21,11 @@ for preset in "${legs[@]}"; do
   if [ "$preset" = package ]; then
     scripts/package-test.sh
     continue
+  fi
+  if [ "$preset" = windows ]; then
+    # The Qt for Windows: built once into the cache on a new machine (minutes), then reused.
+    TESSELMO_WINDOWS_QT=$(scripts/windows-qt.sh)
+    export TESSELMO_WINDOWS_QT
   fi
   cmake --preset "$preset"
   cmake --build --preset "$preset"
