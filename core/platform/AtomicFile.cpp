@@ -68,12 +68,19 @@ bool RewriteInPlace(const fs::path& target, std::string_view bytes) {
 }
 
 // Opens the temporary file for writing and deleting, shared with nobody, so that a second
-// writer fails instead of writing into it. A leftover that refuses to be overwritten (hidden
-// or read-only) is deleted first.
+// writer never writes into it: it waits its turn while the first holds it, for a few seconds
+// at most. A leftover that refuses to be overwritten (hidden or read-only) is deleted first.
 HANDLE OpenTemp(const fs::path& temp) {
     const DWORD access = GENERIC_WRITE | DELETE;
     HANDLE handle =
         CreateFileW(temp.c_str(), access, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A writer holds the file only while it writes; a crashed one lets go as it ends.
+    for (int waited = 0;
+         handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION && waited < 5000;
+         waited += 5) {
+        Sleep(5);
+        handle = CreateFileW(temp.c_str(), access, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
     if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED &&
         GetFileAttributesW(temp.c_str()) != INVALID_FILE_ATTRIBUTES) {
         SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -97,7 +104,16 @@ bool RenameOpenFile(HANDLE handle, const fs::path& target) {
     info->RootDirectory = nullptr;
     info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
     std::copy(name.begin(), name.end(), info->FileName);
-    return SetFileInformationByHandle(handle, FileRenameInfo, info, static_cast<DWORD>(size)) != 0;
+    // A reader of the old file, ours or a virus scanner, keeps it from being replaced until
+    // it lets go, which takes moments.
+    for (int waited = 0;; waited += 5) {
+        if (SetFileInformationByHandle(handle, FileRenameInfo, info, static_cast<DWORD>(size)))
+            return true;
+        const DWORD error = GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || waited >= 2000)
+            return false;
+        Sleep(5);
+    }
 }
 
 bool Replace(const fs::path& target, std::string_view bytes) {

@@ -10,6 +10,15 @@
 #include <system_error>
 #include <utility>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// windows.h names its own profile function so, which would rename ours.
+#undef WriteProfileString
+#endif
+
 namespace tesselmo::ini {
 
 namespace {
@@ -175,6 +184,28 @@ std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& by
         return std::make_error_code(std::errc::is_a_directory);
     if (status.type() != std::filesystem::file_type::regular)
         return std::make_error_code(std::errc::invalid_argument);
+#ifdef _WIN32
+    // Shared for deleting too, so that a writer may replace the file while it is read; a
+    // writer that has just put its new file in place holds it unshared for a moment.
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    for (int waited = 0;
+         handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION && waited < 2000;
+         waited += 5) {
+        Sleep(5);
+        handle = CreateFileW(file.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::error_code(static_cast<int>(GetLastError()), std::system_category());
+    bytes.clear();
+    char buffer[1 << 16];
+    DWORD got = 0;
+    bool ok = true;
+    while ((ok = ReadFile(handle, buffer, sizeof buffer, &got, nullptr) != 0) && got > 0)
+        bytes.append(buffer, got);
+    CloseHandle(handle);
+    return ok ? std::error_code() : std::make_error_code(std::errc::io_error);
+#else
     errno = 0;
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -185,6 +216,7 @@ std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& by
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
         bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
     return in.bad() ? std::make_error_code(std::errc::io_error) : std::error_code();
+#endif
 }
 
 std::optional<std::string> FindProfileString(const std::filesystem::path& file, std::string_view section,
