@@ -4,7 +4,7 @@
 // new content, at most one temporary file is left beside it, and the next write leaves none.
 
 #include "platform/ExePath.h"
-#include "settings/IniHelper.h"
+#include "settings/SettingsFile.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 

@@ -8,7 +8,7 @@
 //   settings_writer FOLDER turns KEY N  writes Interval/KEY=0 .. N-1; exit status 0 when every
 //                                       write succeeded
 
-#include "settings/IniHelper.h"
+#include "settings/SettingsFile.h"
 #include "support/ReplaceFault.h"
 
 #include <cstdio>
