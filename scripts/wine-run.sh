@@ -32,6 +32,11 @@ if [ ${#wine_path[@]} -gt 0 ]; then
   WINEPATH=$(IFS=';' && echo "${wine_path[*]}")
   export WINEPATH
 fi
+# Wine keeps QT_* variables of the host from Windows programs (they are meant for Qt on the
+# host) and hands on WINEQT_* under the QT_* name instead.
+while IFS= read -r name; do
+  export "WINE$name=${!name}"
+done < <(compgen -e | grep '^QT_' || true)
 if [ "${TESSELMO_WINE_DISPLAY:-0}" != 1 ]; then
   unset DISPLAY WAYLAND_DISPLAY
 fi

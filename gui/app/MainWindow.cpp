@@ -19,9 +19,12 @@
 
 #ifdef __linux__
 #include <pthread.h>
+#elif defined(_WIN32)
+#include <qt_windows.h>
 #endif
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QEventLoop>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -104,6 +107,13 @@ namespace {
 void NameThisThread(const char* name) {
 #ifdef __linux__
     pthread_setname_np(pthread_self(), name);
+#elif defined(_WIN32)
+    // From Windows 10 on; older systems just leave the thread unnamed.
+    using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+    static const auto setDescription = reinterpret_cast<SetDescription>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
+    if (setDescription)
+        setDescription(GetCurrentThread(), QString::fromUtf8(name).toStdWString().c_str());
 #else
     (void)name;
 #endif
@@ -506,7 +516,7 @@ void MainWindow::btnBrowseClick() {
     activateWindow();
     if (!folder)
         return;
-    targetPrefix_ = FolderPrefix(S(*folder));
+    targetPrefix_ = FolderPrefix(S(QDir::toNativeSeparators(*folder)));
     ui::SetLabelText(*ui_->lblDir, Q(*targetPrefix_));
     DescribeControls();
 }

@@ -88,29 +88,37 @@ TEST_F(FolderCommandsTest, BrowseShowsTheChosenFolderWithItsSeparatorAndCancelKe
     Browse(QPath(target.Path()));
     ASSERT_EQ(pickerTitles.size(), 1u);
     EXPECT_EQ(pickerTitles[0], "Create Folders In ...");
-    EXPECT_EQ(DirCaption(), QPath(target.Path()) + "/");
+    EXPECT_EQ(DirCaption(), Caption(target.Path()));
     EXPECT_EQ(StatusText().trimmed(), "");
 
     Browse(std::nullopt);
     EXPECT_EQ(pickerTitles.size(), 2u);
-    EXPECT_EQ(DirCaption(), QPath(target.Path()) + "/");
+    EXPECT_EQ(DirCaption(), Caption(target.Path()));
     SetList("kept\n");
     Click("btnCreateFolders");
     EXPECT_TRUE(IsDir("kept"));
 
-    Browse(QStringLiteral("/"));
-    EXPECT_EQ(DirCaption(), "//");
+    // The root gets its separator too, as any folder does.
+    Browse(QDir::rootPath());
+    EXPECT_EQ(DirCaption(), QDir::toNativeSeparators(QDir::rootPath()) + QDir::separator());
 }
 
 TEST_F(FolderCommandsTest, CreateThenUndoTheListedFolders) {
     Open();
     Browse(QPath(target.Path()));
-    SetList(QString::fromUtf8("a\n b \nx\u00A0y\r\n2013/Jan\n"));
+    // Blanks around a name are kept; Windows keeps them only in front.
+#ifdef _WIN32
+    const std::string_view blanks = " b";
+#else
+    const std::string_view blanks = " b ";
+#endif
+    SetList(QString::fromUtf8("a\n" + std::string(blanks) + "\nx\u00A0y\r\n2013/Jan\n"));
 
     Click("btnCreateFolders");
     EXPECT_EQ(StatusText(), "09:05:07   Folders has been created!");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    for (std::string_view name : {"a", " b ", "x\u00A0y", "2013/Jan"})
+    for (std::string_view name :
+         {std::string_view("a"), blanks, std::string_view("x\u00A0y"), std::string_view("2013/Jan")})
         EXPECT_TRUE(IsDir(name)) << name;
     // The no-break space is kept: no folder with a plain blank instead.
     EXPECT_FALSE(fs::exists(target / "x y"));
@@ -118,7 +126,8 @@ TEST_F(FolderCommandsTest, CreateThenUndoTheListedFolders) {
     Click("btnUndo");
     EXPECT_EQ(StatusText(), "09:05:07    Folders has been Deleted!");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    for (std::string_view name : {"a", " b ", "x\u00A0y", "2013/Jan"})
+    for (std::string_view name :
+         {std::string_view("a"), blanks, std::string_view("x\u00A0y"), std::string_view("2013/Jan")})
         EXPECT_FALSE(fs::exists(target / name)) << name;
     EXPECT_TRUE(IsDir("2013"));
 }
@@ -160,6 +169,10 @@ TEST_F(FolderCommandsTest, FailedLinesAreCountedInTheStatusLine) {
     EXPECT_EQ(StatusText(), "09:05:07  1/3 folders were kept because they are not empty!");
     EXPECT_EQ(ReadAll(target / "full/x"), "x");
 
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows refuses a name ending in a dot before it reaches the folder, so no "
+                    "name makes a removal fail there";
+#endif
     // A name no folder can have leaves nothing behind; "full/." names a folder through a
     // name the system refuses to remove, which is an error, and outranks the kept folder.
     SetList(QString(256, u'n') + "\nfull/.\nfull\n");
@@ -213,7 +226,7 @@ protected:
     bool WaitForRows(const QModelIndex& folder, int rows) {
         return QTest::qWaitFor([&] { return dialog.Model()->rowCount(folder) >= rows; }, 5000);
     }
-    QModelIndex Root() { return dialog.Model()->index(QStringLiteral("/")); }
+    QModelIndex Root() { return dialog.Model()->index(QDir::rootPath()); }
 };
 
 TEST_F(FolderDialogTest, OffersFoldersOnlyWithNothingSelected) {
@@ -256,8 +269,10 @@ TEST_F(FolderDialogTest, FoldersWithoutSubfoldersHaveNoArrow) {
     const auto index = [&](const char* name) { return model.index(QPath(dir / name)); };
 
     struct stat info {};
-    ASSERT_EQ(::stat((dir / "parent").c_str(), &info), 0);
-    if (info.st_nlink == 3) {
+    ASSERT_EQ(::stat((dir / "parent").string().c_str(), &info), 0);
+    // Windows and some Linux file systems count no subfolders in the link count.
+    const bool countsSubfolders = info.st_nlink == 3;
+    if (countsSubfolders) {
         EXPECT_TRUE(model.hasChildren(index("parent")));
         EXPECT_FALSE(model.hasChildren(index("leaf")));
         EXPECT_FALSE(model.hasChildren(index("files")));
@@ -270,7 +285,20 @@ TEST_F(FolderDialogTest, FoldersWithoutSubfoldersHaveNoArrow) {
     EXPECT_TRUE(model.hasChildren(index("parent")));
     EXPECT_FALSE(model.hasChildren(index("leaf")));
     EXPECT_FALSE(model.hasChildren(index("files")));
-    EXPECT_FALSE(model.hasChildren(model.index(0, 0, index("parent")))) << "child has no subfolder";
+    const QModelIndex child = model.index(0, 0, index("parent"));
+    if (!countsSubfolders) {
+        const QString childPath = model.filePath(child);
+        model.fetchMore(child);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const QList<QVariant>& signal : loaded)
+                    if (QDir::cleanPath(signal.at(0).toString()) == QDir::cleanPath(childPath))
+                        return true;
+                return false;
+            },
+            5000));
+    }
+    EXPECT_FALSE(model.hasChildren(child)) << "child has no subfolder";
 }
 
 // The picker as Browse opens it: in the language in force, with the windows' font; the text
@@ -321,7 +349,8 @@ TEST_F(FolderDialogTest, SpeaksTheChosenLanguageWithTheFontOfTheOtherWindows) {
             EXPECT_EQ(picker->font().pixelSize(), main.font().pixelSize());
             EXPECT_EQ(picker->Tree()->font().pixelSize(), main.font().pixelSize());
             EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return picker->Model()->rowCount(picker->Model()->index("/")) > 0; }, 5000));
+                [&] { return picker->Model()->rowCount(picker->Model()->index(QDir::rootPath())) > 0; },
+                5000));
             picker->grab().save(QString(TESSELMO_BINARY_DIR "/picker-%1.png").arg(c.language));
             QTest::mouseClick(picker->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
         });
@@ -339,9 +368,16 @@ TEST_F(FolderDialogTest, TheKeyboardChoosesAFolder) {
     QTest::keyClick(dialog.Tree(), Qt::Key_Down);
     EXPECT_TRUE(dialog.SelectedFolder().has_value());
     QTest::keyClick(dialog.Tree(), Qt::Key_Up);
-    EXPECT_EQ(dialog.SelectedFolder(), "/");
-    QTest::keyClicks(dialog.Tree(), "tmp");
-    EXPECT_EQ(dialog.SelectedFolder(), "/tmp");
+    EXPECT_EQ(dialog.SelectedFolder(), QDir::toNativeSeparators(QDir::rootPath()));
+    // A folder every such system has right below its root.
+#ifdef _WIN32
+    const QString below = QStringLiteral("Users");
+#else
+    const QString below = QStringLiteral("tmp");
+#endif
+    QTest::keyClicks(dialog.Tree(), below);
+    EXPECT_EQ(dialog.SelectedFolder()->toLower(),
+              QDir::toNativeSeparators(QDir::rootPath() + below).toLower());
     QTest::keyClick(dialog.Tree(), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }

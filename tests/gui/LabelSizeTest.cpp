@@ -168,7 +168,7 @@ protected:
 
 TEST_F(TargetFolderLabelTest, AShortPathIsShownWholeAtTheWidthOfItsText) {
     Browse(target.Path());
-    const QString path = QString::fromStdString(target.Path().string()) + "/";
+    const QString path = Caption(target.Path());
     EXPECT_EQ(dir->text(), path);
     EXPECT_EQ(dir->ShownText(), path);
     ExpectSizedToText(*dir, "short path");
@@ -185,7 +185,7 @@ TEST_F(TargetFolderLabelTest, ALongPathIsShortenedInTheMiddleAndFoldersGoWhereIt
     folder /= "Urlaub am Meer";
     fs::create_directories(folder);
     Browse(folder);
-    const QString path = QString::fromStdString(folder.string()) + "/";
+    const QString path = Caption(folder);
     ASSERT_EQ(dir->text(), path);
 
     EXPECT_EQ(dir->width(), Room());
@@ -193,7 +193,8 @@ TEST_F(TargetFolderLabelTest, ALongPathIsShortenedInTheMiddleAndFoldersGoWhereIt
     const QString shown = dir->ShownText();
     EXPECT_LE(dir->fontMetrics().horizontalAdvance(shown), dir->contentsRect().width());
     EXPECT_TRUE(shown.contains(Ellipsis)) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith("/Urlaub am Meer/")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QDir::separator() + Caption(QStringLiteral("Urlaub am Meer"))))
+        << shown.toStdString();
     EXPECT_TRUE(shown.startsWith(path.left(5))) << shown.toStdString();
     EXPECT_EQ(dir->toolTip(), path);
     main->grab().save(TESSELMO_BINARY_DIR "/main-long-target.png");
@@ -206,13 +207,19 @@ TEST_F(TargetFolderLabelTest, ALongPathIsShortenedInTheMiddleAndFoldersGoWhereIt
 
     // Another long path keeps the label at its widest; the tooltip follows the path and
     // shows it as it is, also where it looks like markup.
+#ifdef _WIN32
+    // Windows keeps "<" and ">" out of names; an entity is markup as well.
+    const fs::path other =
+        folder / PathFromUtf8("&lt;b&gt;und&amp; noch ein Stück tiefer hinab in die Ordner");
+#else
     const fs::path other = folder / "<b>und</b> noch ein Stück tiefer hinab in die Ordner";
+#endif
     fs::create_directories(other);
     Browse(other);
     EXPECT_EQ(dir->width(), Room());
     QTextDocument tip;
     tip.setHtml(dir->toolTip());
-    EXPECT_EQ(tip.toPlainText(), QString::fromStdString(other.string()) + "/");
+    EXPECT_EQ(tip.toPlainText(), Caption(other));
 
     // Back to a short one: whole, no tooltip.
     Browse(target.Path());
