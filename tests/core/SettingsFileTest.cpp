@@ -1,8 +1,8 @@
 // The settings file on real folders: each test has a fresh temporary settings folder.
 
+#include "settings/SettingsFile.h"
 #include "naming/IntConversion.h"
 #include "platform/AtomicFile.h"
-#include "settings/IniHelper.h"
 #include "settings/SettingsRules.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"

@@ -1,4 +1,4 @@
-#include "settings/IniHelper.h"
+#include "settings/SettingsFile.h"
 
 #include "platform/IniFile.h"
 #include "platform/TextEncoding.h"
