@@ -9,7 +9,7 @@
 // The disk folder defaults to the folder of this executable; tmpfs is /dev/shm.
 
 #include "StallMeter.h"
-#include "app/MainFrm.h"
+#include "app/MainWindow.h"
 #include "platform/ExePath.h"
 #include "ui/Application.h"
 
@@ -75,7 +75,7 @@ bool RunAt(const std::filesystem::path& where, const char* label, int lineCount,
 
     tesselmo::ui::AppContext context(std::filesystem::path{});
     context.pickFolder = [&](const QString&) { return std::optional<QString>(QString::fromStdString(base)); };
-    tesselmo::TFrmMain window(context);
+    tesselmo::MainWindow window(context);
     auto* list = window.findChild<QPlainTextEdit*>("memPreview");
     auto* status = window.findChild<QLabel*>("lblMsg");
     auto* browse = window.findChild<QPushButton*>("btnBrowse");

@@ -4,7 +4,7 @@
 // the file for the files that are read.
 
 #include "BenchUtil.h"
-#include "app/MainFrm.h"
+#include "app/MainWindow.h"
 #include "lang/LanguageFile.h"
 #include "platform/IniFile.h"
 #include "ui/Application.h"
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
 
     Write(folder / "English.ini", "");
     tesselmo::ui::AppContext context(folder);
-    tesselmo::TFrmMain window(context);
+    tesselmo::MainWindow window(context);
     auto item = [&](const char* name) -> QAction* {
         for (QAction* action : window.findChild<QMenu*>("Language")->actions())
             if (tesselmo::ui::MenuCaption(*action) == QLatin1String(name))

@@ -4,7 +4,7 @@
 
 #include "BenchUtil.h"
 #include "StallMeter.h"
-#include "app/MainFrm.h"
+#include "app/MainWindow.h"
 #include "naming/NameList.h"
 #include "platform/Utf8Path.h"
 #include "ui/Application.h"
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     tesselmo::ui::Application app(argc, argv);
     QTemporaryDir languages;
     tesselmo::ui::AppContext context(tesselmo::PathFromUtf8(languages.path().toStdString()));
-    tesselmo::TFrmMain window(context);
+    tesselmo::MainWindow window(context);
     window.show();
     (void)QTest::qWaitForWindowExposed(&window);
 
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
             },
             [&] {
                 meter.Start();
-                window.btnPreviewClick(nullptr);
+                window.btnPreviewClick();
                 // The first paint of the new list is part of what the user waits for.
                 QCoreApplication::processEvents();
                 stalls.push_back(meter.Stop());
@@ -61,10 +61,10 @@ int main(int argc, char** argv) {
         std::printf("%-40s longest stall of the window's thread %6.1f ms (worst of %zu)\n", what,
                     *std::max_element(stalls.begin(), stalls.end()) * 1e3, stalls.size());
         // Over a list that holds the same preview already, whose document has to go.
-        window.btnPreviewClick(nullptr);
+        window.btnPreviewClick();
         QCoreApplication::processEvents();
         meter.Start();
-        window.btnPreviewClick(nullptr);
+        window.btnPreviewClick();
         QCoreApplication::processEvents();
         std::printf("%-40s over the same preview: longest stall %6.1f ms\n", what, meter.Stop() * 1e3);
         std::fflush(stdout);

@@ -1,6 +1,6 @@
 #include "lang/TranslateForm.h"
 
-#include "lang/LangHelper.h"
+#include "lang/Languages.h"
 
 #include <array>
 #include <optional>
@@ -39,7 +39,7 @@ std::span<const std::string_view> PropertySuffixes(ComponentKind kind) {
     return {};
 }
 
-void TranslateForm(TranslatableWindow& window, const LangHelper& lang, std::string_view language) {
+void TranslateForm(TranslatableWindow& window, const Languages& lang, std::string_view language) {
     // Read once for the whole pass: a window makes dozens of lookups.
     const LanguageFile file = lang.Open(language);
     const std::string windowKey = Key(window.Name(), CaptionSuffix);

@@ -7,7 +7,7 @@
 
 namespace tesselmo {
 
-class LangHelper;
+class Languages;
 
 // The kinds of component that translation tells apart. A kind derived from one of these
 // counts as it; everything else (edit boxes, combo boxes, images, the menu bar) is Other.
@@ -47,6 +47,6 @@ public:
 // missing key leaves whatever the text is now untouched, and an empty value empties it.
 // The window's caption is looked up inside the pass over the components, once for each,
 // so a window without any keeps its caption.
-void TranslateForm(TranslatableWindow& window, const LangHelper& lang, std::string_view language);
+void TranslateForm(TranslatableWindow& window, const Languages& lang, std::string_view language);
 
 } // namespace tesselmo

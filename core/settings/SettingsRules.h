@@ -5,7 +5,7 @@
 // the message it gives.
 
 #include "lang/Messages.h"
-#include "settings/IniHelper.h"
+#include "settings/SettingsFile.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,12 +1,12 @@
 // The program entry: the application object, the four windows in their order, and the
 // event loop, which ends when the main window is closed.
 
-#include "about/AboutFrm.h"
-#include "app/MainFrm.h"
+#include "about/AboutWindow.h"
+#include "app/MainWindow.h"
 #include "platform/ExePath.h"
-#include "settings/AddTaskFrm.h"
-#include "settings/IntervalFrm.h"
-#include "shell/ShellHelper.h"
+#include "settings/IntervalDialog.h"
+#include "settings/TaskListDialog.h"
+#include "shell/OpenExternal.h"
 #include "ui/Application.h"
 #include "ui/FolderPicker.h"
 #include "ui/StatusLine.h"
@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
     tesselmo::ui::AppContext context(tesselmo::ExecutableFolder());
     context.timeSeparator = tesselmo::ui::LocaleTimeSeparator();
     context.groupSeparator = tesselmo::ui::LocaleGroupSeparator();
-    context.openExternal = tesselmo::ShellOpen;
+    context.openExternal = tesselmo::OpenExternal;
     context.settingsFolder = tesselmo::CurrentDirectory;
     // The folder picker speaks the language in force when it opens.
     context.pickFolder = [&context](const QString& text) {
@@ -41,17 +41,17 @@ int main(int argc, char* argv[]) {
 
     // The main window is created first and owns the taskbar entry; the other three are
     // created hidden after it, in this order, and none of them keeps the program running.
-    auto frmMain = std::make_unique<tesselmo::TFrmMain>(context);
+    auto mainWindow = std::make_unique<tesselmo::MainWindow>(context);
     // The About window belongs to the main window, which owns and deletes it, so it stays
     // above it and gets no taskbar entry of its own.
-    auto* frmAbout = new tesselmo::TFrmAbout(context, frmMain.get());
-    auto frmInterval = std::make_unique<tesselmo::TFrmInterval>(context);
-    auto frmAddTask = std::make_unique<tesselmo::TFrmAddTask>(context);
-    frmMain->SetAboutWindow(frmAbout);
-    for (QWidget* window : {static_cast<QWidget*>(frmAbout), static_cast<QWidget*>(frmInterval.get()),
-                            static_cast<QWidget*>(frmAddTask.get())})
+    auto* about = new tesselmo::AboutWindow(context, mainWindow.get());
+    auto interval = std::make_unique<tesselmo::IntervalDialog>(context);
+    auto taskList = std::make_unique<tesselmo::TaskListDialog>(context);
+    mainWindow->SetAboutWindow(about);
+    for (QWidget* window : {static_cast<QWidget*>(about), static_cast<QWidget*>(interval.get()),
+                            static_cast<QWidget*>(taskList.get())})
         window->setAttribute(Qt::WA_QuitOnClose, false);
 
-    frmMain->show();
+    mainWindow->show();
     return app.exec();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "folders/FolderOps.h"
-#include "lang/LangHelper.h"
+#include "lang/Languages.h"
 #include "lang/Messages.h"
 #include "platform/Clock.h"
-#include "settings/IniHelper.h"
+#include "settings/SettingsFile.h"
 
 #include <QString>
 
@@ -25,7 +25,7 @@ using FolderPicker = std::function<std::optional<QString>(const QString& title)>
 
 // Hands a document path or a web address to the desktop's default handler; false when the
 // desktop could not open it (no handler for it, say).
-using ShellOpener = std::function<bool(const QString& target)>;
+using ExternalOpener = std::function<bool(const QString& target)>;
 
 // Writes a status message (the message and the separator after the time stamp) into the
 // main window's status line, for windows that have no status line of their own.
@@ -46,7 +46,7 @@ using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
 struct AppContext {
     explicit AppContext(std::filesystem::path languageFolder) : lang(std::move(languageFolder)) {}
 
-    LangHelper lang;
+    Languages lang;
     Clock clock = CurrentLocalTime;
     std::string timeSeparator = ":";
     // What the user's locale puts between groups of three digits in a count.
@@ -55,7 +55,7 @@ struct AppContext {
     FolderOperation createFolders = CreateFolders;
     FolderOperation removeFolders = RemoveFolders;
     FolderPicker pickFolder;
-    ShellOpener openExternal;
+    ExternalOpener openExternal;
     SettingsFolder settingsFolder = CurrentDirectory;
 
     // The language in force. Only the main window writes it (at its creation and from its

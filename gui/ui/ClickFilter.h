@@ -29,10 +29,9 @@ private:
     bool pressed_ = false;
 };
 
-// Runs a window's handler, guarded, on each click of the widget; the handler receives the
-// widget as its sender.
-template <typename Window> void OnClick(QWidget& widget, Window* window, void (Window::*handler)(QObject*)) {
-    new ClickFilter(widget, [&widget, window, handler] { RunGuarded([&] { (window->*handler)(&widget); }); });
+// Runs a window's handler, guarded, on each click of the widget.
+template <typename Window> void OnClick(QWidget& widget, Window* window, void (Window::*handler)()) {
+    new ClickFilter(widget, [window, handler] { RunGuarded([&] { (window->*handler)(); }); });
 }
 
 } // namespace tesselmo::ui

@@ -207,7 +207,7 @@ QString UnshownHint(const QWidget& control) {
     return control.property(UnshownHintProperty).toString();
 }
 
-void TranslateWindow(QWidget& window, const LangHelper& lang, std::string_view language) {
+void TranslateWindow(QWidget& window, const Languages& lang, std::string_view language) {
     WidgetWindow adapter(window);
     TranslateForm(adapter, lang, language);
 }

@@ -35,6 +35,6 @@ private:
 QString UnshownHint(const QWidget& control);
 
 // TranslateForm on a Qt window.
-void TranslateWindow(QWidget& window, const LangHelper& lang, std::string_view language);
+void TranslateWindow(QWidget& window, const Languages& lang, std::string_view language);
 
 } // namespace tesselmo::ui

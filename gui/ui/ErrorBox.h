@@ -36,12 +36,11 @@ template <typename Handler> void RunGuarded(Handler&& handler) {
     }
 }
 
-// Connects a signal to a window's handler, which receives the sender and runs guarded as
-// above.
+// Connects a signal to a window's handler, which runs guarded as above.
 template <typename Sender, typename Signal, typename Window>
-void ConnectGuarded(Sender* sender, Signal signal, Window* window, void (Window::*handler)(QObject*)) {
+void ConnectGuarded(Sender* sender, Signal signal, Window* window, void (Window::*handler)()) {
     QObject::connect(sender, signal, window,
-                     [sender, window, handler] { RunGuarded([&] { (window->*handler)(sender); }); });
+                     [window, handler] { RunGuarded([&] { (window->*handler)(); }); });
 }
 
 } // namespace tesselmo::ui

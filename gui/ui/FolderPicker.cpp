@@ -180,7 +180,7 @@ void FolderDialog::UpdateOk() {
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(SelectedFolder().has_value());
 }
 
-std::optional<QString> PickFolder(const QString& text, const LangHelper& lang, std::string_view language) {
+std::optional<QString> PickFolder(const QString& text, const Languages& lang, std::string_view language) {
     FolderDialog dialog(text);
     TranslateWindow(dialog, lang, language);
     if (dialog.exec() != QDialog::Accepted)

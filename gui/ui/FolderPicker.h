@@ -12,7 +12,7 @@ class QLabel;
 class QTreeView;
 
 namespace tesselmo {
-class LangHelper;
+class Languages;
 }
 
 namespace tesselmo::ui {
@@ -50,6 +50,6 @@ private:
 // Shows a new FolderDialog with text above the tree, translated into language, owned by
 // the application (no parent window), and gives the chosen folder, or nothing when the
 // user cancels or closes it.
-std::optional<QString> PickFolder(const QString& text, const LangHelper& lang, std::string_view language);
+std::optional<QString> PickFolder(const QString& text, const Languages& lang, std::string_view language);
 
 } // namespace tesselmo::ui

@@ -1,7 +1,7 @@
 // The program reads no command line, and Qt's own options given on it do not act either.
 // This runs in a process of its own, since it makes the application object itself.
 
-#include "app/MainFrm.h"
+#include "app/MainWindow.h"
 #include "ui/AppContext.h"
 #include "ui/Application.h"
 
@@ -55,7 +55,7 @@ TEST(CommandLineTest, QtOptionsGivenToTheProgramDoNotAct) {
     EXPECT_FALSE(app.isSessionRestored());
 
     ui::AppContext context(std::filesystem::path(folder.path().toStdString()));
-    TFrmMain main(context);
+    MainWindow main(context);
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     EXPECT_EQ(main.layoutDirection(), Qt::LeftToRight);

@@ -2,7 +2,7 @@
 // file, and a file above the size limit is never read.
 
 #include "lang/LanguageFile.h"
-#include "lang/LangHelper.h"
+#include "lang/Languages.h"
 #include "platform/IniFile.h"
 #include "support/TempDir.h"
 
@@ -70,7 +70,7 @@ TEST(LanguageFile, FilesAboveTheLimitAreNeverRead) {
 #endif
     fs::resize_file(dir.Write("Vast.ini", entry), vast);
 
-    const LangHelper lang(dir.Path());
+    const Languages lang(dir.Path());
     EXPECT_EQ(lang.FileState("Limit"), LanguageFile::State::Read);
     EXPECT_EQ(lang.GetMessageText("Limit", "A", "built in"), "read");
     for (const char* name : {"Over", "Vast"}) {
@@ -90,7 +90,7 @@ TEST(LanguageFile, FilesAboveTheLimitAreNeverRead) {
 TEST(LanguageFile, AnOpenedFileKeepsWhatItRead) {
     TempDir dir;
     dir.Write("L.ini", "[Messages]\nA=first\n");
-    const LangHelper lang(dir.Path());
+    const Languages lang(dir.Path());
     const LanguageFile opened = lang.Open("L");
     dir.Write("L.ini", "[Messages]\nA=second\n");
     EXPECT_EQ(opened.MessageText("A", "x"), "first");
@@ -103,7 +103,7 @@ TEST(LanguageList, NamesThatAreNoUtf8AreLeftOut) {
     TempDir dir;
     for (const char* name : {"Bad\xFF.ini", "\xC3(.ini", "\xED\xA0\x80.ini", "\xC3\xA9t\xC3\xA9.ini"})
         dir.Write(name, "");
-    EXPECT_EQ(LangHelper(dir.Path()).GetLanguageList(), std::vector<std::string>{"\xC3\xA9t\xC3\xA9"});
+    EXPECT_EQ(Languages(dir.Path()).GetLanguageList(), std::vector<std::string>{"\xC3\xA9t\xC3\xA9"});
 }
 #endif
 

@@ -5,7 +5,7 @@
 
 #ifndef _WIN32
 
-#include "settings/IniHelper.h"
+#include "settings/SettingsFile.h"
 #include "support/RenameFault.h"
 #include "support/TempDir.h"
 

@@ -1,8 +1,8 @@
 // The settings file on real folders: each test has a fresh temporary settings folder.
 
+#include "settings/SettingsFile.h"
 #include "naming/IntConversion.h"
 #include "platform/AtomicFile.h"
-#include "settings/IniHelper.h"
 #include "settings/SettingsRules.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,11 @@ struct WriteCase {
     std::string value;
     std::string after;
 };
+
+// A failing case is named, not dumped byte by byte.
+void PrintTo(const WriteCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SettingsWriteTest : public SettingsFileTest, public ::testing::WithParamInterface<WriteCase> {};
 

@@ -1,5 +1,5 @@
 #include "lang/TranslateForm.h"
-#include "lang/LangHelper.h"
+#include "lang/Languages.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +85,7 @@ TEST(TranslateForm, OnePassReadsTheFileOnce) {
     window.components.push_back(std::make_unique<RewritingComponent>(window.log, folder));
     window.Add("second", ComponentKind::Label);
 
-    const LangHelper lang(folder.Path());
+    const Languages lang(folder.Path());
     TranslateForm(window, lang, "L");
     EXPECT_EQ(window.caption, "Title");
     EXPECT_EQ(window.components[0]->caption, "One");
@@ -99,7 +99,7 @@ TEST(TranslateForm, OnePassReadsTheFileOnce) {
 TEST(TranslateForm, EachKindTakesOnlyItsOwnProperties) {
     LanguageFolder folder;
     folder.Write("L.ini", "[Translations]\nc.Caption=new\nc.Hint=new hint\n");
-    const LangHelper lang(folder.Path());
+    const Languages lang(folder.Path());
 
     struct Case {
         ComponentKind kind;
@@ -129,7 +129,7 @@ TEST(TranslateForm, PushButtonTakesCaptionBeforeHintAndWindowCaptionIsReadPerCom
     window.Add("e", ComponentKind::Other);
     window.Add("l", ComponentKind::Label);
 
-    TranslateForm(window, LangHelper(folder.Path()), "L");
+    TranslateForm(window, Languages(folder.Path()), "L");
 
     const std::vector<std::string> expected{"window caption=Title", "b caption=B",          "b hint=H",
                                             "window caption=Title", "window caption=Title", "l caption=L"};
@@ -148,7 +148,7 @@ TEST(TranslateForm, MissingKeysKeepTheCurrentTextAndEmptyValuesEmptyIt) {
     FakeComponent& memo = window.Add("mem", ComponentKind::Memo, "", "memo tip");
     FakeComponent& status = window.Add("lblMsg", ComponentKind::Label, "09:00:00 done");
 
-    TranslateForm(window, LangHelper(folder.Path()), "L");
+    TranslateForm(window, Languages(folder.Path()), "L");
 
     EXPECT_EQ(window.caption, "set at run time");
     EXPECT_EQ(prefix.caption, "");
@@ -162,7 +162,7 @@ TEST(TranslateForm, WindowWithoutComponentsKeepsItsCaption) {
     LanguageFolder folder;
     folder.Write("L.ini", "[Translations]\nW.Caption=Title\n");
     FakeWindow window("W", "Original");
-    TranslateForm(window, LangHelper(folder.Path()), "L");
+    TranslateForm(window, Languages(folder.Path()), "L");
     EXPECT_EQ(window.caption, "Original");
     EXPECT_TRUE(window.log.empty());
 }
@@ -172,7 +172,7 @@ TEST(TranslateForm, MissingFileChangesNothingVisible) {
     FakeWindow window("W", "Original");
     FakeComponent& label = window.Add("l", ComponentKind::Label, "text");
     FakeComponent& button = window.Add("b", ComponentKind::PushButton, "go", "");
-    TranslateForm(window, LangHelper(folder.Path()), "Nowhere");
+    TranslateForm(window, Languages(folder.Path()), "Nowhere");
     // Nothing is set at all, so nothing can be changed on the way through.
     EXPECT_TRUE(window.log.empty());
     EXPECT_EQ(window.caption, "Original");
@@ -188,7 +188,7 @@ TEST(TranslateForm, UnnamedComponentsShareTheBareSuffixKey) {
     FakeComponent& named = window.Add("Language", ComponentKind::MenuItem, "Language");
     FakeComponent& first = window.Add("", ComponentKind::MenuItem, "English");
     FakeComponent& second = window.Add("", ComponentKind::MenuItem, "Deutsch");
-    TranslateForm(window, LangHelper(folder.Path()), "L");
+    TranslateForm(window, Languages(folder.Path()), "L");
     EXPECT_EQ(named.caption, "Language");
     EXPECT_EQ(first.caption, "Renamed");
     EXPECT_EQ(second.caption, "Renamed");
@@ -198,7 +198,7 @@ TEST(TranslateForm, SwitchingToALanguageLackingKeysKeepsTheEarlierTexts) {
     LanguageFolder folder;
     folder.Write("A.ini", "[Translations]\nW.Caption=Fenster A\nl.Caption=Etikett A\nb.Caption=Knopf A\n");
     folder.Write("B.ini", "[Translations]\nb.Caption=Button B\n");
-    const LangHelper lang(folder.Path());
+    const Languages lang(folder.Path());
     FakeWindow window("W", "Window");
     FakeComponent& label = window.Add("l", ComponentKind::Label, "Label");
     FakeComponent& button = window.Add("b", ComponentKind::PushButton, "Button");
@@ -218,7 +218,7 @@ TEST(TranslateForm, SwitchingToALanguageLackingKeysKeepsTheEarlierTexts) {
 TEST(TranslateForm, LanguageNamesAndValuesInAnyScript) {
     LanguageFolder folder;
     folder.Write("简体中文.ini", "\xEF\xBB\xBF[Translations]\nW.Caption=批量创建文件夹\nl.Caption=前缀：\n");
-    const LangHelper lang(folder.Path());
+    const Languages lang(folder.Path());
     FakeWindow window("W");
     FakeComponent& label = window.Add("l", ComponentKind::Label, "Prefix:");
     TranslateForm(window, lang, "简体中文");

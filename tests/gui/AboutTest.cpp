@@ -4,7 +4,7 @@
 #include "GuiFixture.h"
 
 #include "BuildSettings.h"
-#include "about/AboutFrm.h"
+#include "about/AboutWindow.h"
 #include "ui/MenuText.h"
 #include "ui/WindowStyle.h"
 
@@ -43,7 +43,7 @@ protected:
     // The main window and the About window, wired as the program entry wires them.
     void CreateWindows() {
         CreateMain();
-        about = std::make_unique<TFrmAbout>(*context);
+        about = std::make_unique<AboutWindow>(*context);
         main->SetAboutWindow(about.get());
     }
 
@@ -59,12 +59,12 @@ protected:
     int AboutWindowCount() {
         int count = 0;
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<TFrmAbout*>(widget))
+            if (qobject_cast<AboutWindow*>(widget))
                 ++count;
         return count;
     }
 
-    std::unique_ptr<TFrmAbout> about;
+    std::unique_ptr<AboutWindow> about;
     std::vector<QString> opened;
     bool openSucceeds = true;
 };

@@ -6,7 +6,7 @@
 
 #include "GuiFixture.h"
 
-#include "about/AboutFrm.h"
+#include "about/AboutWindow.h"
 #include "ui/ErrorBox.h"
 #include "ui/FolderPicker.h"
 #include "ui/StatusLine.h"
@@ -128,9 +128,9 @@ protected:
         GuiTest::TearDown();
     }
 
-    TFrmMain& ShowMain() {
+    MainWindow& ShowMain() {
         CreateMain();
-        about = std::make_unique<TFrmAbout>(*context, main.get());
+        about = std::make_unique<AboutWindow>(*context, main.get());
         main->SetAboutWindow(about.get());
         main->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
@@ -143,7 +143,7 @@ protected:
                 action->trigger();
     }
 
-    std::unique_ptr<TFrmAbout> about;
+    std::unique_ptr<AboutWindow> about;
     std::vector<QString> opened;
 };
 

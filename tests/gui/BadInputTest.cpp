@@ -8,8 +8,8 @@
 #include "lang/LanguageFile.h"
 #include "lang/Messages.h"
 #include "platform/TextEncoding.h"
-#include "settings/AddTaskFrm.h"
-#include "settings/IntervalFrm.h"
+#include "settings/IntervalDialog.h"
+#include "settings/TaskListDialog.h"
 #include "ui/MenuText.h"
 
 #include <QAction>
@@ -152,7 +152,7 @@ class BadSettingsTest : public InWorkDirTest {
 protected:
     // The two writes a user can make, Save of an interval and Add of a task, both reported
     // as failed.
-    void ExpectSaveAndAddFail(TFrmInterval& interval, TFrmAddTask& task, int hourIndex) {
+    void ExpectSaveAndAddFail(IntervalDialog& interval, TaskListDialog& task, int hourIndex) {
         interval.show();
         Find<QComboBox>(interval, "cbHour")->setCurrentIndex(hourIndex);
         Click(interval, "btnSave");
@@ -169,12 +169,12 @@ protected:
 TEST_F(BadSettingsTest, ASettingsFileThatIsAFolderIsReportedAndLeftAlone) {
     fs::create_directory(Config());
     fs::create_directory(Config() / "inside");
-    TFrmInterval interval(*context);
+    IntervalDialog interval(*context);
     // A folder cannot be read: the stored hour reads as the empty text, which is no number.
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "'''' is not a valid integer value.");
 
-    TFrmAddTask task(*context);
+    TaskListDialog task(*context);
     ExpectSaveAndAddFail(interval, task, 1);
     Click(task, "btnClean");
     EXPECT_EQ(Find<QLabel>(task, "lblMsg")->text(), "09:05:07 Clean All Task failed!");
@@ -190,9 +190,9 @@ TEST_F(BadSettingsTest, AReadOnlySettingsFileIsReportedAndLeftAsItIs) {
     std::ofstream(Config(), std::ios::binary) << before;
     fs::permissions(Config(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     CreateMain();
-    TFrmInterval interval(*context);
+    IntervalDialog interval(*context);
     EXPECT_EQ(Find<QComboBox>(interval, "cbMinute")->currentText(), "20");
-    TFrmAddTask task(*context);
+    TaskListDialog task(*context);
     ExpectSaveAndAddFail(interval, task, 5);
 
     EXPECT_EQ(ReadAll(Config()), before);
@@ -203,7 +203,7 @@ TEST_F(BadSettingsTest, AReadOnlySettingsFileIsReportedAndLeftAsItIs) {
 TEST_F(BadSettingsTest, ABinarySettingsFileKeepsItsBytesAroundWhatIsWritten) {
     const std::string bytes = RandomBytes(32 * 1024, 11);
     std::ofstream(Config(), std::ios::binary) << bytes;
-    TFrmInterval interval(*context);
+    IntervalDialog interval(*context);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(Find<QComboBox>(interval, "cbMinute")->currentText(), "10");
 
@@ -230,11 +230,11 @@ TEST_F(BadSettingsTest, TenThousandSectionsAreReadAndKeptAsTheyAre) {
         content += "[Section" + std::to_string(n) + "]\nkey=value\n";
     std::ofstream(Config(), std::ios::binary) << content;
 
-    TFrmInterval interval(*context);
+    IntervalDialog interval(*context);
     EXPECT_EQ(Find<QComboBox>(interval, "cbHour")->currentText(), "12");
     EXPECT_EQ(Find<QComboBox>(interval, "cbSecond")->currentText(), "56");
 
-    TFrmAddTask task(*context);
+    TaskListDialog task(*context);
     task.show();
     Find<QLineEdit>(task, "edFrom")->setText("/a");
     Find<QLineEdit>(task, "edTo")->setText("/b");

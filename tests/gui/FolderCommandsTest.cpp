@@ -42,8 +42,8 @@ protected:
         };
     }
 
-    TFrmMain& Open() {
-        TFrmMain& window = CreateMain();
+    MainWindow& Open() {
+        MainWindow& window = CreateMain();
         window.show();
         return window;
     }
@@ -282,7 +282,7 @@ TEST_F(FolderDialogTest, SpeaksTheChosenLanguageWithTheFontOfTheOtherWindows) {
         fs::copy_file(fs::path(TESSELMO_SOURCE_DIR) / "languages" / PathFromUtf8(file),
                       ToPath(languages.path()) / PathFromUtf8(file));
     ui::AppContext context(ToPath(languages.path()));
-    TFrmMain main(context);
+    MainWindow main(context);
     // As the program entry wires it.
     context.pickFolder = [&](const QString& text) {
         return ui::PickFolder(text, context.lang, context.currentLanguage);

@@ -4,9 +4,9 @@
 // a fixed clock, the error box captured instead of shown, and the few helpers that drive
 // the windows as a user would.
 
-#include "app/MainFrm.h"
+#include "app/MainWindow.h"
 #include "platform/Utf8Path.h"
-#include "settings/IniHelper.h"
+#include "settings/SettingsFile.h"
 #include "support/TempDir.h"
 #include "ui/AppContext.h"
 #include "ui/ComponentAdapter.h"
@@ -120,8 +120,8 @@ protected:
         out << bytes;
     }
 
-    TFrmMain& CreateMain() {
-        main = std::make_unique<TFrmMain>(*context);
+    MainWindow& CreateMain() {
+        main = std::make_unique<MainWindow>(*context);
         return *main;
     }
 
@@ -166,7 +166,7 @@ protected:
 
     QTemporaryDir langDir;
     std::unique_ptr<ui::AppContext> context;
-    std::unique_ptr<TFrmMain> main;
+    std::unique_ptr<MainWindow> main;
     LocalTime now{9, 5, 7};
     std::vector<QString> errors;
     std::vector<QString> errorTitles;

@@ -3,8 +3,8 @@
 // longer path in the middle.
 
 #include "GuiFixture.h"
-#include "settings/AddTaskFrm.h"
-#include "settings/IntervalFrm.h"
+#include "settings/IntervalDialog.h"
+#include "settings/TaskListDialog.h"
 #include "support/TempDir.h"
 #include "ui/ElidedLabel.h"
 
@@ -81,8 +81,8 @@ TEST_F(LabelSizeTest, EveryLabelStaysWhereTheLayoutPutsItAndTakesTheSizeOfItsTex
                                "Label1.Caption=h:\n"
                                "Label2.Caption=\n");
     CreateMain();
-    windows.push_back(std::make_unique<TFrmInterval>(*context));
-    windows.push_back(std::make_unique<TFrmAddTask>(*context));
+    windows.push_back(std::make_unique<IntervalDialog>(*context));
+    windows.push_back(std::make_unique<TaskListDialog>(*context));
     const auto window = [&](const std::string& name) -> QWidget& {
         for (const auto& other : windows) {
             if (other->objectName().toStdString() == name)
@@ -136,7 +136,7 @@ TEST_F(LabelSizeTest, StatusLinesGrowAndShrinkWithTheirMessages) {
     QCoreApplication::sendPostedEvents();
     ExpectSizedToText(*status, "set elsewhere");
 
-    TFrmInterval interval(*context);
+    IntervalDialog interval(*context);
     interval.show();
     QTest::mouseClick(Find<QPushButton>(interval, "btnSave"), Qt::LeftButton);
     ExpectSizedToText(*Find<QLabel>(interval, "lblMsg"), "interval after Save");

@@ -3,13 +3,13 @@
 
 #include "GuiFixture.h"
 
-#include "about/AboutFrm.h"
+#include "about/AboutWindow.h"
 #include "lang/Messages.h"
 #include "lang/TranslateForm.h"
 #include "platform/IniFile.h"
 #include "platform/TextEncoding.h"
-#include "settings/AddTaskFrm.h"
-#include "settings/IntervalFrm.h"
+#include "settings/IntervalDialog.h"
+#include "settings/TaskListDialog.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/FolderPicker.h"
 #include "ui/MenuText.h"
@@ -61,9 +61,9 @@ protected:
 
     void CreateWindows() {
         CreateMain();
-        about = std::make_unique<TFrmAbout>(*context);
-        interval = std::make_unique<TFrmInterval>(*context);
-        addTask = std::make_unique<TFrmAddTask>(*context);
+        about = std::make_unique<AboutWindow>(*context);
+        interval = std::make_unique<IntervalDialog>(*context);
+        addTask = std::make_unique<TaskListDialog>(*context);
         picker = std::make_unique<ui::FolderDialog>(QStringLiteral("Create Folders In ..."));
     }
     void DestroyWindows() {
@@ -132,9 +132,9 @@ protected:
         return text::Decode(bytes).utf8;
     }
 
-    std::unique_ptr<TFrmAbout> about;
-    std::unique_ptr<TFrmInterval> interval;
-    std::unique_ptr<TFrmAddTask> addTask;
+    std::unique_ptr<AboutWindow> about;
+    std::unique_ptr<IntervalDialog> interval;
+    std::unique_ptr<TaskListDialog> addTask;
     std::unique_ptr<ui::FolderDialog> picker;
 };
 
@@ -229,7 +229,7 @@ TEST_F(ShippedLanguagesTest, EveryLabelOfEveryWindowShowsPlainText) {
 TEST_F(ShippedLanguagesTest, EachShippedLanguageTranslatesTheMainWindowAndThePickerFully) {
     for (const fs::path& file : ShippedFiles())
         fs::copy_file(file, ToPath(langDir.path()) / file.filename());
-    const LangHelper& lang = context->lang;
+    const Languages& lang = context->lang;
     for (const fs::path& file : ShippedFiles()) {
         const std::string language = Utf8Name(file);
         for (QWidget* window : {static_cast<QWidget*>(main.get()), static_cast<QWidget*>(picker.get())}) {

@@ -4,8 +4,8 @@
 #include "GuiFixture.h"
 
 #include "lang/Messages.h"
-#include "settings/AddTaskFrm.h"
-#include "settings/IntervalFrm.h"
+#include "settings/IntervalDialog.h"
+#include "settings/TaskListDialog.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/FolderPicker.h"
 #include "ui/MenuText.h"
@@ -180,8 +180,8 @@ TEST_F(LanguageSwitchTest, OnlyThePreviewListShowsItsHint) {
                                "btnCreateFolders.Hint=h4\nbtnUndo.Hint=h5\nbtnSave.Hint=h6\n"
                                "btnAddTask.Hint=h7\nbtnClean.Hint=h8\nbtnOK.Hint=h9\nbtnCancel.Hint=h10\n");
     CreateMain();
-    TFrmInterval interval(*context);
-    TFrmAddTask addTask(*context);
+    IntervalDialog interval(*context);
+    TaskListDialog addTask(*context);
     ui::FolderDialog picker(QStringLiteral("Create Folders In ..."));
     ChooseLanguage("Hints");
     interval.show();

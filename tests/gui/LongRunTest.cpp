@@ -111,7 +111,7 @@ protected:
         CreateMain();
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-        QObject::connect(main.get(), &TFrmMain::StatusShown, [this](const QString& text, bool progress) {
+        QObject::connect(main.get(), &MainWindow::StatusShown, [this](const QString& text, bool progress) {
             statuses.push_back({text, progress});
         });
         Click("btnBrowse");
@@ -171,10 +171,11 @@ TEST_F(LongRunTest, ALongRunShowsHowFarItIsAndAShortOneOnlyItsEnd) {
         operation->onPause = [&, operation] {
             cursorWhileHeld =
                 QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
-            QObject::connect(main.get(), &TFrmMain::StatusShown, [operation](const QString&, bool progress) {
-                if (progress)
-                    operation->Release();
-            });
+            QObject::connect(main.get(), &MainWindow::StatusShown,
+                             [operation](const QString&, bool progress) {
+                                 if (progress)
+                                     operation->Release();
+                             });
         };
     }
 
@@ -239,7 +240,7 @@ TEST_F(LongRunTest, TheCancelMessageComesFromTheLanguageFile) {
     Open();
     SetLines(1002);
     create.onPause = [&] {
-        QObject::connect(main.get(), &TFrmMain::StatusShown, [&](const QString&, bool progress) {
+        QObject::connect(main.get(), &MainWindow::StatusShown, [&](const QString&, bool progress) {
             if (progress)
                 QTest::keyClick(main.get(), Qt::Key_Escape);
         });

@@ -2,8 +2,8 @@
 // file in a temporary current directory.
 
 #include "GuiFixture.h"
-#include "settings/AddTaskFrm.h"
-#include "settings/IntervalFrm.h"
+#include "settings/IntervalDialog.h"
+#include "settings/TaskListDialog.h"
 #include "support/TaskSlots.h"
 
 #include <QAction>
@@ -34,8 +34,8 @@ TEST_F(SettingsDialogTest, StatusLinesStartWithThreeBlanks) {
     WriteLanguage("Without.ini", "[Translations]\nbtnSave.Caption=Sichern\n");
     WriteLanguage("With.ini", "[Translations]\nlblMsg.Caption=bereit\n");
     CreateMain();
-    TFrmInterval interval(*context);
-    TFrmAddTask addTask(*context);
+    IntervalDialog interval(*context);
+    TaskListDialog addTask(*context);
     for (QWidget* dialog : {static_cast<QWidget*>(&interval), static_cast<QWidget*>(&addTask)}) {
         const std::string name = dialog->objectName().toStdString();
         auto* status = Find<QLabel>(*dialog, "lblMsg");
@@ -67,7 +67,7 @@ TEST_P(IntervalCreationTest, SelectsTheStoredInterval) {
     const StoredInterval& c = GetParam();
     if (c.file)
         PutConfig(*c.file);
-    TFrmInterval dialog(*context);
+    IntervalDialog dialog(*context);
 
     auto* hour = Find<QComboBox>(dialog, "cbHour");
     auto* minute = Find<QComboBox>(dialog, "cbMinute");
@@ -110,19 +110,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsDialogTest, IntervalErrorAtCreationLetsStartUpGoOn) {
     PutConfig("[Interval]\nSecond=x\n");
-    TFrmMain& frmMain = CreateMain();
-    TFrmInterval interval(*context);
-    TFrmAddTask addTask(*context);
+    MainWindow& mainWindow = CreateMain();
+    IntervalDialog interval(*context);
+    TaskListDialog addTask(*context);
     EXPECT_EQ(errors, std::vector<QString>{"''x'' is not a valid integer value."});
-    frmMain.show();
-    EXPECT_TRUE(frmMain.isVisible());
+    mainWindow.show();
+    EXPECT_TRUE(mainWindow.isVisible());
     EXPECT_FALSE(interval.isVisible());
     EXPECT_FALSE(addTask.isVisible());
 }
 
 TEST_F(SettingsDialogTest, IntervalSaveStoresTheSelection) {
     PutConfig("; kept\n[Interval]\nHour=01\n");
-    TFrmInterval dialog(*context);
+    IntervalDialog dialog(*context);
     dialog.show();
     Find<QComboBox>(dialog, "cbHour")->setCurrentIndex(3);
     Find<QComboBox>(dialog, "cbMinute")->setCurrentIndex(4);
@@ -135,7 +135,7 @@ TEST_F(SettingsDialogTest, IntervalSaveStoresTheSelection) {
 
 TEST_F(SettingsDialogTest, IntervalSaveWithoutSelectionStoresEmptyValues) {
     PutConfig("[Interval]\nHour=abc\n");
-    TFrmInterval dialog(*context);
+    IntervalDialog dialog(*context);
     dialog.show();
     Click(dialog, "btnSave");
     EXPECT_EQ(GetConfig(), "[Interval]\nHour=\nMinute=\nSecond=\n");
@@ -143,7 +143,7 @@ TEST_F(SettingsDialogTest, IntervalSaveWithoutSelectionStoresEmptyValues) {
 
 TEST_F(SettingsDialogTest, IntervalSaveThatCannotWriteSaysSo) {
     BlockConfig();
-    TFrmInterval dialog(*context);
+    IntervalDialog dialog(*context);
     errors.clear(); // the unreadable file reads as the empty text, which is not a number
     dialog.show();
     Click(dialog, "btnSave");
@@ -155,7 +155,7 @@ TEST_F(SettingsDialogTest, IntervalSpeaksTheLanguageOfTheMainWindowWhenShown) {
     WriteLanguage("Deutsch.ini",
                   "[Translations]\nFrmInterval.Caption=Intervall\nbtnSave.Caption=Speichern\n"
                   "btnSave.Hint=Speichert\ncbHour.Caption=x\n[Messages]\nSaveResult=Gespeichert!\n");
-    TFrmInterval dialog(*context);
+    IntervalDialog dialog(*context);
     ChooseLanguage("Deutsch");
     // Until it is shown, the dialog keeps its own texts and messages.
     Click(dialog, "btnSave");
@@ -173,8 +173,8 @@ TEST_F(SettingsDialogTest, IntervalSpeaksTheLanguageOfTheMainWindowWhenShown) {
 
 class AddTaskTest : public SettingsDialogTest {
 protected:
-    TFrmAddTask& Open() {
-        dialog = std::make_unique<TFrmAddTask>(*context);
+    TaskListDialog& Open() {
+        dialog = std::make_unique<TaskListDialog>(*context);
         dialog->show();
         return *dialog;
     }
@@ -192,7 +192,7 @@ protected:
         SettingsDialogTest::TearDown();
     }
 
-    std::unique_ptr<TFrmAddTask> dialog;
+    std::unique_ptr<TaskListDialog> dialog;
 };
 
 TEST_F(AddTaskTest, StartsWithTheFileTypes) {

@@ -1,8 +1,8 @@
 #include "GuiFixture.h"
 
-#include "about/AboutFrm.h"
-#include "settings/AddTaskFrm.h"
-#include "settings/IntervalFrm.h"
+#include "about/AboutWindow.h"
+#include "settings/IntervalDialog.h"
+#include "settings/TaskListDialog.h"
 
 #include <QFont>
 
@@ -13,10 +13,10 @@ namespace {
 // to the desktop's default font (a colour set through a style sheet or a palette can do
 // that) would no longer fit its place.
 TEST_F(GuiTest, EveryControlUsesItsWindowsFont) {
-    TFrmMain& frmMain = CreateMain();
-    TFrmAbout about(*context);
-    TFrmInterval interval(*context);
-    TFrmAddTask task(*context);
+    MainWindow& frmMain = CreateMain();
+    AboutWindow about(*context);
+    IntervalDialog interval(*context);
+    TaskListDialog task(*context);
     for (QWidget* window : std::initializer_list<QWidget*>{&frmMain, &about, &interval, &task}) {
         for (QWidget* widget : window->findChildren<QWidget*>()) {
             // Pop-up menus are windows of their own and take the desktop's menu font.

@@ -16,9 +16,9 @@ namespace tesselmo {
 // file, section or key is never an error. Work that makes many lookups at once (translating
 // a window) opens the file once and asks the LanguageFile. A file above
 // MaxLanguageFileBytes is never read: its lookups give the built-in texts.
-class LangHelper {
+class Languages {
 public:
-    explicit LangHelper(std::filesystem::path folder);
+    explicit Languages(std::filesystem::path folder);
 
     // The folder, the language name unchanged and ".ini". Where the file system tells
     // letter case apart and no such file exists, an entry whose extension differs only in

@@ -19,7 +19,7 @@
 class QTextDocument;
 
 namespace Ui {
-class TFrmMain;
+class MainWindow;
 }
 
 namespace tesselmo {
@@ -29,12 +29,12 @@ inline constexpr const char* WorkerThreadName = "tesselmo-work";
 
 // The main window: every command of the program is given from here. Handlers read the
 // controls, hand the work to the core and write the outcome into the status line.
-class TFrmMain : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TFrmMain(ui::AppContext& context, QWidget* parent = nullptr);
-    ~TFrmMain() override;
+    explicit MainWindow(ui::AppContext& context, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The About window that the About command shows; set by the program entry once the
     // window exists.
@@ -42,22 +42,21 @@ public:
 
     // The language in force; it lives in the application context, where the other windows
     // read it.
-    const std::string& Language() const { return CurrentLanguage; }
+    const std::string& Language() const { return language_; }
 
-    void InitLangSelection();
-    void MyClick(QObject* sender);
-    void cbKeepOnTopClick(QObject* sender);
-    void HomeClick(QObject* sender);
-    void AboutClick(QObject* sender);
-    void FormCreate(QObject* sender);
-    void btnPreviewClick(QObject* sender);
+    // Translates every window text into the language and makes it the one in force.
+    void SwitchLanguage(const std::string& language);
+    void cbKeepOnTopClick();
+    void HomeClick();
+    void AboutClick();
+    void btnPreviewClick();
     // Sees each typed character before the box does; setting key to a null character
     // discards it.
-    void edNumberKeyPress(QObject* sender, QChar& key);
-    void btnClearPreviewClick(QObject* sender);
-    void btnBrowseClick(QObject* sender);
-    void btnCreateFoldersClick(QObject* sender);
-    void btnUndoClick(QObject* sender);
+    void edNumberKeyPress(QChar& key);
+    void btnClearPreviewClick();
+    void btnBrowseClick();
+    void btnCreateFoldersClick();
+    void btnUndoClick();
 
     // True while Create, Undo or a Preview runs on the worker thread.
     bool Busy() const { return busy_; }
@@ -83,12 +82,14 @@ private:
     // change of the language or of the target label.
     void DescribeControls();
     void OpenMenuByKeyboard();
+    // One item in the Language menu per language file, each switching to its language.
+    void FillLanguageMenu();
     std::string MessageText(const MessageDef& message) const;
-    // Translates the window into CurrentLanguage, and says so when its file is refused.
-    void TranslateToCurrentLanguage();
+    // Translates the window into language_, and says so when its file is refused.
+    void Retranslate();
     // Passes each typed character of a number box through edNumberKeyPress; true when any
     // was discarded, so the box must not see the text.
-    bool FilterTyped(QObject* box, const QString& text);
+    bool FilterTyped(const QString& text);
     // Create and Undo: the refusal without a target folder, the operation over the list's
     // lines on the worker thread with its progress shown, and the end message: done, the
     // count of failed lines, or how far it got when it was stopped.
@@ -110,14 +111,14 @@ private:
     auto RunOnWorker(Work work, bool cancellable, const std::function<void()>& tick)
         -> std::optional<std::invoke_result_t<Work&, std::stop_token>>;
 
-    std::unique_ptr<Ui::TFrmMain> ui_;
+    std::unique_ptr<Ui::MainWindow> ui_;
     std::optional<ui::StatusLine> status_;
     ui::AppContext& context_;
     QWidget* aboutWindow_ = nullptr;
 
     // The language in force, held in the application context for the other windows; this
     // window is its only writer.
-    std::string& CurrentLanguage;
+    std::string& language_;
 
     // The chosen target folder with its separator appended, as every folder path of Create
     // and Undo starts; nothing until a Browse is confirmed. It is kept apart from the caption

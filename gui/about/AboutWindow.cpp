@@ -1,4 +1,4 @@
-#include "about/AboutFrm.h"
+#include "about/AboutWindow.h"
 
 #include "BuildSettings.h"
 #include "ui/Accessibility.h"
@@ -8,7 +8,7 @@
 #include "ui/LabelFit.h"
 #include "ui/TextConv.h"
 #include "ui/WindowStyle.h"
-#include "ui_AboutFrm.h"
+#include "ui_AboutWindow.h"
 
 #include <QKeyEvent>
 #include <QShowEvent>
@@ -18,8 +18,8 @@
 
 namespace tesselmo {
 
-TFrmAbout::TFrmAbout(ui::AppContext& context, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TFrmAbout>()), context_(context) {
+AboutWindow::AboutWindow(ui::AppContext& context, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::AboutWindow>()), context_(context) {
     // Before the layout sets the title: a reader that listens may ask for the window then.
     ui::MarkAsDialog(*this);
     ui_->setupUi(this);
@@ -39,17 +39,17 @@ TFrmAbout::TFrmAbout(ui::AppContext& context, QWidget* parent)
     ui_->lblSoftName->setPalette(namePalette);
 
     ui_->lblVersion->setText(QStringLiteral("Version: " TESSELMO_VERSION_SHORT));
-    ui::OnClick(*ui_->imgLogo, this, &TFrmAbout::imgLogoClick);
+    ui::OnClick(*ui_->imgLogo, this, &AboutWindow::imgLogoClick);
     UpdateLogo();
     ui::KeepLabelsFitted(*this);
 }
 
-TFrmAbout::~TFrmAbout() = default;
+AboutWindow::~AboutWindow() = default;
 
-void TFrmAbout::showEvent(QShowEvent* event) {
+void AboutWindow::showEvent(QShowEvent* event) {
     // A window system's own show (after a restore) is no new showing of the window.
     if (!event->spontaneous())
-        ui::RunGuarded([this] { FormShow(this); });
+        ui::RunGuarded([this] { Retranslate(); });
     QWidget::showEvent(event);
     ui::CentreOnFirstShow(*this);
     // The window's own screen is known once it is shown; a move to a screen of another pixel
@@ -61,13 +61,13 @@ void TFrmAbout::showEvent(QShowEvent* event) {
     UpdateLogo();
 }
 
-void TFrmAbout::UpdateLogo() {
+void AboutWindow::UpdateLogo() {
     const double ratio = devicePixelRatioF();
     if (ui_->imgLogo->pixmap().devicePixelRatio() != ratio || ui_->imgLogo->pixmap().isNull())
         ui_->imgLogo->setPixmap(ui::LogoPixmap(ratio));
 }
 
-void TFrmAbout::FormShow(QObject*) {
+void AboutWindow::Retranslate() {
     const std::string language = context_.currentLanguage;
     ui::TranslateWindow(*this, context_.lang, language);
     const std::string caption = context_.lang.GetTranslation(language, "FrmMain.Caption");
@@ -77,7 +77,7 @@ void TFrmAbout::FormShow(QObject*) {
     ui::NameAfter(*ui_->imgLogo, *ui_->lblSoftName);
 }
 
-void TFrmAbout::keyPressEvent(QKeyEvent* event) {
+void AboutWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         close();
         return;
@@ -85,7 +85,7 @@ void TFrmAbout::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void TFrmAbout::imgLogoClick(QObject*) {
+void AboutWindow::imgLogoClick() {
     context_.OpenHomePage();
 }
 

@@ -1,4 +1,4 @@
-#include "settings/AddTaskFrm.h"
+#include "settings/TaskListDialog.h"
 
 #include "settings/SettingsRules.h"
 #include "ui/Accessibility.h"
@@ -9,7 +9,7 @@
 #include "ui/StatusLine.h"
 #include "ui/TextConv.h"
 #include "ui/WindowStyle.h"
-#include "ui_AddTaskFrm.h"
+#include "ui_TaskListDialog.h"
 
 #include <QShowEvent>
 
@@ -17,8 +17,8 @@ namespace tesselmo {
 
 using ui::S;
 
-TFrmAddTask::TFrmAddTask(ui::AppContext& context, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TFrmAddTask>()), context_(context) {
+TaskListDialog::TaskListDialog(ui::AppContext& context, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TaskListDialog>()), context_(context) {
     // Before the layout sets the title: a reader that listens may ask for the window then.
     ui::MarkAsDialog(*this);
     ui_->setupUi(this);
@@ -35,38 +35,38 @@ TFrmAddTask::TFrmAddTask(ui::AppContext& context, QWidget* parent)
 
     // Only a mouse click opens the folder picker; typing and moving in with the keyboard
     // do not.
-    ui::OnClick(*ui_->edFrom, this, &TFrmAddTask::edFromClick);
-    ui::OnClick(*ui_->edTo, this, &TFrmAddTask::edToClick);
-    ui::ConnectGuarded(ui_->btnAddTask, &QPushButton::clicked, this, &TFrmAddTask::btnAddTaskClick);
-    ui::ConnectGuarded(ui_->btnClean, &QPushButton::clicked, this, &TFrmAddTask::btnCleanClick);
+    ui::OnClick(*ui_->edFrom, this, &TaskListDialog::edFromClick);
+    ui::OnClick(*ui_->edTo, this, &TaskListDialog::edToClick);
+    ui::ConnectGuarded(ui_->btnAddTask, &QPushButton::clicked, this, &TaskListDialog::btnAddTaskClick);
+    ui::ConnectGuarded(ui_->btnClean, &QPushButton::clicked, this, &TaskListDialog::btnCleanClick);
 }
 
-TFrmAddTask::~TFrmAddTask() = default;
+TaskListDialog::~TaskListDialog() = default;
 
-void TFrmAddTask::showEvent(QShowEvent* event) {
+void TaskListDialog::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     ui::CentreOnFirstShow(*this);
-    ui::RunGuarded([this] { FormShow(this); });
+    ui::RunGuarded([this] { Retranslate(); });
 }
 
-void TFrmAddTask::FormShow(QObject*) {
-    DialogLanguage = context_.currentLanguage;
-    ui::TranslateWindow(*this, context_.lang, DialogLanguage);
+void TaskListDialog::Retranslate() {
+    language_ = context_.currentLanguage;
+    ui::TranslateWindow(*this, context_.lang, language_);
     NameControls();
 }
 
-void TFrmAddTask::NameControls() {
+void TaskListDialog::NameControls() {
     status_->Refresh();
     ui::NameAfter(*ui_->cbFileType, *ui_->lblFileType);
     ui::NameAfter(*ui_->edFrom, *ui_->lblFrom);
     ui::NameAfter(*ui_->edTo, *ui_->lblTo);
 }
 
-void TFrmAddTask::WriteStatus(std::string_view separator, const MessageDef& message) {
-    status_->Write(ui::StatusMessage(context_, DialogLanguage, separator, message));
+void TaskListDialog::WriteStatus(std::string_view separator, const MessageDef& message) {
+    status_->Write(ui::StatusMessage(context_, language_, separator, message));
 }
 
-void TFrmAddTask::PickFolderInto(QLineEdit& edit, const QString& title) {
+void TaskListDialog::PickFolderInto(QLineEdit& edit, const QString& title) {
     if (!context_.pickFolder)
         return;
     if (const std::optional<QString> folder = context_.pickFolder(title))
@@ -74,15 +74,15 @@ void TFrmAddTask::PickFolderInto(QLineEdit& edit, const QString& title) {
 }
 
 // The two titles are fixed texts that no language file changes.
-void TFrmAddTask::edFromClick(QObject*) {
+void TaskListDialog::edFromClick() {
     PickFolderInto(*ui_->edFrom, QStringLiteral("选择源文件目录"));
 }
 
-void TFrmAddTask::edToClick(QObject*) {
+void TaskListDialog::edToClick() {
     PickFolderInto(*ui_->edTo, QStringLiteral("选择目标目录"));
 }
 
-void TFrmAddTask::btnAddTaskClick(QObject*) {
+void TaskListDialog::btnAddTaskClick() {
     const AddTaskResult result = AddTask(context_.settingsFolder, S(ui_->cbFileType->currentText()),
                                          S(ui_->edFrom->text()), S(ui_->edTo->text()));
     // The slot number stands outside the looked-up text, so no translation can lose it.
@@ -90,7 +90,7 @@ void TFrmAddTask::btnAddTaskClick(QObject*) {
     WriteStatus(separator, result.message);
 }
 
-void TFrmAddTask::btnCleanClick(QObject*) {
+void TaskListDialog::btnCleanClick() {
     WriteStatus(" ", CleanAllTasks(context_.settingsFolder));
 }
 

@@ -1,4 +1,4 @@
-#include "lang/LangHelper.h"
+#include "lang/Languages.h"
 
 #include "platform/IniFile.h"
 #include "platform/TextEncoding.h"
@@ -33,9 +33,9 @@ bool HasIniExtension(std::string_view name) {
 
 } // namespace
 
-LangHelper::LangHelper(std::filesystem::path folder) : folder_(std::move(folder)) {}
+Languages::Languages(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-std::filesystem::path LangHelper::LanguageFilePath(std::string_view language) const {
+std::filesystem::path Languages::LanguageFilePath(std::string_view language) const {
     std::string fileName(language);
     fileName += Extension;
     std::filesystem::path exact = folder_ / PathFromUtf8(fileName);
@@ -52,7 +52,7 @@ std::filesystem::path LangHelper::LanguageFilePath(std::string_view language) co
     return exact;
 }
 
-std::vector<std::string> LangHelper::GetLanguageList() const {
+std::vector<std::string> Languages::GetLanguageList() const {
     std::vector<std::string> languages;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
@@ -64,25 +64,24 @@ std::vector<std::string> LangHelper::GetLanguageList() const {
     return languages;
 }
 
-LanguageFile LangHelper::Open(std::string_view language) const {
+LanguageFile Languages::Open(std::string_view language) const {
     return LanguageFile::Load(LanguageFilePath(language));
 }
 
-LanguageFile::State LangHelper::FileState(std::string_view language) const {
+LanguageFile::State Languages::FileState(std::string_view language) const {
     return LanguageFile::Probe(LanguageFilePath(language));
 }
 
-std::string LangHelper::GetMessageText(std::string_view language, std::string_view key,
-                                       std::string_view builtin) const {
+std::string Languages::GetMessageText(std::string_view language, std::string_view key,
+                                      std::string_view builtin) const {
     return Open(language).MessageText(key, builtin);
 }
 
-std::string LangHelper::GetTranslation(std::string_view language, std::string_view key) const {
+std::string Languages::GetTranslation(std::string_view language, std::string_view key) const {
     return Open(language).Translation(key);
 }
 
-std::optional<std::string> LangHelper::FindTranslation(std::string_view language,
-                                                       std::string_view key) const {
+std::optional<std::string> Languages::FindTranslation(std::string_view language, std::string_view key) const {
     return Open(language).FindTranslation(key);
 }
 

@@ -1,4 +1,4 @@
-#include "shell/ShellHelper.h"
+#include "shell/OpenExternal.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -6,7 +6,7 @@
 
 namespace tesselmo {
 
-bool ShellOpen(const QString& target) {
+bool OpenExternal(const QString& target) {
     // A web address is opened as it is; anything else is a local path, relative ones taken
     // from the current directory.
     const QUrl url = QUrl::fromUserInput(target, QDir::currentPath(), QUrl::AssumeLocalFile);

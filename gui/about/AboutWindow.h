@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace Ui {
-class TFrmAbout;
+class AboutWindow;
 }
 
 namespace tesselmo {
@@ -16,15 +16,16 @@ namespace tesselmo {
 // created once, hidden, and lives for the whole run; closing it only hides it, and each
 // showing translates it anew into the language in force at that moment. It never
 // keeps the program running: closing the main window ends the program with it open.
-class TFrmAbout : public QWidget {
+class AboutWindow : public QWidget {
     Q_OBJECT
 
 public:
-    TFrmAbout(ui::AppContext& context, QWidget* parent = nullptr);
-    ~TFrmAbout() override;
+    AboutWindow(ui::AppContext& context, QWidget* parent = nullptr);
+    ~AboutWindow() override;
 
-    void FormShow(QObject* sender);
-    void imgLogoClick(QObject* sender);
+    // Translates the window into the language in force; done at each showing.
+    void Retranslate();
+    void imgLogoClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -35,7 +36,7 @@ private:
     // The logo drawn for the pixel ratio of the screen the window is on.
     void UpdateLogo();
 
-    std::unique_ptr<Ui::TFrmAbout> ui_;
+    std::unique_ptr<Ui::AboutWindow> ui_;
     ui::AppContext& context_;
     bool screenWatched_ = false;
 };

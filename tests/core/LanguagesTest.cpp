@@ -1,4 +1,4 @@
-#include "lang/LangHelper.h"
+#include "lang/Languages.h"
 #include "lang/StatusMessage.h"
 #include "platform/Clock.h"
 #include "support/TempDir.h"
@@ -34,7 +34,7 @@ TEST(LanguageList, NamesUpToTheLastDotOfEveryIniEntry) {
     std::filesystem::create_directory(dir / "x.ini");
     std::filesystem::create_directory(dir / "plainfolder");
 
-    const LangHelper lang(dir.Path());
+    const Languages lang(dir.Path());
     EXPECT_THAT(lang.GetLanguageList(),
                 UnorderedElementsAre("English", "a.b", "", "SHOUT", "x",
                                      "\xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87"));
@@ -42,13 +42,13 @@ TEST(LanguageList, NamesUpToTheLastDotOfEveryIniEntry) {
 
 TEST(LanguageList, MissingFolderGivesNoLanguages) {
     TempDir dir;
-    EXPECT_TRUE(LangHelper(dir / "gone").GetLanguageList().empty());
-    EXPECT_TRUE(LangHelper(dir.Path()).GetLanguageList().empty());
+    EXPECT_TRUE(Languages(dir / "gone").GetLanguageList().empty());
+    EXPECT_TRUE(Languages(dir.Path()).GetLanguageList().empty());
 }
 
 TEST(LanguageFile, PathIsBesideTheGivenFolderAndFindsAnUpperCaseExtension) {
     TempDir dir;
-    const LangHelper lang(dir.Path());
+    const Languages lang(dir.Path());
     EXPECT_EQ(lang.LanguageFilePath("English"), dir / "English.ini");
     EXPECT_EQ(lang.LanguageFilePath(""), dir / ".ini");
     dir.Write("SHOUT.INI", "[Messages]\nSelectDir=LOUD\n");
@@ -64,7 +64,7 @@ TEST(LanguageFile, PathIsBesideTheGivenFolderAndFindsAnUpperCaseExtension) {
 
 TEST(MessageText, FallsBackToTheBuiltInTextWhenMissingOrEmpty) {
     TempDir dir;
-    const LangHelper lang(dir.Path());
+    const Languages lang(dir.Path());
     EXPECT_EQ(lang.GetMessageText("English", "DeleteResult", "  Folders has been Deleted!"),
               "  Folders has been Deleted!");
 
@@ -85,7 +85,7 @@ TEST(MessageText, FallsBackToTheBuiltInTextWhenMissingOrEmpty) {
 
 TEST(MessageText, EveryLookupReadsTheFileAnew) {
     TempDir dir;
-    const LangHelper lang(dir.Path());
+    const Languages lang(dir.Path());
     dir.Write("L.ini", "[Messages]\nSelectDir=first\n");
     EXPECT_EQ(lang.GetMessageText("L", "SelectDir", "b"), "first");
     dir.Write("L.ini", "[Messages]\nSelectDir=second\n");

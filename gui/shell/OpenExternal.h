@@ -7,6 +7,6 @@ namespace tesselmo {
 // Hands a document path or a web address to the desktop's default handler for it, as if the
 // user had opened it there. False when the desktop could not: no handler for the target, or
 // a target that is no address and no path.
-bool ShellOpen(const QString& target);
+bool OpenExternal(const QString& target);
 
 } // namespace tesselmo

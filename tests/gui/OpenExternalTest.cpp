@@ -1,7 +1,7 @@
-// ShellOpen hands its target to the desktop's handler for the target's kind; the test
+// OpenExternal hands its target to the desktop's handler for the target's kind; the test
 // stands in for the handlers of web addresses and local files, so nothing is opened.
 
-#include "shell/ShellHelper.h"
+#include "shell/OpenExternal.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -25,7 +25,7 @@ public slots:
     void open(const QUrl& url) { urls.push_back(url); }
 };
 
-class ShellHelperTest : public ::testing::Test {
+class OpenExternalTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* scheme : {"https", "http", "file"})
@@ -38,7 +38,7 @@ protected:
     UrlRecorder recorder;
 };
 
-TEST_F(ShellHelperTest, HandsWebAddressesAndPathsToTheDesktop) {
+TEST_F(OpenExternalTest, HandsWebAddressesAndPathsToTheDesktop) {
     struct Case {
         QString target;
         QUrl expected;
@@ -52,18 +52,18 @@ TEST_F(ShellHelperTest, HandsWebAddressesAndPathsToTheDesktop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target.toStdString());
         recorder.urls.clear();
-        EXPECT_TRUE(ShellOpen(c.target));
+        EXPECT_TRUE(OpenExternal(c.target));
         ASSERT_EQ(recorder.urls.size(), 1u);
         EXPECT_EQ(recorder.urls[0], c.expected);
     }
 }
 
-TEST_F(ShellHelperTest, AnEmptyTargetOpensNothingAndSaysSo) {
-    EXPECT_FALSE(ShellOpen(QString()));
+TEST_F(OpenExternalTest, AnEmptyTargetOpensNothingAndSaysSo) {
+    EXPECT_FALSE(OpenExternal(QString()));
     EXPECT_TRUE(recorder.urls.empty());
 }
 
 } // namespace
 } // namespace tesselmo::testing
 
-#include "ShellHelperTest.moc"
+#include "OpenExternalTest.moc"

@@ -1,4 +1,4 @@
-#include "app/MainFrm.h"
+#include "app/MainWindow.h"
 
 #include "BuildSettings.h"
 #include "folders/FolderOps.h"
@@ -13,7 +13,7 @@
 #include "ui/StatusLine.h"
 #include "ui/TextConv.h"
 #include "ui/WindowStyle.h"
-#include "ui_MainFrm.h"
+#include "ui_MainWindow.h"
 
 #include "lang/StatusMessage.h"
 
@@ -51,9 +51,9 @@ namespace tesselmo {
 using ui::Q;
 using ui::S;
 
-TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::TFrmMain>()), context_(context),
-      CurrentLanguage(context.currentLanguage) {
+MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), context_(context),
+      language_(context.currentLanguage) {
     ui_->setupUi(this);
     ui::PaintRed(*ui_->lblMsg);
     // Layout files drop texts made of blanks only; the status line starts with four.
@@ -78,20 +78,24 @@ TFrmMain::TFrmMain(ui::AppContext& context, QWidget* parent)
     ui_->edNumber->installEventFilter(this);
     ui_->edStartingNumber->installEventFilter(this);
 
-    ui::ConnectGuarded(ui_->cbKeepOnTop, &QCheckBox::clicked, this, &TFrmMain::cbKeepOnTopClick);
-    ui::ConnectGuarded(ui_->About, &QAction::triggered, this, &TFrmMain::AboutClick);
-    ui::ConnectGuarded(ui_->Home, &QAction::triggered, this, &TFrmMain::HomeClick);
-    ui::ConnectGuarded(ui_->btnPreview, &QPushButton::clicked, this, &TFrmMain::btnPreviewClick);
-    ui::ConnectGuarded(ui_->btnClearPreview, &QPushButton::clicked, this, &TFrmMain::btnClearPreviewClick);
-    ui::ConnectGuarded(ui_->btnBrowse, &QPushButton::clicked, this, &TFrmMain::btnBrowseClick);
-    ui::ConnectGuarded(ui_->btnCreateFolders, &QPushButton::clicked, this, &TFrmMain::btnCreateFoldersClick);
-    ui::ConnectGuarded(ui_->btnUndo, &QPushButton::clicked, this, &TFrmMain::btnUndoClick);
+    ui::ConnectGuarded(ui_->cbKeepOnTop, &QCheckBox::clicked, this, &MainWindow::cbKeepOnTopClick);
+    ui::ConnectGuarded(ui_->About, &QAction::triggered, this, &MainWindow::AboutClick);
+    ui::ConnectGuarded(ui_->Home, &QAction::triggered, this, &MainWindow::HomeClick);
+    ui::ConnectGuarded(ui_->btnPreview, &QPushButton::clicked, this, &MainWindow::btnPreviewClick);
+    ui::ConnectGuarded(ui_->btnClearPreview, &QPushButton::clicked, this, &MainWindow::btnClearPreviewClick);
+    ui::ConnectGuarded(ui_->btnBrowse, &QPushButton::clicked, this, &MainWindow::btnBrowseClick);
+    ui::ConnectGuarded(ui_->btnCreateFolders, &QPushButton::clicked, this,
+                       &MainWindow::btnCreateFoldersClick);
+    ui::ConnectGuarded(ui_->btnUndo, &QPushButton::clicked, this, &MainWindow::btnUndoClick);
 
     context_.mainStatus = [this](const MessageDef& message, std::string_view separator) {
         WriteStatus(message, separator);
     };
 
-    ui::RunGuarded([this] { FormCreate(this); });
+    ui::RunGuarded([this] {
+        SwitchLanguage("English");
+        FillLanguageMenu();
+    });
 }
 
 namespace {
@@ -107,7 +111,7 @@ void NameThisThread(const char* name) {
 
 } // namespace
 
-void TFrmMain::DisposeOffThread(QTextDocument* document) {
+void MainWindow::DisposeOffThread(QTextDocument* document) {
     // Nothing on this thread uses it any more: the list has let go of it, and without a
     // thread it takes no events, so it may be deleted from any one.
     document->setParent(nullptr);
@@ -120,7 +124,7 @@ void TFrmMain::DisposeOffThread(QTextDocument* document) {
     });
 }
 
-TFrmMain::~TFrmMain() {
+MainWindow::~MainWindow() {
     context_.mainStatus = nullptr;
     // Never the case from the event loop, which leaves a run only once it has ended; but
     // a window destroyed mid-run must not leave its worker behind.
@@ -130,7 +134,7 @@ TFrmMain::~TFrmMain() {
     }
 }
 
-void TFrmMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (busy_) {
         closePending_ = true;
         worker_.request_stop();
@@ -142,7 +146,7 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
 
 // Qt has no call that puts the menu bar into its keyboard mode; a tap of Alt does, so F10
 // taps it.
-void TFrmMain::OpenMenuByKeyboard() {
+void MainWindow::OpenMenuByKeyboard() {
     QWidget* target = focusWidget() ? focusWidget() : this;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
@@ -157,20 +161,20 @@ void TFrmMain::OpenMenuByKeyboard() {
     }
 }
 
-void TFrmMain::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     ui::CentreOnFirstShow(*this);
 }
 
-std::string TFrmMain::MessageText(const MessageDef& message) const {
-    return context_.lang.GetMessageText(CurrentLanguage, message.key, message.builtin);
+std::string MainWindow::MessageText(const MessageDef& message) const {
+    return context_.lang.GetMessageText(language_, message.key, message.builtin);
 }
 
-void TFrmMain::WriteStatus(const MessageDef& message, std::string_view separator) {
-    ShowStatus(ui::StatusMessage(context_, CurrentLanguage, separator, message));
+void MainWindow::WriteStatus(const MessageDef& message, std::string_view separator) {
+    ShowStatus(ui::StatusMessage(context_, language_, separator, message));
 }
 
-void TFrmMain::ShowStatus(const QString& text, bool progress) {
+void MainWindow::ShowStatus(const QString& text, bool progress) {
     if (progress)
         status_->WriteProgress(text);
     else
@@ -178,7 +182,7 @@ void TFrmMain::ShowStatus(const QString& text, bool progress) {
     emit StatusShown(text, progress);
 }
 
-void TFrmMain::DescribeControls() {
+void MainWindow::DescribeControls() {
     status_->Refresh();
     ui::NameAfter(*ui_->edPrefix, *ui_->lblPrefix);
     ui::NameAfter(*ui_->edPostfix, *ui_->lblPostfix);
@@ -194,11 +198,11 @@ void TFrmMain::DescribeControls() {
     ui_->edStartingNumber->setAccessibleDescription(digitsOnly);
 }
 
-void TFrmMain::TranslateToCurrentLanguage() {
-    ui::TranslateWindow(*this, context_.lang, CurrentLanguage);
+void MainWindow::Retranslate() {
+    ui::TranslateWindow(*this, context_.lang, language_);
     // A file too large to read translates nothing, like a missing one; unlike a missing one
     // it is surely a mistake, so the user is told.
-    if (context_.lang.FileState(CurrentLanguage) == LanguageFile::State::TooLarge)
+    if (context_.lang.FileState(language_) == LanguageFile::State::TooLarge)
         WriteStatus(msg::LanguageTooLarge, " ");
 }
 
@@ -218,7 +222,7 @@ template <typename Result> struct WorkerResult {
 } // namespace
 
 template <typename Work>
-auto TFrmMain::RunOnWorker(Work work, bool cancellable, const std::function<void()>& tick)
+auto MainWindow::RunOnWorker(Work work, bool cancellable, const std::function<void()>& tick)
     -> std::optional<std::invoke_result_t<Work&, std::stop_token>> {
     using Result = std::invoke_result_t<Work&, std::stop_token>;
     if (busy_)
@@ -277,28 +281,19 @@ auto TFrmMain::RunOnWorker(Work work, bool cancellable, const std::function<void
     return std::move(handedBack->value);
 }
 
-void TFrmMain::FormCreate(QObject*) {
-    InitLangSelection();
-}
-
-void TFrmMain::InitLangSelection() {
-    CurrentLanguage = "English";
-    TranslateToCurrentLanguage();
-    DescribeControls();
+void MainWindow::FillLanguageMenu() {
     for (const std::string& name : context_.lang.GetLanguageList()) {
         auto* item = new QAction(this);
         ui::SetMenuCaption(*item, Q(name));
         ui_->Language->addAction(item);
-        ui::ConnectGuarded(item, &QAction::triggered, this, &TFrmMain::MyClick);
+        connect(item, &QAction::triggered, this,
+                [this, item] { ui::RunGuarded([&] { SwitchLanguage(S(ui::MenuCaption(*item))); }); });
     }
 }
 
-void TFrmMain::MyClick(QObject* sender) {
-    auto* item = qobject_cast<QAction*>(sender);
-    if (!item)
-        return;
-    CurrentLanguage = S(ui::MenuCaption(*item));
-    TranslateToCurrentLanguage();
+void MainWindow::SwitchLanguage(const std::string& language) {
+    language_ = language;
+    Retranslate();
     // A language's text for the label is for a window where no folder is chosen yet; once
     // one is, the label keeps showing it, so it never says other than where folders go.
     if (targetPrefix_)
@@ -306,18 +301,18 @@ void TFrmMain::MyClick(QObject* sender) {
     DescribeControls();
 }
 
-void TFrmMain::cbKeepOnTopClick(QObject*) {
+void MainWindow::cbKeepOnTopClick() {
     const bool wasVisible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, ui_->cbKeepOnTop->isChecked());
     if (wasVisible)
         show();
 }
 
-void TFrmMain::HomeClick(QObject*) {
+void MainWindow::HomeClick() {
     context_.OpenHomePage();
 }
 
-void TFrmMain::AboutClick(QObject*) {
+void MainWindow::AboutClick() {
     if (!aboutWindow_)
         return;
     aboutWindow_->show();
@@ -395,7 +390,7 @@ PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix,
 
 } // namespace
 
-void TFrmMain::btnPreviewClick(QObject*) {
+void MainWindow::btnPreviewClick() {
     const DocumentLook look(*ui_->memPreview->document());
     QThread* const windowThread = thread();
     std::optional<PreviewBuild> build = RunOnWorker(
@@ -422,7 +417,7 @@ void TFrmMain::btnPreviewClick(QObject*) {
     }
 }
 
-void TFrmMain::SetListDocument(std::unique_ptr<QTextDocument> document) {
+void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
     const QPointer<QTextDocument> previous = ui_->memPreview->document();
     document->setParent(ui_->memPreview);
     ui_->memPreview->setDocument(document.release());
@@ -436,13 +431,13 @@ void TFrmMain::SetListDocument(std::unique_ptr<QTextDocument> document) {
         DisposeOffThread(previous.data());
 }
 
-void TFrmMain::EmptyList() {
+void MainWindow::EmptyList() {
     // A fresh empty document rather than emptying the one in place, which for a long list
     // would hold up this thread.
     SetListDocument(NewListDocument(DocumentLook(*ui_->memPreview->document())));
 }
 
-void TFrmMain::edNumberKeyPress(QObject*, QChar& key) {
+void MainWindow::edNumberKeyPress(QChar& key) {
     if (key == QChar(8) || (key >= u'0' && key <= u'9')) {
         ShowStatus(QString());
         return;
@@ -451,7 +446,7 @@ void TFrmMain::edNumberKeyPress(QObject*, QChar& key) {
     ShowStatus(Q(MessageText(msg::InputDigits)));
 }
 
-void TFrmMain::btnClearPreviewClick(QObject*) {
+void MainWindow::btnClearPreviewClick() {
     EmptyList();
 }
 
@@ -503,7 +498,7 @@ QString TypedText(const QKeyEvent& event) {
 
 } // namespace
 
-void TFrmMain::btnBrowseClick(QObject*) {
+void MainWindow::btnBrowseClick() {
     if (!context_.pickFolder)
         return;
     const std::optional<QString> folder = context_.pickFolder(QStringLiteral("Create Folders In ..."));
@@ -516,8 +511,8 @@ void TFrmMain::btnBrowseClick(QObject*) {
     DescribeControls();
 }
 
-void TFrmMain::RunOnListedFolders(const ui::FolderOperation& operation, const MessageDef& done,
-                                  const MessageDef& failed, const MessageDef& progress) {
+void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, const MessageDef& done,
+                                    const MessageDef& failed, const MessageDef& progress) {
     if (busy_)
         return;
     if (!targetPrefix_) {
@@ -567,19 +562,19 @@ void TFrmMain::RunOnListedFolders(const ui::FolderOperation& operation, const Me
         WriteStatus(done, "  ");
 }
 
-void TFrmMain::btnCreateFoldersClick(QObject*) {
+void MainWindow::btnCreateFoldersClick() {
     RunOnListedFolders(context_.createFolders, msg::CreateResult, msg::CreateFailed, msg::CreateProgress);
 }
 
-void TFrmMain::btnUndoClick(QObject*) {
+void MainWindow::btnUndoClick() {
     RunOnListedFolders(context_.removeFolders, msg::DeleteResult, msg::DeleteFailed, msg::DeleteProgress);
 }
 
-bool TFrmMain::FilterTyped(QObject* box, const QString& text) {
+bool MainWindow::FilterTyped(const QString& text) {
     bool discard = false;
     ui::RunGuarded([&] {
         for (QChar c : text) {
-            edNumberKeyPress(box, c);
+            edNumberKeyPress(c);
             if (c.isNull())
                 discard = true;
         }
@@ -587,7 +582,7 @@ bool TFrmMain::FilterTyped(QObject* box, const QString& text) {
     return discard;
 }
 
-bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched != ui_->edNumber && watched != ui_->edStartingNumber)
         return QMainWindow::eventFilter(watched, event);
 
@@ -595,13 +590,13 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
         const QString text = TypedText(*static_cast<QKeyEvent*>(event));
         if (text.isEmpty())
             return false;
-        return FilterTyped(watched, text);
+        return FilterTyped(text);
     }
     if (event->type() == QEvent::InputMethod) {
         // Text committed by an input method is typed text as well.
         auto* imEvent = static_cast<QInputMethodEvent*>(event);
         const QString text = imEvent->commitString();
-        return FilterTyped(watched, text);
+        return FilterTyped(text);
     }
     return QMainWindow::eventFilter(watched, event);
 }

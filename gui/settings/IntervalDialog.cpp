@@ -1,4 +1,4 @@
-#include "settings/IntervalFrm.h"
+#include "settings/IntervalDialog.h"
 
 #include "settings/SettingsRules.h"
 #include "ui/Accessibility.h"
@@ -8,7 +8,7 @@
 #include "ui/StatusLine.h"
 #include "ui/TextConv.h"
 #include "ui/WindowStyle.h"
-#include "ui_IntervalFrm.h"
+#include "ui_IntervalDialog.h"
 
 #include <QComboBox>
 #include <QShowEvent>
@@ -42,8 +42,8 @@ std::string SelectedText(const QComboBox& list) {
 
 } // namespace
 
-TFrmInterval::TFrmInterval(ui::AppContext& context, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TFrmInterval>()), context_(context) {
+IntervalDialog::IntervalDialog(ui::AppContext& context, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::IntervalDialog>()), context_(context) {
     // Before the layout sets the title: a reader that listens may ask for the window then.
     ui::MarkAsDialog(*this);
     ui_->setupUi(this);
@@ -57,21 +57,21 @@ TFrmInterval::TFrmInterval(ui::AppContext& context, QWidget* parent)
     setFixedSize(223, 116);
     status_.emplace(*ui_->lblMsg);
 
-    ui::ConnectGuarded(ui_->btnSave, &QPushButton::clicked, this, &TFrmInterval::btnSaveClick);
+    ui::ConnectGuarded(ui_->btnSave, &QPushButton::clicked, this, &IntervalDialog::btnSaveClick);
 
     // An error here is shown and creation goes on, as for any window's creation step.
-    ui::RunGuarded([this] { FormCreate(this); });
+    ui::RunGuarded([this] { ShowStoredInterval(); });
 }
 
-TFrmInterval::~TFrmInterval() = default;
+IntervalDialog::~IntervalDialog() = default;
 
-void TFrmInterval::showEvent(QShowEvent* event) {
+void IntervalDialog::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     ui::CentreOnFirstShow(*this);
-    ui::RunGuarded([this] { FormShow(this); });
+    ui::RunGuarded([this] { Retranslate(); });
 }
 
-void TFrmInterval::FormCreate(QObject*) {
+void IntervalDialog::ShowStoredInterval() {
     FillNumbers(*ui_->cbHour, 48);
     FillNumbers(*ui_->cbMinute, 59);
     FillNumbers(*ui_->cbSecond, 59);
@@ -82,16 +82,16 @@ void TFrmInterval::FormCreate(QObject*) {
     SelectNumber(*ui_->cbSecond, interval.second);
 }
 
-void TFrmInterval::FormShow(QObject*) {
-    DialogLanguage = context_.currentLanguage;
-    ui::TranslateWindow(*this, context_.lang, DialogLanguage);
+void IntervalDialog::Retranslate() {
+    language_ = context_.currentLanguage;
+    ui::TranslateWindow(*this, context_.lang, language_);
     status_->Refresh();
 }
 
-void TFrmInterval::btnSaveClick(QObject*) {
+void IntervalDialog::btnSaveClick() {
     const MessageDef message = SaveInterval(context_.settingsFolder, SelectedText(*ui_->cbHour),
                                             SelectedText(*ui_->cbMinute), SelectedText(*ui_->cbSecond));
-    status_->Write(ui::StatusMessage(context_, DialogLanguage, "  ", message));
+    status_->Write(ui::StatusMessage(context_, language_, "  ", message));
 }
 
 } // namespace tesselmo

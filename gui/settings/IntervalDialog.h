@@ -10,7 +10,7 @@
 #include <string>
 
 namespace Ui {
-class TFrmInterval;
+class IntervalDialog;
 }
 
 namespace tesselmo {
@@ -18,27 +18,29 @@ namespace tesselmo {
 // Picks an interval as hours, minutes and seconds and keeps it in the settings file. Its
 // creation fills the lists and selects the stored interval; a stored value that is not a
 // number is shown in the error box and leaves every list without a selection.
-class TFrmInterval : public QWidget {
+class IntervalDialog : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TFrmInterval(ui::AppContext& context, QWidget* parent = nullptr);
-    ~TFrmInterval() override;
+    explicit IntervalDialog(ui::AppContext& context, QWidget* parent = nullptr);
+    ~IntervalDialog() override;
 
-    void FormCreate(QObject* sender);
-    void FormShow(QObject* sender);
-    void btnSaveClick(QObject* sender);
+    // Fills the three lists and selects the stored interval in them.
+    void ShowStoredInterval();
+    // Translates the dialog into the language in force, which its messages then use.
+    void Retranslate();
+    void btnSaveClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::unique_ptr<Ui::TFrmInterval> ui_;
+    std::unique_ptr<Ui::IntervalDialog> ui_;
     ui::AppContext& context_;
     std::optional<ui::StatusLine> status_;
 
     // The language the dialog was last shown in; its messages are looked up in it.
-    std::string DialogLanguage;
+    std::string language_;
 };
 
 } // namespace tesselmo

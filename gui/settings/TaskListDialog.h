@@ -12,7 +12,7 @@
 #include <string_view>
 
 namespace Ui {
-class TFrmAddTask;
+class TaskListDialog;
 }
 
 class QLineEdit;
@@ -21,18 +21,19 @@ namespace tesselmo {
 
 // Keeps up to twenty tasks (a file type, a source and a target folder) in the slots
 // Task1 to Task20 of the settings file.
-class TFrmAddTask : public QWidget {
+class TaskListDialog : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TFrmAddTask(ui::AppContext& context, QWidget* parent = nullptr);
-    ~TFrmAddTask() override;
+    explicit TaskListDialog(ui::AppContext& context, QWidget* parent = nullptr);
+    ~TaskListDialog() override;
 
-    void FormShow(QObject* sender);
-    void edFromClick(QObject* sender);
-    void edToClick(QObject* sender);
-    void btnAddTaskClick(QObject* sender);
-    void btnCleanClick(QObject* sender);
+    // Translates the dialog into the language in force, which its messages then use.
+    void Retranslate();
+    void edFromClick();
+    void edToClick();
+    void btnAddTaskClick();
+    void btnCleanClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,12 +44,12 @@ private:
     // The boxes are named after the labels beside them, in the language shown.
     void NameControls();
 
-    std::unique_ptr<Ui::TFrmAddTask> ui_;
+    std::unique_ptr<Ui::TaskListDialog> ui_;
     ui::AppContext& context_;
     std::optional<ui::StatusLine> status_;
 
     // The language the dialog was last shown in; its messages are looked up in it.
-    std::string DialogLanguage;
+    std::string language_;
 };
 
 } // namespace tesselmo
