@@ -52,6 +52,3 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     endif()
 endforeach()
 list(REMOVE_DUPLICATES TESSELMO_WINDOWS_RUNTIME_DIRS)
-
-# Tests run through Wine; the wrapper keeps one throwaway prefix in the build tree.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)

@@ -332,7 +332,7 @@ int WorkerThreads() {
         std::ifstream comm(task.path() / "comm");
         std::string name;
         std::getline(comm, name);
-        count += name == WorkerThreadName;
+        count += name == ui::WorkerThreadName;
     }
 #endif
     return count;
