@@ -20,6 +20,7 @@ test_packages=(
   binutils-mingw-w64-x86-64  # a test compiles the Windows resource script
   # the Windows build, tested under Wine; Wine's Tahoma is the font the windows meet on Windows
   g++-mingw-w64-x86-64-posix googletest wine64 wine fonts-wine
+  xdotool xclip imagemagick  # the Windows program driven on a virtual screen, and photographed
   # checks of the installed tree: metainfo, desktop entry, manual page, icon drawing
   appstream desktop-file-utils groff-base man-db libxml2-utils
   # the Debian package: dependencies from the binaries, and its check

@@ -310,7 +310,7 @@ int WorkerThreads() {
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
     if (!getDescription)
         return -1;
-    const std::wstring wanted = QString::fromUtf8(WorkerThreadName).toStdWString();
+    const std::wstring wanted = QString::fromUtf8(ui::WorkerThreadName).toStdWString();
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
