@@ -45,7 +45,7 @@ for leg in "${legs[@]}"; do
       TESSELMO_WINDOWS_QT=$(scripts/windows-qt.sh)
       export TESSELMO_WINDOWS_QT
       # A fresh Wine prefix for every run, so that nothing from an earlier run counts.
-      rm -rf build/windows/wineprefix build/windows/wineprefix.lock
+      rm -rf build/windows/wineprefix*
       cmake --workflow --preset windows
       ;;
     *) cmake --workflow --preset "$leg" ;;

@@ -278,25 +278,30 @@ TEST_F(FolderDialogTest, FoldersWithoutSubfoldersHaveNoArrow) {
         EXPECT_FALSE(model.hasChildren(index("files")));
     }
 
+    // Other folders (the root's, say) may be reported loaded meanwhile.
     QSignalSpy loaded(&model, &QFileSystemModel::directoryLoaded);
+    const auto listed = [&](const QModelIndex& folder) {
+        const QString path = QDir::cleanPath(model.filePath(folder));
+        return QTest::qWaitFor(
+            [&] {
+                for (const QList<QVariant>& signal : loaded)
+                    if (QDir::cleanPath(signal.at(0).toString()) == path)
+                        return true;
+                return false;
+            },
+            5000);
+    };
     for (const char* name : {"parent", "leaf", "files"})
         model.fetchMore(index(name));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() >= 3; }, 5000));
+    for (const char* name : {"parent", "leaf", "files"})
+        ASSERT_TRUE(listed(index(name))) << name;
     EXPECT_TRUE(model.hasChildren(index("parent")));
     EXPECT_FALSE(model.hasChildren(index("leaf")));
     EXPECT_FALSE(model.hasChildren(index("files")));
     const QModelIndex child = model.index(0, 0, index("parent"));
     if (!countsSubfolders) {
-        const QString childPath = model.filePath(child);
         model.fetchMore(child);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (const QList<QVariant>& signal : loaded)
-                    if (QDir::cleanPath(signal.at(0).toString()) == QDir::cleanPath(childPath))
-                        return true;
-                return false;
-            },
-            5000));
+        ASSERT_TRUE(listed(child));
     }
     EXPECT_FALSE(model.hasChildren(child)) << "child has no subfolder";
 }
