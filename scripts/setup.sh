@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libtsan2  # the tsan build (ThreadSanitizer)
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  libxcb1-dev  # the start-up benchmark watches the X server for the first mapped window
   libgtest-dev libgmock-dev
   xvfb xauth fonts-liberation2 fonts-wqy-microhei
   dbus dbus-bin at-spi2-core python3-pyatspi  # the accessibility bus and a reader of it
