@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/IniFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace tesselmo {
 
@@ -34,7 +34,7 @@ public:
     // A file's bytes as Load takes them once read; no more than MaxLanguageFileBytes.
     static LanguageFile FromBytes(std::string bytes);
 
-    State GetState() const { return state_; }
+    State GetState() const;
 
     // The value of key in section, unquoted and cut as the INI reader gives it, or nothing.
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
@@ -48,15 +48,9 @@ public:
     std::optional<std::string> FindTranslation(std::string_view key) const;
 
 private:
-    LanguageFile() = default;
+    explicit LanguageFile(ini::Document document) : document_(std::move(document)) {}
 
-    // Where the first section of a name stands in the text: from its header up to the next
-    // header. Found once per section name; a translation pass asks for one section only.
-    std::optional<std::pair<std::size_t, std::size_t>> SectionSpan(std::string_view section) const;
-
-    State state_ = State::Absent;
-    std::string text_; // UTF-8
-    mutable std::vector<std::pair<std::string, std::optional<std::pair<std::size_t, std::size_t>>>> sections_;
+    ini::Document document_;
 };
 
 } // namespace tesselmo

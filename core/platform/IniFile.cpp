@@ -5,6 +5,7 @@
 #include "platform/TextEncoding.h"
 #include "platform/TextLines.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <system_error>
@@ -102,69 +103,64 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
-Location Locate(std::string_view text, const std::vector<Line>& lines, std::string_view section,
-                std::string_view key) {
+namespace {
+
+std::string_view NameOf(std::string_view text, const ParsedLine& parsed) {
+    return text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin);
+}
+
+// Whether a line's first character other than a blank is "[": only such a line can be a header.
+bool MayBeHeader(std::string_view text, const Line& line) {
+    std::size_t first = line.begin;
+    while (first < line.end && IsBlank(text[first]))
+        ++first;
+    return first < line.end && text[first] == '[';
+}
+
+} // namespace
+
+Location Locate(std::string_view text, std::string_view section, std::optional<std::string_view> key) {
     section = TrimName(section);
-    key = TrimName(key);
+    if (key)
+        key = TrimName(*key);
     Location location;
-    if (section.empty()) // no header names it; see FindValue
+    location.sectionEnd = text.size();
+    if (section.empty())
         return location;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const ParsedLine parsed = ParseLine(text, lines[i]);
+    ForEachLine(text, [&](std::size_t begin, std::size_t end, std::size_t breakLength) {
+        const Line line{begin, end, breakLength};
+        if (!location.header && !MayBeHeader(text, line))
+            return true;
+        const ParsedLine parsed = ParseLine(text, line);
         if (parsed.kind == ParsedLine::Kind::Section) {
-            if (location.sectionLine)
-                break; // the section we were in has ended
-            if (NamesEqual(text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin), section)) {
-                location.sectionLine = i;
-                location.lastLineOfSection = i;
+            if (location.header) {
+                location.sectionEnd = begin;
+                return false;
             }
-            continue;
+            if (NamesEqual(NameOf(text, parsed), section))
+                location.header = line;
+        } else if (location.header && parsed.kind == ParsedLine::Kind::Key) {
+            if (key && NamesEqual(NameOf(text, parsed), *key)) {
+                location.key = line;
+                return false;
+            }
+            location.lastKey = line;
         }
-        if (!location.sectionLine)
-            continue;
-        location.lastLineOfSection = i;
-        if (parsed.kind == ParsedLine::Kind::Key && !location.keyLine &&
-            NamesEqual(text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin), key)) {
-            location.keyLine = i;
-        }
-    }
+        return true;
+    });
     return location;
 }
 
 std::optional<std::string> FindValue(std::string_view text, std::string_view section, std::string_view key) {
-    // One pass without building the list of lines: language files are read at every
-    // lookup, and a large one must not cost a vector of all its lines each time.
-    section = TrimName(section);
-    key = TrimName(key);
-    // An empty section name finds nothing, "[]" included: the service takes it for the
-    // keys above the first header, which belong to no section here.
-    if (section.empty())
+    const Location location = Locate(text, section, key);
+    if (!location.key)
         return std::nullopt;
-    bool inSection = false;
-    std::optional<std::string> found;
-    ForEachLine(text, [&](std::size_t begin, std::size_t end, std::size_t) {
-        std::size_t first = begin;
-        while (first < end && IsBlank(text[first]))
-            ++first;
-        // Outside the section only a section header matters.
-        if (!inSection && (first == end || text[first] != '['))
-            return true;
-        const ParsedLine parsed = ParseLine(text, Line{begin, end, 0});
-        if (parsed.kind == ParsedLine::Kind::Section) {
-            if (inSection)
-                return false; // only the first section of the name counts
-            inSection = NamesEqual(text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin), section);
-        } else if (inSection && parsed.kind == ParsedLine::Kind::Key &&
-                   NamesEqual(text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin), key)) {
-            found = AsReturned(Unquote(text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin)));
-            return false;
-        }
-        return true;
-    });
-    return found;
+    const ParsedLine parsed = ParseLine(text, *location.key);
+    return AsReturned(Unquote(text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin)));
 }
 
-std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& bytes) {
+std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& bytes,
+                              std::uintmax_t maxBytes) {
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(file, ec);
     if (status.type() == std::filesystem::file_type::not_found)
@@ -175,33 +171,82 @@ std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& by
         return std::make_error_code(std::errc::is_a_directory);
     if (status.type() != std::filesystem::file_type::regular)
         return std::make_error_code(std::errc::invalid_argument);
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec)
+        return ec;
+    if (size > maxBytes)
+        return std::make_error_code(std::errc::file_too_large);
     errno = 0;
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return errno ? std::error_code(errno, std::generic_category())
                      : std::make_error_code(std::errc::io_error);
-    bytes.clear();
+    std::string read;
     char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    return in.bad() ? std::make_error_code(std::errc::io_error) : std::error_code();
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        read.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (read.size() > maxBytes) // it grew since its size was taken
+            return std::make_error_code(std::errc::file_too_large);
+    }
+    if (in.bad())
+        return std::make_error_code(std::errc::io_error);
+    bytes = std::move(read);
+    return {};
 }
 
-std::optional<std::string> FindProfileString(const std::filesystem::path& file, std::string_view section,
-                                             std::string_view key) {
+Document Document::Load(const std::filesystem::path& file, std::uintmax_t maxBytes) {
     std::string bytes;
-    if (ReadFileBytes(file, bytes))
+    const std::error_code error = ReadFileBytes(file, bytes, maxBytes);
+    if (!error)
+        return FromBytes(std::move(bytes), maxBytes);
+    if (error == std::errc::no_such_file_or_directory)
+        return Document(State::Missing);
+    return Document(error == std::errc::file_too_large ? State::TooLarge : State::Unreadable);
+}
+
+Document Document::FromBytes(std::string bytes, std::uintmax_t maxBytes) {
+    if (bytes.size() > maxBytes)
+        return Document(State::TooLarge);
+    Document document(State::Read);
+    document.text_ = text::Decode(std::move(bytes)).utf8;
+    return document;
+}
+
+std::optional<std::string_view> Document::Section(std::string_view section) const {
+    const auto found = std::find_if(sections_.begin(), sections_.end(),
+                                    [&](const auto& entry) { return NamesEqual(entry.first, section); });
+    if (found == sections_.end()) {
+        const Location location = Locate(text_, section, std::nullopt);
+        std::optional<std::pair<std::size_t, std::size_t>> span;
+        if (location.header)
+            span.emplace(location.header->begin, location.sectionEnd);
+        sections_.emplace_back(std::string(section), span);
+        return Section(section);
+    }
+    if (!found->second)
         return std::nullopt;
-    // Text that is already UTF-8 without a BOM, the common case, is searched in place.
-    if (text::IsValidUtf8(bytes) && !bytes.starts_with("\xEF\xBB\xBF"))
-        return FindValue(bytes, section, key);
-    return FindValue(text::Decode(bytes).utf8, section, key);
+    return std::string_view(text_).substr(found->second->first, found->second->second - found->second->first);
+}
+
+std::optional<std::string> Document::Find(std::string_view section, std::string_view key) const {
+    section = TrimName(section);
+    if (state_ != State::Read || section.empty())
+        return std::nullopt;
+    // The section alone, header first, reads as the whole text would for this section.
+    const std::optional<std::string_view> text = Section(section);
+    return text ? FindValue(*text, section, key) : std::nullopt;
 }
 
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
-                              std::string_view key, std::string_view defaultValue) {
-    if (std::optional<std::string> value = FindProfileString(file, section, key))
-        return *std::move(value);
+                              std::string_view key, std::string_view defaultValue, const ReadPolicy& policy) {
+    const Document document = Document::Load(file, policy.maxBytes);
+    const Document::State state = document.GetState();
+    if (state == Document::State::Read) {
+        if (std::optional<std::string> value = FindValue(document.Text(), section, key))
+            return *std::move(value);
+    } else if (state != Document::State::Missing && policy.whenUnreadable == WhenUnreadable::GiveEmpty) {
+        return {};
+    }
     return ProfileDefault(defaultValue);
 }
 
@@ -228,54 +273,40 @@ std::string StoredForm(std::string_view value) {
 
 std::optional<std::string> SetValue(std::string_view text, std::string_view section, std::string_view key,
                                     std::string_view value) {
-    // Names are looked up trimmed, so they are written trimmed. A "]" in a section name is
-    // safe, since a header runs to its last "]"; a key starting with "[" would read as a
-    // header.
     section = TrimName(section);
     key = TrimName(key);
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || section.empty() ||
         key.find('=') != std::string_view::npos || key.empty() || key.front() == '[')
         return std::nullopt;
 
-    const std::vector<Line> lines = SplitLines(text);
-    const Location location = Locate(text, lines, section, key);
+    const Location location = Locate(text, section, key);
     const std::string stored = StoredForm(value);
     std::string result(text);
 
-    if (location.keyLine) {
-        const ParsedLine parsed = ParseLine(text, lines[*location.keyLine]);
+    if (location.key) {
+        const ParsedLine parsed = ParseLine(text, *location.key);
         result.replace(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin, stored);
         return result;
     }
 
-    std::string_view lineBreak = NativeLineBreak;
-    for (const Line& line : lines) {
-        if (line.breakLength > 0) {
-            lineBreak = text.substr(line.end, line.breakLength);
-            break;
-        }
-    }
+    std::string lineBreak(NativeLineBreak);
+    if (const std::size_t first = text.find_first_of("\r\n"); first != std::string_view::npos)
+        lineBreak = text.substr(first, text.substr(first, 2) == "\r\n" ? 2 : 1);
     const std::string entry = std::string(key) + "=" + stored;
 
-    if (location.sectionLine) {
-        std::size_t after = *location.sectionLine;
-        for (std::size_t i = location.lastLineOfSection; i > *location.sectionLine; --i) {
-            if (ParseLine(text, lines[i]).kind == ParsedLine::Kind::Key) {
-                after = i;
-                break;
-            }
-        }
-        const Line& line = lines[after];
-        if (line.breakLength == 0) // the file's last line, without a break of its own
-            result.insert(line.end, std::string(lineBreak) + entry);
+    if (location.header) {
+        // After the section's last key, so blank lines and comments that close it stay after it.
+        const Line& line = location.lastKey ? *location.lastKey : *location.header;
+        if (line.breakLength == 0) // the text's last line, without a break of its own
+            result.insert(line.end, lineBreak + entry);
         else
-            result.insert(line.end + line.breakLength, entry + std::string(lineBreak));
+            result.insert(line.end + line.breakLength, entry + lineBreak);
         return result;
     }
 
-    if (!lines.empty() && lines.back().breakLength == 0)
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r')
         result += lineBreak;
-    result += "[" + std::string(section) + "]" + std::string(lineBreak) + entry + std::string(lineBreak);
+    result += "[" + std::string(section) + "]" + lineBreak + entry + lineBreak;
     return result;
 }
 

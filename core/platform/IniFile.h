@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace tesselmo::ini {
@@ -50,37 +53,83 @@ std::string ProfileDefault(std::string_view defaultValue);
 // A raw value as stored, without a matching pair of enclosing quotes (" or ').
 std::string_view Unquote(std::string_view value);
 
-// Where a key stands in a decoded text. Only the first section of a name counts, and in
-// it only the first key of a name.
+// Where a key stands in a decoded text, found in one walk over its lines. Only the first
+// section of a name counts, and in it only the first key of a name. Names are trimmed
+// (TrimName) before they are looked up; an empty section name finds nothing, "[]" included.
+// Without a key the walk runs to the end of the section.
 struct Location {
-    std::optional<std::size_t> sectionLine; // index into the lines
-    std::optional<std::size_t> keyLine;
-    std::size_t lastLineOfSection = 0; // last line that belongs to the section
+    std::optional<Line> header;  // the section's header line
+    std::optional<Line> key;     // the key's line; when it is found the walk ends there
+    std::optional<Line> lastKey; // the section's last key line of any name, if the key is missing
+    std::size_t sectionEnd = 0;  // where the section ends (the next header or the text's end),
+                                 // if the key is missing
 };
-Location Locate(std::string_view text, const std::vector<Line>& lines, std::string_view section,
-                std::string_view key);
+Location Locate(std::string_view text, std::string_view section, std::optional<std::string_view> key);
 
 // The value of a key in a decoded INI text, unquoted, ended at a NUL and cut to
-// MaxValueUnits, or nothing when the section or the key is missing. Names are trimmed
-// (TrimName) before they are looked up, here and in Locate; an empty section name finds
-// nothing.
+// MaxValueUnits, or nothing when the section or the key is missing.
 std::optional<std::string> FindValue(std::string_view text, std::string_view section, std::string_view key);
 
-// Reads a whole file. The error says why it could not be: no_such_file_or_directory when
-// nothing is there (a link to nowhere included), is_a_directory for a folder, another
-// cause for anything else that is no readable regular file.
-std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
+// The largest file a read takes when the caller sets no limit of its own.
+inline constexpr std::uintmax_t NoSizeLimit = std::numeric_limits<std::uintmax_t>::max();
 
-// One value from an INI file, or nothing when the file, the section or the key is missing.
-// A key with nothing after "=" gives the empty text. Any bytes are accepted.
-std::optional<std::string> FindProfileString(const std::filesystem::path& file, std::string_view section,
-                                             std::string_view key);
+// Reads a whole file of at most maxBytes. The error says why it could not be:
+// no_such_file_or_directory when nothing is there (a link to nowhere included),
+// is_a_directory for a folder, file_too_large above maxBytes, another cause for anything
+// else that is no readable regular file. bytes is left as it was on any error.
+std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& bytes,
+                              std::uintmax_t maxBytes = NoSizeLimit);
 
-// One value from an INI file, or the default (as ProfileDefault gives it) when the file,
-// the section or the key is missing. A key with nothing after "=" gives the empty text.
-// Any bytes are accepted.
+// An INI file read and decoded once: every lookup answers from that one reading. A file that
+// is missing, cannot be read or is larger than the limit answers every lookup with nothing.
+// Lookups remember where each section asked for stands, so they are not for two threads at
+// once.
+class Document {
+public:
+    enum class State {
+        Missing,    // nothing at the name, or a link to nowhere
+        Unreadable, // something that is no readable regular file (a folder, say)
+        TooLarge,   // larger than the limit: not read at all
+        Read,
+    };
+
+    static Document Load(const std::filesystem::path& file, std::uintmax_t maxBytes = NoSizeLimit);
+    // A file's bytes as Load takes them once read.
+    static Document FromBytes(std::string bytes, std::uintmax_t maxBytes = NoSizeLimit);
+
+    State GetState() const { return state_; }
+    // The decoded text: empty unless the state is Read.
+    std::string_view Text() const { return text_; }
+
+    // The value of key in section as FindValue gives it, or nothing.
+    std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+
+private:
+    explicit Document(State state) : state_(state) {}
+    std::optional<std::string_view> Section(std::string_view section) const;
+
+    State state_;
+    std::string text_; // UTF-8
+    // The sections asked for so far: header to next header, or nothing when missing.
+    mutable std::vector<std::pair<std::string, std::optional<std::pair<std::size_t, std::size_t>>>> sections_;
+};
+
+// What a read gives for a file that is there but unreadable or too large: the default, as the
+// profile service gives it, or the empty text, which the settings file gives so that a caller
+// can tell a broken file from a missing one.
+enum class WhenUnreadable { GiveDefault, GiveEmpty };
+
+struct ReadPolicy {
+    std::uintmax_t maxBytes = NoSizeLimit;
+    WhenUnreadable whenUnreadable = WhenUnreadable::GiveDefault;
+};
+
+// One value from an INI file, or the default (as ProfileDefault gives it) when the file, the
+// section or the key is missing; a file that cannot be read answers as the policy says. A key
+// with nothing after "=" gives the empty text. Any bytes are accepted.
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
-                              std::string_view key, std::string_view defaultValue);
+                              std::string_view key, std::string_view defaultValue,
+                              const ReadPolicy& policy = {});
 
 // The text with the value of key in section set, every other byte kept: an existing key's
 // value is replaced where it stands; a missing key goes after the last key of its section

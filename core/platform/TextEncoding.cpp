@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace tesselmo::text {
 
@@ -163,6 +164,12 @@ Decoded Decode(std::string_view bytes) {
             AppendUtf8(result.utf8, b);
     }
     return result;
+}
+
+Decoded Decode(std::string&& bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF") || !IsValidUtf8(bytes))
+        return Decode(std::string_view(bytes));
+    return Decoded{std::move(bytes), Encoding::Utf8};
 }
 
 std::string Encode(std::string_view utf8, Encoding encoding) {

@@ -17,6 +17,8 @@ struct Decoded {
 // bytes are UTF-8 when they are valid UTF-8 and Windows-1252 otherwise. Broken UTF-16
 // (an odd last byte, a lone surrogate) becomes U+FFFD.
 Decoded Decode(std::string_view bytes);
+// The same, taking over bytes that are already UTF-8 without a BOM (the common case) as they are.
+Decoded Decode(std::string&& bytes);
 
 // The inverse of Decode for text that came from it; characters that Windows-1252 cannot
 // hold are written as "?".

@@ -1,7 +1,6 @@
 #include "settings/SettingsFile.h"
 
 #include "platform/IniFile.h"
-#include "platform/TextEncoding.h"
 
 #include <system_error>
 
@@ -32,23 +31,13 @@ SettingsFolder FixedFolder(fs::path folder) {
     return [folder = std::move(folder)]() -> std::optional<fs::path> { return folder; };
 }
 
-// The INI layer accepts any bytes and reports every failure in its result, so nothing
-// here needs to catch.
 std::string ReadConfigString(const SettingsFolder& folder, std::string_view section, std::string_view key,
                              std::string_view defaultValue) {
     const std::optional<fs::path> file = ConfigFilePath(folder);
     if (!file)
         return {};
-    std::string bytes;
-    const std::error_code read = ini::ReadFileBytes(*file, bytes);
-    if (read == std::errc::no_such_file_or_directory)
-        return ini::ProfileDefault(defaultValue);
-    if (read)
-        return {};
-    const text::Decoded decoded = text::Decode(bytes);
-    if (std::optional<std::string> value = ini::FindValue(decoded.utf8, section, key))
-        return *value;
-    return ini::ProfileDefault(defaultValue);
+    return ini::ReadProfileString(*file, section, key, defaultValue,
+                                  {.whenUnreadable = ini::WhenUnreadable::GiveEmpty});
 }
 
 bool WriteConfigString(const SettingsFolder& folder, std::string_view section, std::string_view key,

@@ -1,47 +1,33 @@
 #include "app/MainWindow.h"
 
 #include "BuildSettings.h"
+#include "app/PreviewDocument.h"
 #include "folders/FolderOps.h"
+#include "lang/StatusMessage.h"
 #include "naming/NameList.h"
 #include "ui/Accessibility.h"
-#include "ui/BusyCursor.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/ErrorBox.h"
-#include "ui/InputGate.h"
+#include "ui/KeyPressFilter.h"
 #include "ui/LabelFit.h"
+#include "ui/MenuKey.h"
 #include "ui/MenuText.h"
 #include "ui/StatusLine.h"
 #include "ui/TextConv.h"
 #include "ui/WindowStyle.h"
 #include "ui_MainWindow.h"
 
-#include "lang/StatusMessage.h"
-
-#ifdef __linux__
-#include <pthread.h>
-#endif
-
 #include <QCloseEvent>
-#include <QEventLoop>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLayout>
-#include <QMenuBar>
-#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QShowEvent>
-#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QThread>
-#include <QTimer>
 
 #include <atomic>
 #include <chrono>
-#include <exception>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -69,14 +55,9 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     ui_->Home->setStatusTip(QString::fromUtf8(MakerSiteAddress));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    // F10 opens the first menu, as on other desktops. It does what a tap of Alt does (the
-    // menu bar takes the keyboard, so Left and Right lead along it and Enter runs About or
-    // Home) and then opens the menu. The captions keep no access keys.
-    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(menuKey, &QShortcut::activated, this, [this] { OpenMenuByKeyboard(); });
-
-    ui_->edNumber->installEventFilter(this);
-    ui_->edStartingNumber->installEventFilter(this);
+    ui::OpenMenuOnF10(*this, *ui_->Language);
+    ui::OnKeyPress(*ui_->edNumber, this, &MainWindow::edNumberKeyPress);
+    ui::OnKeyPress(*ui_->edStartingNumber, this, &MainWindow::edNumberKeyPress);
 
     ui::ConnectGuarded(ui_->cbKeepOnTop, &QCheckBox::clicked, this, &MainWindow::cbKeepOnTopClick);
     ui::ConnectGuarded(ui_->About, &QAction::triggered, this, &MainWindow::AboutClick);
@@ -98,67 +79,16 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     });
 }
 
-namespace {
-
-// What the system shows for the window's worker threads (in ps, top or a debugger).
-void NameThisThread(const char* name) {
-#ifdef __linux__
-    pthread_setname_np(pthread_self(), name);
-#else
-    (void)name;
-#endif
-}
-
-} // namespace
-
-void MainWindow::DisposeOffThread(QTextDocument* document) {
-    // Nothing on this thread uses it any more: the list has let go of it, and without a
-    // thread it takes no events, so it may be deleted from any one.
-    document->setParent(nullptr);
-    document->moveToThread(nullptr);
-    if (disposer_.joinable())
-        disposer_.join();
-    disposer_ = std::jthread([document] {
-        NameThisThread(WorkerThreadName);
-        delete document;
-    });
-}
-
 MainWindow::~MainWindow() {
     context_.mainStatus = nullptr;
-    // Never the case from the event loop, which leaves a run only once it has ended; but
-    // a window destroyed mid-run must not leave its worker behind.
-    if (worker_.joinable()) {
-        worker_.request_stop();
-        worker_.join();
-    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (busy_) {
-        closePending_ = true;
-        worker_.request_stop();
+    if (worker_.PutOffClose()) {
         event->ignore();
         return;
     }
     QMainWindow::closeEvent(event);
-}
-
-// Qt has no call that puts the menu bar into its keyboard mode; a tap of Alt does, so F10
-// taps it.
-void MainWindow::OpenMenuByKeyboard() {
-    QWidget* target = focusWidget() ? focusWidget() : this;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &press);
-    QCoreApplication::sendEvent(target, &release);
-    if (menuBar()->hasFocus()) {
-        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-        QCoreApplication::sendEvent(menuBar(), &down);
-    } else {
-        // A style without Alt navigation: the menu opens all the same.
-        menuBar()->setActiveAction(ui_->Language->menuAction());
-    }
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -210,76 +140,8 @@ namespace {
 
 // A run that ends sooner shows no progress at all, so short runs do not flicker.
 constexpr std::chrono::milliseconds ProgressDelay{200};
-// Ten updates a second: smooth enough to watch, far too few to cost anything.
-constexpr std::chrono::milliseconds TickInterval{100};
-
-// What the worker hands back: its result, or what it threw.
-template <typename Result> struct WorkerResult {
-    std::optional<Result> value;
-    std::exception_ptr error;
-};
 
 } // namespace
-
-template <typename Work>
-auto MainWindow::RunOnWorker(Work work, bool cancellable, const std::function<void()>& tick)
-    -> std::optional<std::invoke_result_t<Work&, std::stop_token>> {
-    using Result = std::invoke_result_t<Work&, std::stop_token>;
-    if (busy_)
-        return std::nullopt;
-
-    std::optional<WorkerResult<Result>> handedBack;
-    {
-        ui::BusyCursor busy;
-        ui::InputGate gate(*this, [this, cancellable] {
-            if (cancellable)
-                worker_.request_stop();
-        });
-        QEventLoop loop;
-        // Receives the worker's result on this thread; it outlives the worker.
-        QObject receiver;
-        QTimer ticker;
-        ticker.setInterval(TickInterval);
-        if (tick) {
-            connect(&ticker, &QTimer::timeout, &receiver, tick);
-            ticker.start();
-        }
-        busy_ = true;
-        worker_ = std::jthread([&](std::stop_token stop) {
-            NameThisThread(WorkerThreadName);
-            auto result = std::make_shared<WorkerResult<Result>>();
-            try {
-                result->value.emplace(work(stop));
-            } catch (...) {
-                result->error = std::current_exception();
-            }
-            QMetaObject::invokeMethod(
-                &receiver,
-                [&handedBack, &loop, result] {
-                    handedBack = std::move(*result);
-                    loop.quit();
-                },
-                Qt::QueuedConnection);
-        });
-        loop.exec();
-        // The loop also ends when the application quits; the run is then stopped, and its
-        // result, already on its way, is taken in here.
-        if (!handedBack)
-            worker_.request_stop();
-        worker_.join();
-        QCoreApplication::sendPostedEvents(&receiver, QEvent::MetaCall);
-        worker_ = std::jthread();
-        busy_ = false;
-    }
-    if (closePending_) {
-        closePending_ = false;
-        // After the outcome has been written, whatever it is.
-        QTimer::singleShot(0, this, [this] { close(); });
-    }
-    if (handedBack->error)
-        std::rethrow_exception(handedBack->error);
-    return std::move(handedBack->value);
-}
 
 void MainWindow::FillLanguageMenu() {
     for (const std::string& name : context_.lang.GetLanguageList()) {
@@ -320,80 +182,10 @@ void MainWindow::AboutClick() {
     aboutWindow_->activateWindow();
 }
 
-namespace {
-
-// A preview as the worker builds it: what BuildNameList decided, and for a list of names
-// the list's whole document, ready to be shown.
-struct PreviewBuild {
-    NameListResult::Kind kind = NameListResult::Kind::Names;
-    MessageDef message;
-    std::string error;
-    std::unique_ptr<QTextDocument> document;
-};
-
-// The settings of the list's own document that a new document must share, so the list
-// looks and behaves as before once it holds the new one.
-struct DocumentLook {
-    explicit DocumentLook(const QTextDocument& document)
-        : font(document.defaultFont()), option(document.defaultTextOption()),
-          margin(document.documentMargin()), designMetrics(document.useDesignMetrics()),
-          undoRedo(document.isUndoRedoEnabled()) {}
-
-    QFont font;
-    QTextOption option;
-    qreal margin;
-    bool designMetrics;
-    bool undoRedo;
-};
-
-// An empty document for the list, made on the calling thread.
-std::unique_ptr<QTextDocument> NewListDocument(const DocumentLook& look) {
-    auto document = std::make_unique<QTextDocument>();
-    document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
-    document->setDefaultFont(look.font);
-    document->setDefaultTextOption(look.option);
-    document->setDocumentMargin(look.margin);
-    document->setUseDesignMetrics(look.designMetrics);
-    document->setUndoRedoEnabled(look.undoRedo);
-    return document;
-}
-
-// Runs on the worker thread: the names, their text and the document that holds it. The
-// document is handed over to target, the window's thread, when it is done.
-PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix, const std::string& count,
-                          const std::string& start, bool padZeros, const DocumentLook& look,
-                          QThread* target) {
-    PreviewBuild build;
-    QString text;
-    {
-        NameListResult names = BuildNameList(prefix, postfix, count, start, padZeros);
-        build.kind = names.kind;
-        build.message = names.message;
-        build.error = std::move(names.error);
-        if (names.kind != NameListResult::Kind::Names)
-            return build;
-        text = Q(names.Text());
-    }
-    std::unique_ptr<QTextDocument> document = NewListDocument(look);
-    // One call with the whole text: appending line by line costs ten times as much.
-    document->setPlainText(text);
-    document->setModified(false);
-    // The list lays out every line afresh when it takes a document, and makes each line's
-    // layout object then if none is there: by far the largest share of that work, done
-    // here instead.
-    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
-        block.layout();
-    document->moveToThread(target);
-    build.document = std::move(document);
-    return build;
-}
-
-} // namespace
-
 void MainWindow::btnPreviewClick() {
     const DocumentLook look(*ui_->memPreview->document());
     QThread* const windowThread = thread();
-    std::optional<PreviewBuild> build = RunOnWorker(
+    std::optional<PreviewBuild> build = worker_.Run(
         [prefix = S(ui_->edPrefix->text()), postfix = S(ui_->edPostfix->text()),
          count = S(ui_->edNumber->text()), start = S(ui_->edStartingNumber->text()),
          padZeros = ui_->cbPadZeros->isChecked(), &look, windowThread](std::stop_token) {
@@ -427,8 +219,10 @@ void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
     ui_->memPreview->horizontalScrollBar()->setValue(0);
     // The list's first document belongs to it and went with the swap; later ones are ours,
     // and taking a long one apart is left to another thread.
-    if (previous && previous->parent() == ui_->memPreview)
-        DisposeOffThread(previous.data());
+    if (previous && previous->parent() == ui_->memPreview) {
+        previous->setParent(nullptr);
+        worker_.DisposeOffThread(previous.data());
+    }
 }
 
 void MainWindow::EmptyList() {
@@ -450,54 +244,6 @@ void MainWindow::btnClearPreviewClick() {
     EmptyList();
 }
 
-namespace {
-
-// The list's text with every character the user sees. toPlainText would turn no-break
-// spaces into blanks; the raw text keeps them and marks line ends as paragraph or line
-// separators, which become line breaks here.
-std::string ListText(const QPlainTextEdit& list) {
-    QString text = list.document()->toRawText();
-    for (QChar& c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = u'\n';
-    }
-    return S(text);
-}
-
-// The characters a key press types into a number box, as its filter must see them.
-// A combination with Ctrl types the control character of its key: Ctrl with a letter or
-// one of @ [ \ ] ^ _ gives codes 0 to 31, Ctrl+Backspace gives DEL (127), Ctrl+Enter a
-// line feed and Ctrl+Space a blank; every other one types nothing. So the edit shortcuts
-// that are typed characters (undo, cut, copy, paste, select all, and Ctrl+Backspace, which
-// would delete the number) are refused like any character that is no digit, whatever
-// the platform puts into the event. Keys that only move the caret or the focus, or delete
-// (Delete, Ctrl+Delete, Shift+Delete, Shift+Insert, Ctrl+Insert), type nothing and reach
-// the box unfiltered.
-QString TypedText(const QKeyEvent& event) {
-    const int key = event.key();
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete)
-        return {};
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    // Ctrl together with Alt is how some keyboards type their third level (AltGr).
-    if (!modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::AltModifier))
-        return event.text();
-    if (key >= Qt::Key_At && key <= Qt::Key_Underscore)
-        return QString(QChar(key - Qt::Key_At));
-    switch (key) {
-    case Qt::Key_Backspace:
-        return QString(QChar(127));
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return QString(QChar(u'\n'));
-    case Qt::Key_Space:
-        return QStringLiteral(" ");
-    default:
-        return {};
-    }
-}
-
-} // namespace
-
 void MainWindow::btnBrowseClick() {
     if (!context_.pickFolder)
         return;
@@ -513,7 +259,7 @@ void MainWindow::btnBrowseClick() {
 
 void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, const MessageDef& done,
                                     const MessageDef& failed, const MessageDef& progress) {
-    if (busy_)
+    if (worker_.Busy())
         return;
     if (!targetPrefix_) {
         WriteStatus(msg::SelectDir, "  ");
@@ -527,7 +273,7 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, const 
     const auto started = context_.monotonic();
     const std::string progressText = MessageText(progress);
 
-    const std::optional<FolderOutcome> outcome = RunOnWorker(
+    const std::optional<FolderOutcome> outcome = worker_.Run(
         [&](std::stop_token stop) {
             const std::vector<std::string_view> lines = SplitListLines(listText);
             lineCount.store(lines.size());
@@ -568,37 +314,6 @@ void MainWindow::btnCreateFoldersClick() {
 
 void MainWindow::btnUndoClick() {
     RunOnListedFolders(context_.removeFolders, msg::DeleteResult, msg::DeleteFailed, msg::DeleteProgress);
-}
-
-bool MainWindow::FilterTyped(const QString& text) {
-    bool discard = false;
-    ui::RunGuarded([&] {
-        for (QChar c : text) {
-            edNumberKeyPress(c);
-            if (c.isNull())
-                discard = true;
-        }
-    });
-    return discard;
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != ui_->edNumber && watched != ui_->edStartingNumber)
-        return QMainWindow::eventFilter(watched, event);
-
-    if (event->type() == QEvent::KeyPress) {
-        const QString text = TypedText(*static_cast<QKeyEvent*>(event));
-        if (text.isEmpty())
-            return false;
-        return FilterTyped(text);
-    }
-    if (event->type() == QEvent::InputMethod) {
-        // Text committed by an input method is typed text as well.
-        auto* imEvent = static_cast<QInputMethodEvent*>(event);
-        const QString text = imEvent->commitString();
-        return FilterTyped(text);
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace tesselmo

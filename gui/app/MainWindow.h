@@ -4,17 +4,14 @@
 #include "lang/Messages.h"
 #include "ui/AppContext.h"
 #include "ui/StatusLine.h"
+#include "ui/WorkerRun.h"
 
 #include <QMainWindow>
 
-#include <functional>
 #include <memory>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <type_traits>
 
 class QTextDocument;
 
@@ -23,9 +20,6 @@ class MainWindow;
 }
 
 namespace tesselmo {
-
-// The name of the threads the main window runs its long work on.
-inline constexpr const char* WorkerThreadName = "tesselmo-work";
 
 // The main window: every command of the program is given from here. Handlers read the
 // controls, hand the work to the core and write the outcome into the status line.
@@ -59,7 +53,7 @@ public:
     void btnUndoClick();
 
     // True while Create, Undo or a Preview runs on the worker thread.
-    bool Busy() const { return busy_; }
+    bool Busy() const { return worker_.Busy(); }
 
 signals:
     // Every text written into the status line, as it is written; progress tells the
@@ -67,7 +61,6 @@ signals:
     void StatusShown(const QString& text, bool progress);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // Closing while a run is in hand stops it, waits for it and then closes.
     void closeEvent(QCloseEvent* event) override;
@@ -81,15 +74,11 @@ private:
     // Accessible names and descriptions that follow the shown texts: call after every
     // change of the language or of the target label.
     void DescribeControls();
-    void OpenMenuByKeyboard();
     // One item in the Language menu per language file, each switching to its language.
     void FillLanguageMenu();
     std::string MessageText(const MessageDef& message) const;
     // Translates the window into language_, and says so when its file is refused.
     void Retranslate();
-    // Passes each typed character of a number box through edNumberKeyPress; true when any
-    // was discarded, so the box must not see the text.
-    bool FilterTyped(const QString& text);
     // Create and Undo: the refusal without a target folder, the operation over the list's
     // lines on the worker thread with its progress shown, and the end message: done, the
     // count of failed lines, or how far it got when it was stopped.
@@ -100,16 +89,6 @@ private:
     void SetListDocument(std::unique_ptr<QTextDocument> document);
     // Empties the list as Clear Preview does: no text, nothing to undo.
     void EmptyList();
-    // Deletes a document that nothing shows any more on a thread of its own.
-    void DisposeOffThread(QTextDocument* document);
-    // Runs work(stop_token) on the worker thread and returns its result, or rethrows what it
-    // threw. Meanwhile this thread goes on painting and answering, runs tick every 100 ms,
-    // shows the busy cursor and drops all user input; Escape asks the work to stop when it
-    // may be cancelled. The worker has ended when this returns. A call while a run is in
-    // hand does nothing and returns nothing.
-    template <typename Work>
-    auto RunOnWorker(Work work, bool cancellable, const std::function<void()>& tick)
-        -> std::optional<std::invoke_result_t<Work&, std::stop_token>>;
 
     std::unique_ptr<Ui::MainWindow> ui_;
     std::optional<ui::StatusLine> status_;
@@ -125,12 +104,8 @@ private:
     // of lblDir, which a language file may change.
     std::optional<std::string> targetPrefix_;
 
-    bool busy_ = false;
-    // A close asked for during a run, carried out when the run has ended.
-    bool closePending_ = false;
-    // Declared last, so that they are joined before anything they may use goes.
-    std::jthread disposer_;
-    std::jthread worker_;
+    // Declared last, so that a run still in hand ends before anything it may use goes.
+    ui::WorkerRun worker_{*this};
 };
 
 } // namespace tesselmo

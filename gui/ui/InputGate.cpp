@@ -1,7 +1,5 @@
 #include "ui/InputGate.h"
 
-#include "ui/BusyCursor.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -9,12 +7,37 @@
 
 namespace tesselmo::ui {
 
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
 InputGate::InputGate(QWidget& window, std::function<void()> onEscape)
     : window_(window), onEscape_(std::move(onEscape)) {
     qApp->installEventFilter(this);
 }
 
 InputGate::~InputGate() {
+    onEscape_ = nullptr;
+    QApplication::processEvents();
     qApp->removeEventFilter(this);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 
 #include <functional>
@@ -8,10 +9,15 @@ class QWidget;
 
 namespace tesselmo::ui {
 
+// Clicks, key presses and the like: what a user gives, as against painting and timers.
+bool IsUserInput(QEvent::Type type);
+
 // While it lives, no window of the program takes user input: every click, key press,
 // wheel turn and the like is dropped on arrival, so nothing can change a job in hand and
 // nothing is delivered later. Painting, timers and the window system's close requests go
 // on as usual. Escape pressed in the given window calls onEscape (and is dropped as well).
+// Input still waiting to be delivered when it ends is dropped too, so a click given just
+// before the end never starts another command.
 class InputGate : public QObject {
 public:
     InputGate(QWidget& window, std::function<void()> onEscape);

@@ -71,6 +71,35 @@ TEST(IniReader, MissingFileOrFolderGivesTheDefault) {
     EXPECT_EQ(ini::ReadProfileString(dir / "folder.ini", "S", "k", "d"), "d");
 }
 
+// The size limit and what an unreadable file gives are the caller's: the language files have
+// a limit, the settings file gives the empty text for a file it cannot read.
+TEST(IniReader, TheCallerSetsTheLimitAndWhatAnUnreadableFileGives) {
+    TempDir dir;
+    dir.Write("small.ini", "[S]\nk=v\n");
+    dir.Write("other.ini", "[S]\nj=v\n");
+    std::filesystem::create_directory(dir / "folder.ini");
+    const ini::ReadPolicy service;
+    const ini::ReadPolicy empty{.whenUnreadable = ini::WhenUnreadable::GiveEmpty};
+    const ini::ReadPolicy small{.maxBytes = 7};
+    const ini::ReadPolicy smallEmpty{.maxBytes = 7, .whenUnreadable = ini::WhenUnreadable::GiveEmpty};
+    struct Case {
+        const char* file;
+        ini::ReadPolicy policy;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"small.ini", service, "v"},         {"small.ini", empty, "v"},    {"small.ini", small, "d"},
+        {"small.ini", smallEmpty, ""},       {"other.ini", empty, "d"},    {"none.ini", empty, "d"},
+        {"none.ini", smallEmpty, "d"},       {"folder.ini", service, "d"}, {"folder.ini", empty, ""},
+        {"other.ini", {.maxBytes = 8}, "d"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ini::ReadProfileString(dir / c.file, "S", "k", "d", c.policy), c.expected)
+            << c.file << " limit " << c.policy.maxBytes << " empty "
+            << (c.policy.whenUnreadable == ini::WhenUnreadable::GiveEmpty);
+    }
+}
+
 TEST(IniReader, AFileThatCannotBeReadSaysWhy) {
     TempDir dir;
     dir.Write("real.ini", "[S]\nk=v\n");
@@ -81,9 +110,12 @@ TEST(IniReader, AFileThatCannotBeReadSaysWhy) {
     struct Case {
         const char* name;
         std::error_code expected;
+        std::uintmax_t maxBytes = ini::NoSizeLimit;
     };
     const Case cases[] = {
         {"real.ini", {}},
+        {"real.ini", {}, 8},
+        {"real.ini", std::make_error_code(std::errc::file_too_large), 7},
         {"none.ini", std::make_error_code(std::errc::no_such_file_or_directory)},
         {"folder.ini", std::make_error_code(std::errc::is_a_directory)},
 #ifndef _WIN32
@@ -92,7 +124,7 @@ TEST(IniReader, AFileThatCannotBeReadSaysWhy) {
     };
     for (const Case& c : cases) {
         std::string bytes = "old";
-        EXPECT_EQ(ini::ReadFileBytes(dir / c.name, bytes), c.expected) << c.name;
+        EXPECT_EQ(ini::ReadFileBytes(dir / c.name, bytes, c.maxBytes), c.expected) << c.name;
         EXPECT_EQ(bytes, c.expected ? "old" : "[S]\nk=v\n") << c.name;
     }
 }

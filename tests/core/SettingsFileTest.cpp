@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,11 @@ struct WriteCase {
     std::string value;
     std::string after;
 };
+
+// A failing case is named, not dumped byte by byte.
+void PrintTo(const WriteCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SettingsWriteTest : public SettingsFileTest, public ::testing::WithParamInterface<WriteCase> {};
 

@@ -302,7 +302,7 @@ int WorkerThreads() {
         std::ifstream comm(task.path() / "comm");
         std::string name;
         std::getline(comm, name);
-        count += name == WorkerThreadName;
+        count += name == ui::WorkerThreadName;
     }
     return count;
 }

@@ -1,4 +1,8 @@
+// What a window shows and drops during a long run, each piece alone: the busy cursor, and
+// the gate that drops input.
+
 #include "ui/BusyCursor.h"
+#include "ui/InputGate.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -22,30 +26,14 @@ void PostClick(QPushButton& button) {
     }
 }
 
-TEST(BusyCursor, DropsClicksGivenWhileBusyAndGivesTheCursorBack) {
-    QPushButton button(QStringLiteral("Go"));
-    button.show();
-    int clicks = 0;
-    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
-    bool timerRan = false;
+TEST(BusyCursor, ShowsTheBusyCursorAndGivesTheCursorBackHoweverTheScopeIsLeft) {
     {
         ui::BusyCursor busy;
         ASSERT_NE(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        PostClick(button);
-        QTimer::singleShot(0, [&] { timerRan = true; });
     }
-    EXPECT_EQ(clicks, 0);
-    EXPECT_TRUE(timerRan);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-    // The same click when not busy does arrive.
-    PostClick(button);
-    QApplication::processEvents();
-    EXPECT_EQ(clicks, 1);
-}
-
-TEST(BusyCursor, GivesTheCursorBackWhenTheWorkThrows) {
     EXPECT_THROW(
         {
             ui::BusyCursor busy;
@@ -53,6 +41,29 @@ TEST(BusyCursor, GivesTheCursorBackWhenTheWorkThrows) {
         },
         std::runtime_error);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Clicks still waiting when the gate ends are dropped with it; timers go on meanwhile.
+TEST(InputGate, DropsInputStillWaitingAtItsEndButNotTimers) {
+    QPushButton button(QStringLiteral("Go"));
+    button.show();
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+    bool timerRan = false;
+    int escapes = 0;
+    {
+        ui::InputGate gate(button, [&] { ++escapes; });
+        PostClick(button);
+        QTimer::singleShot(0, [&] { timerRan = true; });
+    }
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(timerRan);
+    EXPECT_EQ(escapes, 0);
+
+    // The same click without a gate does arrive.
+    PostClick(button);
+    QApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace

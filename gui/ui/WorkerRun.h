@@ -1,0 +1,137 @@
+#pragma once
+
+#include "ui/BusyCursor.h"
+#include "ui/InputGate.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+class QWidget;
+
+namespace tesselmo::ui {
+
+// The name of the threads a window runs its long work on, as ps, top or a debugger show it.
+inline constexpr const char* WorkerThreadName = "tesselmo-work";
+
+// Gives the calling thread the name the system shows for it.
+void NameThisThread(const char* name);
+
+// One long piece of work at a time for a window, on a thread of its own, while the window's
+// thread goes on painting and answering. It owns that thread, the busy state and a close of
+// the window asked for meanwhile. Destroying it mid-run stops the run and waits for it.
+class WorkerRun {
+public:
+    explicit WorkerRun(QWidget& window) : window_(window) {}
+    ~WorkerRun();
+    WorkerRun(const WorkerRun&) = delete;
+    WorkerRun& operator=(const WorkerRun&) = delete;
+
+    // True while a run is in hand.
+    bool Busy() const { return busy_; }
+
+    // For the window's close event: during a run the close is put off (true), the run asked
+    // to stop, and the window closed once the run's outcome has been handled; false when
+    // nothing runs and the close may go ahead.
+    bool PutOffClose();
+
+    // Called when a run starts (true) and when it has ended (false), on the window's thread.
+    std::function<void(bool running)> onRunning;
+
+    // Runs work(stop_token) on the worker thread and returns its result, or rethrows what it
+    // threw. Meanwhile the window's thread runs tick every 100 ms, shows the busy cursor and
+    // drops all user input; Escape in the window asks the work to stop when it may be
+    // cancelled. The worker has ended when this returns. A call while a run is in hand does
+    // nothing and returns nothing.
+    template <typename Work>
+    auto Run(Work work, bool cancellable, const std::function<void()>& tick)
+        -> std::optional<std::invoke_result_t<Work&, std::stop_token>>;
+
+    // Deletes an object that nothing on this thread uses any more on a thread of its own, so
+    // taking a large one apart never holds up the window; the object must have no parent.
+    void DisposeOffThread(QObject* object);
+
+private:
+    template <typename Result> struct Outcome {
+        std::optional<Result> value;
+        std::exception_ptr error;
+    };
+
+    void Started();
+    void Ended();
+
+    QWidget& window_;
+    bool busy_ = false;
+    bool closePending_ = false;
+    // Declared last, so that they are joined before anything they may use goes.
+    std::jthread disposer_;
+    std::jthread worker_;
+};
+
+template <typename Work>
+auto WorkerRun::Run(Work work, bool cancellable, const std::function<void()>& tick)
+    -> std::optional<std::invoke_result_t<Work&, std::stop_token>> {
+    using Result = std::invoke_result_t<Work&, std::stop_token>;
+    if (busy_)
+        return std::nullopt;
+
+    std::optional<Outcome<Result>> handedBack;
+    {
+        BusyCursor cursor;
+        InputGate gate(window_, [this, cancellable] {
+            if (cancellable)
+                worker_.request_stop();
+        });
+        QEventLoop loop;
+        // Receives the worker's result on this thread; it outlives the worker.
+        QObject receiver;
+        QTimer ticker;
+        ticker.setInterval(std::chrono::milliseconds(100));
+        if (tick) {
+            QObject::connect(&ticker, &QTimer::timeout, &receiver, tick);
+            ticker.start();
+        }
+        Started();
+        worker_ = std::jthread([&](std::stop_token stop) {
+            NameThisThread(WorkerThreadName);
+            auto result = std::make_shared<Outcome<Result>>();
+            try {
+                result->value.emplace(work(stop));
+            } catch (...) {
+                result->error = std::current_exception();
+            }
+            QMetaObject::invokeMethod(
+                &receiver,
+                [&handedBack, &loop, result] {
+                    handedBack = std::move(*result);
+                    loop.quit();
+                },
+                Qt::QueuedConnection);
+        });
+        loop.exec();
+        // The loop also ends when the application quits; the run is then stopped, and its
+        // result, already on its way, is taken in here.
+        if (!handedBack)
+            worker_.request_stop();
+        worker_.join();
+        QCoreApplication::sendPostedEvents(&receiver, QEvent::MetaCall);
+        worker_ = std::jthread();
+        Ended();
+    }
+    if (handedBack->error)
+        std::rethrow_exception(handedBack->error);
+    return std::move(handedBack->value);
+}
+
+} // namespace tesselmo::ui
