@@ -16,6 +16,8 @@
 // each line how many are done, and it looks at its stop request before each line, so a
 // stop ends it after the line in hand. A line is then either done in full or not touched.
 
+#include "folders/FolderOutcome.h"
+
 #include <cstddef>
 #include <functional>
 #include <span>
@@ -67,31 +69,6 @@ enum class LinePlace {
 };
 LinePlace PlaceOfLine(std::string_view line);
 
-// How a run over a list went: how many lines failed, how many named folders that Remove
-// kept because they hold something, out of how many lines, and how many were handled
-// before it ended (all of them unless it was stopped).
-struct FolderOutcome {
-    std::size_t failed = 0;
-    std::size_t total = 0;
-    std::size_t kept = 0;
-    std::size_t done = 0;
-
-    bool Stopped() const { return done < total; }
-};
-
-// "failed/total", the figures of a partial failure as the status line shows them.
-std::string FailureCount(const FolderOutcome& outcome);
-
-// "kept/total", the same for the folders Remove kept.
-std::string KeptCount(const FolderOutcome& outcome);
-
-// A count with its digits grouped in threes from the right by groupSeparator
-// (12345 with "," gives "12,345").
-std::string GroupedCount(std::size_t value, std::string_view groupSeparator);
-
-// "done/total" with grouped digits, the figures of a run in progress or stopped.
-std::string ProgressCount(std::size_t done, std::size_t total, std::string_view groupSeparator);
-
 // Told after each line how many lines are done so far. It runs on the thread of the run,
 // so it must be cheap and safe to call from there.
 using FolderProgress = std::function<void(std::size_t done)>;
@@ -107,9 +84,5 @@ FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string
 // it alone and counts as nothing.
 FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines,
                             const FolderProgress& progress = {}, std::stop_token stop = {});
-
-// The same over the lines of a list's text (see SplitListLines).
-FolderOutcome CreateListedFolders(std::string_view prefix, std::string_view listText);
-FolderOutcome RemoveListedFolders(std::string_view prefix, std::string_view listText);
 
 } // namespace tesselmo

@@ -1,5 +1,6 @@
 #include "folders/WindowsNames.h"
 
+#include "folders/LineNames.h"
 #include "platform/AsciiCase.h"
 
 #include <array>
@@ -51,17 +52,14 @@ WindowsNameFault CheckName(std::string_view name) {
 } // namespace
 
 WindowsNameFault CheckWindowsLine(std::string_view line) {
-    std::size_t begin = 0;
-    while (begin <= line.size()) {
-        std::size_t end = line.find_first_of("\\/", begin);
-        if (end == std::string_view::npos)
-            end = line.size();
-        const WindowsNameFault fault = CheckName(line.substr(begin, end - begin));
-        if (fault != WindowsNameFault::None)
-            return fault;
-        begin = end + 1;
-    }
-    return WindowsNameFault::None;
+    WindowsNameFault fault = WindowsNameFault::None;
+    ForEachName(
+        line, [](char c) { return c == '\\' || c == '/'; },
+        [&](std::string_view name) {
+            fault = CheckName(name);
+            return fault == WindowsNameFault::None;
+        });
+    return fault;
 }
 
 } // namespace tesselmo

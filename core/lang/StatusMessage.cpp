@@ -31,4 +31,28 @@ std::string ComposeStatus(const LocalTime& time, std::string_view timeSeparator,
     return message;
 }
 
+std::string FailureCount(const FolderOutcome& outcome) {
+    return std::to_string(outcome.failed) + "/" + std::to_string(outcome.total);
+}
+
+std::string KeptCount(const FolderOutcome& outcome) {
+    return std::to_string(outcome.kept) + "/" + std::to_string(outcome.total);
+}
+
+std::string GroupedCount(std::size_t value, std::string_view groupSeparator) {
+    const std::string digits = std::to_string(value);
+    std::string text;
+    text.reserve(digits.size() + digits.size() / 3 * groupSeparator.size());
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += groupSeparator;
+        text += digits[i];
+    }
+    return text;
+}
+
+std::string ProgressCount(std::size_t done, std::size_t total, std::string_view groupSeparator) {
+    return GroupedCount(done, groupSeparator) + "/" + GroupedCount(total, groupSeparator);
+}
+
 } // namespace tesselmo

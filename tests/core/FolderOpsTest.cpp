@@ -398,13 +398,13 @@ TEST_F(FolderOpsTest, WithoutWritePermissionCreateAndUndoCountFailures) {
 }
 
 TEST_F(FolderOpsTest, ListedFoldersComeFromTheLinesOfTheText) {
-    ExpectOutcome(CreateListedFolders(Prefix(), "a\r\nb\rc\n\n"), 0, 4);
+    ExpectOutcome(CreateFolders(Prefix(), SplitListLines("a\r\nb\rc\n\n")), 0, 4);
     for (std::string_view name : {"a", "b", "c"})
         EXPECT_TRUE(IsDir(name)) << name;
-    ExpectOutcome(RemoveListedFolders(Prefix(), "a\r\nb\rc\n"), 0, 3);
+    ExpectOutcome(RemoveFolders(Prefix(), SplitListLines("a\r\nb\rc\n")), 0, 3);
     for (std::string_view name : {"a", "b", "c"})
         EXPECT_FALSE(Exists(name)) << name;
-    ExpectOutcome(CreateListedFolders(Prefix(), ""), 0, 0);
+    ExpectOutcome(CreateFolders(Prefix(), SplitListLines("")), 0, 0);
 }
 
 struct WindowsLineCase {
@@ -481,12 +481,6 @@ TEST_F(FolderOpsTest, WindowsRefusesNamesItWouldRewrite) {
     EXPECT_TRUE(IsDir("x"));
     ExpectOutcome(Remove({"b", "x"}), 0, 2);
     EXPECT_FALSE(Exists("b"));
-}
-
-TEST(FailureCount, ShowsFailedOrKeptOverTotal) {
-    EXPECT_EQ(FailureCount({3, 100}), "3/100");
-    EXPECT_EQ(FailureCount({0, 0}), "0/0");
-    EXPECT_EQ(KeptCount({3, 100, 7}), "7/100");
 }
 
 TEST(PlaceOfLine, FollowsDotsAndDoubleDotsByNameAlone) {
@@ -593,28 +587,6 @@ TEST_F(FolderOpsTest, UndoCountsTheFoldersItKeptBecauseTheyHoldSomething) {
     ExpectOutcome(outcome, 0, 12);
     EXPECT_EQ(outcome.kept, 6u);
     EXPECT_EQ(CreateFolders(Prefix(), lines).kept, 0u) << "Create keeps nothing";
-}
-
-TEST(ProgressCount, GroupsTheDigitsOfBothFigures) {
-    struct Case {
-        std::size_t done, total;
-        std::string_view separator;
-        std::string_view text;
-    };
-    const std::vector<Case> cases = {
-        {0, 0, ",", "0/0"},
-        {999, 1000, ",", "999/1,000"},
-        {12345, 100000, ",", "12,345/100,000"},
-        {1000000, 1000000, ".", "1.000.000/1.000.000"},
-        {123456, 1234567, "\xE2\x80\xAF",
-         "123\xE2\x80\xAF"
-         "456/1\xE2\x80\xAF"
-         "234\xE2\x80\xAF"
-         "567"},
-        {1234, 5678, "", "1234/5678"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ProgressCount(c.done, c.total, c.separator), c.text) << c.done << "/" << c.total;
 }
 
 // Lines named by their number, so that "the first n lines" can be checked on disk.

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+namespace tesselmo {
+
+// The names of a line, as every rule about a line's names reads them: the pieces between
+// the characters for which isSeparator is true, from the first to the last, empty pieces
+// included (a line "", a leading, doubled or final separator each give one). visit(name)
+// is called for each; the walk stops early, and gives false, when visit returns false.
+template <typename IsSeparator, typename Visit>
+bool ForEachName(std::string_view line, IsSeparator isSeparator, Visit&& visit) {
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && !isSeparator(line[i]))
+            continue;
+        if (!visit(line.substr(begin, i - begin)))
+            return false;
+        begin = i + 1;
+    }
+    return true;
+}
+
+} // namespace tesselmo

@@ -1,0 +1,128 @@
+#include "platform/FolderSystem.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <optional>
+
+namespace tesselmo::sys {
+
+namespace {
+
+// CreateDirectoryW stops at MAX_PATH less room for a file name; longer paths go in the
+// "\\?\" form, which has no such limit but is taken literally, so it is made from the
+// full path that Win32 would have used (separators, "." and ".." already resolved).
+constexpr std::size_t LongPathFrom = MAX_PATH - 12;
+
+// The path as Win32 takes it, or nothing when the text is not valid UTF-8 or holds a NUL:
+// a replacement character would name another folder than the line does.
+std::optional<std::wstring> NativePath(const std::string& utf8) {
+    if (utf8.find('\0') != std::string::npos)
+        return std::nullopt;
+    if (utf8.empty())
+        return std::wstring();
+    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                         static_cast<int>(utf8.size()), nullptr, 0);
+    if (size <= 0)
+        return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                        wide.data(), size);
+    if (wide.size() < LongPathFrom || wide.starts_with(L"\\\\?\\"))
+        return wide;
+    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return std::nullopt;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed)
+        return std::nullopt;
+    full.resize(length);
+    if (full.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+FolderStatus FromError(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return FolderStatus::Missing;
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+        return FolderStatus::Exists;
+    case ERROR_DIR_NOT_EMPTY:
+        return FolderStatus::NotEmpty;
+    case ERROR_DIRECTORY:
+        return FolderStatus::NotDirectory;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_SHARING_VIOLATION:
+        return FolderStatus::NoPermission;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return FolderStatus::NoSpace;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return FolderStatus::TooLong;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+        return FolderStatus::BadName;
+    default:
+        return FolderStatus::Other;
+    }
+}
+
+} // namespace
+
+bool IsPathSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+FolderStatus MakeDirectory(const std::string& path) {
+    const std::optional<std::wstring> wide = NativePath(path);
+    if (!wide)
+        return FolderStatus::BadName;
+    if (CreateDirectoryW(wide->c_str(), nullptr))
+        return FolderStatus::Done;
+    const DWORD error = GetLastError();
+    // Only a missing folder along the path is worth making parents for.
+    if (error == ERROR_FILE_NOT_FOUND)
+        return FolderStatus::Other;
+    return FromError(error);
+}
+
+FolderStatus RemoveEmptyDirectory(const std::string& path) {
+    const std::optional<std::wstring> wide = NativePath(path);
+    if (!wide)
+        return FolderStatus::BadName;
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return FromError(GetLastError());
+    // RemoveDirectoryW would take away a directory link or junction itself; such a thing is
+    // not a folder this program made.
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return FolderStatus::NotDirectory;
+    if (RemoveDirectoryW(wide->c_str()))
+        return FolderStatus::Done;
+    return FromError(GetLastError());
+}
+
+bool IsDirectory(const std::string& path) {
+    const std::optional<std::wstring> wide = NativePath(path);
+    if (!wide)
+        return false;
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsDirectoryLink(const std::string& path) {
+    const std::optional<std::wstring> wide = NativePath(path);
+    if (!wide)
+        return true;
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+} // namespace tesselmo::sys
