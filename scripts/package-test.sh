@@ -9,10 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake --preset release
-cmake --build --preset release
 rm -rf build/release/package
-cpack --preset deb
+cmake --workflow --preset deb
 debs=(build/release/package/tesselmo_*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
   echo "package test: expected one package, found: ${debs[*]}" >&2

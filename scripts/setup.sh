@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, and only those that are
-# missing, so a second run costs nothing and needs no network.
+# Installs the Debian packages that are missing, and only those, so a second run costs
+# nothing and needs no network.
+#   scripts/setup.sh run     what building and running the program needs
+#   scripts/setup.sh test    that and what every test leg needs (the default)
 set -euo pipefail
 
-packages=(
-  g++ cmake ninja-build pkg-config
-  libtsan2  # the tsan build (ThreadSanitizer)
+run_packages=(
+  g++ cmake ninja-build
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  fonts-wqy-microhei  # the Chinese and Japanese languages show in any window
+)
+test_packages=(
+  pkg-config
+  libtsan2  # the tsan build (ThreadSanitizer)
   libxcb1-dev  # the start-up benchmark watches the X server for the first mapped window
   libgtest-dev libgmock-dev
-  xvfb xauth fonts-liberation2 fonts-wqy-microhei
+  xvfb xauth fonts-liberation2
   dbus dbus-bin at-spi2-core python3-pyatspi  # the accessibility bus and a reader of it
   clang libclang-rt-14-dev
   binutils-mingw-w64-x86-64  # a test compiles the Windows resource script
@@ -19,6 +25,15 @@ packages=(
   # the Debian package: dependencies from the binaries, and its check
   dpkg-dev lintian file
 )
+
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: scripts/setup.sh [run|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

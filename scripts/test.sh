@@ -1,31 +1,48 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite: the ordinary
-# build, the same suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# core and its tests built alone without Qt, the same under ThreadSanitizer, a short run
-# of every fuzzer, the core's Windows build with its tests under Wine, and then the Debian
-# package, which is built, checked, installed, started and removed again (see
-# scripts/package-test.sh).
+# Installs what is missing, builds everything and runs the whole test suite, one workflow
+# preset per leg: the ordinary build, the same suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the core and its tests built alone without Qt, the same under
+# ThreadSanitizer, a short run of every fuzzer, the Windows build with its tests under Wine,
+# and then the Debian package, which is built, checked, installed, started and removed
+# again (see scripts/package-test.sh).
 #
 #   scripts/test.sh              every leg, in that order
 #   scripts/test.sh windows      only the named legs (release, asan, core, tsan, fuzz, windows, package)
+#
+# Builds and tests use every core of the machine; CTEST_PARALLEL_LEVEL=N runs at most N
+# compile jobs and N tests at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh test
 
 legs=("$@")
 if [ ${#legs[@]} -eq 0 ]; then legs=(release asan core tsan fuzz windows package); fi
+for leg in "${legs[@]}"; do
+  case "$leg" in
+    release | asan | core | tsan | fuzz | windows | package) ;;
+    *)
+      echo "scripts/test.sh: no leg named '$leg' (release, asan, core, tsan, fuzz, windows, package)" >&2
+      exit 2
+      ;;
+  esac
+done
 
-for preset in "${legs[@]}"; do
-  echo "== $preset =="
-  if [ "$preset" = package ]; then
-    scripts/package-test.sh
-    continue
-  fi
-  cmake --preset "$preset"
-  cmake --build --preset "$preset"
-  if [ "$preset" = windows ]; then
-    # A fresh Wine prefix for every run, so that nothing from an earlier run counts.
-    rm -rf build/windows/wineprefix build/windows/wineprefix.lock
-  fi
-  ctest --preset "$preset"
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+if ! [[ $CTEST_PARALLEL_LEVEL =~ ^[1-9][0-9]*$ ]]; then
+  echo "scripts/test.sh: CTEST_PARALLEL_LEVEL must be a whole number of at least 1, not '$CTEST_PARALLEL_LEVEL'" >&2
+  exit 2
+fi
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$CTEST_PARALLEL_LEVEL}
+
+for leg in "${legs[@]}"; do
+  echo "== $leg =="
+  case "$leg" in
+    package) scripts/package-test.sh ;;
+    windows)
+      # A fresh Wine prefix for every run, so that nothing from an earlier run counts.
+      rm -rf build/windows/wineprefix build/windows/wineprefix.lock
+      cmake --workflow --preset windows
+      ;;
+    *) cmake --workflow --preset "$leg" ;;
+  esac
 done

@@ -1,7 +1,6 @@
 # Shared by the checks of an installed tree: cmake -DPREFIX=... -P <check>.cmake
 cmake_minimum_required(VERSION 3.25)
 
-
 function(fail)
     string(JOIN "" text ${ARGN})
     message(FATAL_ERROR "${text}")
@@ -10,6 +9,16 @@ endfunction()
 function(require_file path)
     if(NOT EXISTS "${path}")
         fail("not installed: ${path}")
+    endif()
+endfunction()
+
+# The build installed into prefix, which is emptied first.
+function(install_fresh_tree build_dir prefix)
+    file(REMOVE_RECURSE "${prefix}")
+    execute_process(COMMAND "${CMAKE_COMMAND}" --install "${build_dir}" --prefix "${prefix}"
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT rc EQUAL 0)
+        fail("install failed (${rc}):\n${out}")
     endif()
 endfunction()
 

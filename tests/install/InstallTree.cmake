@@ -3,24 +3,15 @@
 # language files that lie beside its real executable and no others.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DLANGUAGES=English;... -P InstallTree.cmake
 
-function(fail)
-    message(FATAL_ERROR ${ARGN})
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/Common.cmake)
 
-file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-if(NOT rc EQUAL 0)
-    fail("install failed (${rc}):\n${out}")
-endif()
+install_fresh_tree("${BUILD_DIR}" "${PREFIX}")
 
 set(app "${PREFIX}/lib/tesselmo")
 foreach(file "${app}/tesselmo" "${PREFIX}/bin/tesselmo" "${PREFIX}/share/applications/${APP_ID}.desktop"
         "${PREFIX}/share/doc/tesselmo/LICENSE" "${PREFIX}/share/doc/tesselmo/copyright"
         "${PREFIX}/share/doc/tesselmo/changelog.gz")
-    if(NOT EXISTS "${file}")
-        fail("not installed: ${file}")
-    endif()
+    require_file("${file}")
 endforeach()
 foreach(language IN LISTS LANGUAGES)
     if(NOT EXISTS "${app}/${language}.ini")

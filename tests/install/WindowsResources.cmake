@@ -2,9 +2,7 @@
 # the result back, so that the script cannot rot on a machine that never builds for Windows.
 #   cmake -DWINDRES=... -DCPP=... -DRC=... -DMANIFEST=... -DOUT=... -DVERSION=1.0.0.0 -P WindowsResources.cmake
 
-function(fail)
-    message(FATAL_ERROR ${ARGN})
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/Common.cmake)
 
 # windres runs the C preprocessor of the target; the host's serves as well, as the script
 # includes no header.
