@@ -50,7 +50,7 @@ void TaskListDialog::showEvent(QShowEvent* event) {
 }
 
 void TaskListDialog::Retranslate() {
-    language_ = context_.currentLanguage;
+    language_ = context_.Language();
     ui::TranslateWindow(*this, context_.lang, language_);
     NameControls();
 }

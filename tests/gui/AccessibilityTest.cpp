@@ -577,7 +577,7 @@ TEST_F(KeyboardOnlyTest, TheRealPickerIsUsedByKeyboard) {
         if (part.startsWith(u'.'))
             GTEST_SKIP() << "the temporary folder lies under a hidden folder, which the picker does not list";
     context->pickFolder = [this](const QString& title) {
-        return ui::PickFolder(title, context->lang, context->currentLanguage);
+        return ui::PickFolder(title, context->lang, context->Language());
     };
     StartActive();
     TabTo("btnBrowse");
