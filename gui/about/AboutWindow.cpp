@@ -68,7 +68,7 @@ void AboutWindow::UpdateLogo() {
 }
 
 void AboutWindow::Retranslate() {
-    const std::string language = context_.currentLanguage;
+    const std::string& language = context_.Language();
     ui::TranslateWindow(*this, context_.lang, language);
     const std::string caption = context_.lang.GetTranslation(language, "FrmMain.Caption");
     if (!caption.empty())
@@ -86,7 +86,8 @@ void AboutWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void AboutWindow::imgLogoClick() {
-    context_.OpenHomePage();
+    if (!context_.OpenHomePage())
+        emit HomePageFailed();
 }
 
 } // namespace tesselmo

@@ -27,6 +27,10 @@ public:
     void Retranslate();
     void imgLogoClick();
 
+signals:
+    // The logo was clicked and the home page could not be opened; the main window says so.
+    void HomePageFailed();
+
 protected:
     void showEvent(QShowEvent* event) override;
     // Escape closes the window, as it does any dialog-like window of the desktop.

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "BuildSettings.h"
+#include "about/AboutWindow.h"
 #include "app/PreviewDocument.h"
 #include "folders/FolderOps.h"
 #include "lang/StatusMessage.h"
@@ -38,8 +39,7 @@ using ui::Q;
 using ui::S;
 
 MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), context_(context),
-      language_(context.currentLanguage) {
+    : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), context_(context) {
     ui_->setupUi(this);
     ui::PaintRed(*ui_->lblMsg);
     // Layout files drop texts made of blanks only; the status line starts with four.
@@ -69,19 +69,13 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
                        &MainWindow::btnCreateFoldersClick);
     ui::ConnectGuarded(ui_->btnUndo, &QPushButton::clicked, this, &MainWindow::btnUndoClick);
 
-    context_.mainStatus = [this](const MessageDef& message, std::string_view separator) {
-        WriteStatus(message, separator);
-    };
-
     ui::RunGuarded([this] {
         SwitchLanguage("English");
         FillLanguageMenu();
     });
 }
 
-MainWindow::~MainWindow() {
-    context_.mainStatus = nullptr;
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (worker_.PutOffClose()) {
@@ -97,11 +91,11 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 std::string MainWindow::MessageText(const MessageDef& message) const {
-    return context_.lang.GetMessageText(language_, message.key, message.builtin);
+    return context_.lang.GetMessageText(context_.Language(), message.key, message.builtin);
 }
 
 void MainWindow::WriteStatus(const MessageDef& message, std::string_view separator) {
-    ShowStatus(ui::StatusMessage(context_, language_, separator, message));
+    ShowStatus(ui::StatusMessage(context_, context_.Language(), separator, message));
 }
 
 void MainWindow::ShowStatus(const QString& text, bool progress) {
@@ -129,10 +123,10 @@ void MainWindow::DescribeControls() {
 }
 
 void MainWindow::Retranslate() {
-    ui::TranslateWindow(*this, context_.lang, language_);
+    ui::TranslateWindow(*this, context_.lang, context_.Language());
     // A file too large to read translates nothing, like a missing one; unlike a missing one
     // it is surely a mistake, so the user is told.
-    if (context_.lang.FileState(language_) == LanguageFile::State::TooLarge)
+    if (context_.lang.FileState(context_.Language()) == LanguageFile::State::TooLarge)
         WriteStatus(msg::LanguageTooLarge, " ");
 }
 
@@ -154,7 +148,7 @@ void MainWindow::FillLanguageMenu() {
 }
 
 void MainWindow::SwitchLanguage(const std::string& language) {
-    language_ = language;
+    context_.SwitchLanguage(language);
     Retranslate();
     // A language's text for the label is for a window where no folder is chosen yet; once
     // one is, the label keeps showing it, so it never says other than where folders go.
@@ -171,7 +165,14 @@ void MainWindow::cbKeepOnTopClick() {
 }
 
 void MainWindow::HomeClick() {
-    context_.OpenHomePage();
+    if (!context_.OpenHomePage())
+        WriteStatus(msg::HomeFailed, "  ");
+}
+
+void MainWindow::SetAboutWindow(AboutWindow* about) {
+    aboutWindow_ = about;
+    // The About window has no status line of its own.
+    connect(about, &AboutWindow::HomePageFailed, this, [this] { WriteStatus(msg::HomeFailed, "  "); });
 }
 
 void MainWindow::AboutClick() {
@@ -196,6 +197,10 @@ void MainWindow::btnPreviewClick() {
         return;
     switch (build->kind) {
     case NameListResult::Kind::Message:
+        WriteStatus(build->message, " ");
+        return;
+    case NameListResult::Kind::Refused:
+        EmptyList();
         WriteStatus(build->message, " ");
         return;
     case NameListResult::Kind::ConversionFailure:
@@ -232,7 +237,7 @@ void MainWindow::EmptyList() {
 }
 
 void MainWindow::edNumberKeyPress(QChar& key) {
-    if (key == QChar(8) || (key >= u'0' && key <= u'9')) {
+    if (NumberBoxTakes(key.unicode())) {
         ShowStatus(QString());
         return;
     }
@@ -257,8 +262,7 @@ void MainWindow::btnBrowseClick() {
     DescribeControls();
 }
 
-void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, const MessageDef& done,
-                                    const MessageDef& failed, const MessageDef& progress) {
+void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, FolderCommand command) {
     if (worker_.Busy())
         return;
     if (!targetPrefix_) {
@@ -271,7 +275,7 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, const 
     std::atomic<std::size_t> linesDone{0};
     std::atomic<std::size_t> lineCount{0};
     const auto started = context_.monotonic();
-    const std::string progressText = MessageText(progress);
+    const MessageLookup lookup = [this](const MessageDef& message) { return MessageText(message); };
 
     const std::optional<FolderOutcome> outcome = worker_.Run(
         [&](std::stop_token stop) {
@@ -286,34 +290,25 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, const 
             const std::size_t total = lineCount.load();
             if (total == 0 || context_.monotonic() - started < ProgressDelay)
                 return;
-            const std::string figures =
-                ProgressCount(linesDone.load(std::memory_order_relaxed), total, context_.groupSeparator);
-            ShowStatus(Q(ComposeStatus(context_.clock(), context_.timeSeparator, "  " + figures + " ",
-                                       progressText)),
+            ShowStatus(StampedStatus(FolderProgressStatus(command, linesDone.load(std::memory_order_relaxed),
+                                                          total, lookup, context_.groupSeparator)),
                        true);
         });
     if (!outcome)
         return;
-    if (outcome->Stopped())
-        WriteStatus(msg::CancelledFolders,
-                    "  " + MessageText(msg::CancelledAfter) + " " +
-                        ProgressCount(outcome->done, outcome->total, context_.groupSeparator) + " ");
-    // Failed lines outrank kept folders: they are what the user has to look into, while a
-    // folder kept because it holds something is Undo doing its job.
-    else if (outcome->failed > 0)
-        WriteStatus(failed, "  " + FailureCount(*outcome) + " ");
-    else if (outcome->kept > 0)
-        WriteStatus(msg::DeleteKept, "  " + KeptCount(*outcome) + " ");
-    else
-        WriteStatus(done, "  ");
+    ShowStatus(StampedStatus(FolderOutcomeStatus(command, *outcome, lookup, context_.groupSeparator)));
+}
+
+QString MainWindow::StampedStatus(std::string_view afterStamp) const {
+    return Q(ComposeStatus(context_.clock(), context_.timeSeparator, afterStamp, {}));
 }
 
 void MainWindow::btnCreateFoldersClick() {
-    RunOnListedFolders(context_.createFolders, msg::CreateResult, msg::CreateFailed, msg::CreateProgress);
+    RunOnListedFolders(context_.createFolders, FolderCommand::Create);
 }
 
 void MainWindow::btnUndoClick() {
-    RunOnListedFolders(context_.removeFolders, msg::DeleteResult, msg::DeleteFailed, msg::DeleteProgress);
+    RunOnListedFolders(context_.removeFolders, FolderCommand::Undo);
 }
 
 } // namespace tesselmo

@@ -2,11 +2,13 @@
 
 #include "folders/FolderOps.h"
 #include "lang/Messages.h"
+#include "lang/StatusMessage.h"
 #include "ui/AppContext.h"
 #include "ui/StatusLine.h"
 #include "ui/WorkerRun.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -14,6 +16,10 @@
 #include <string_view>
 
 class QTextDocument;
+
+namespace tesselmo {
+class AboutWindow;
+}
 
 namespace Ui {
 class MainWindow;
@@ -30,13 +36,12 @@ public:
     explicit MainWindow(ui::AppContext& context, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The About window that the About command shows; set by the program entry once the
-    // window exists.
-    void SetAboutWindow(QWidget* about) { aboutWindow_ = about; }
+    // The About window that the About command shows, whose failures to open the home page
+    // this window's status line reports; set by the program entry once the window exists.
+    void SetAboutWindow(AboutWindow* about);
 
-    // The language in force; it lives in the application context, where the other windows
-    // read it.
-    const std::string& Language() const { return language_; }
+    // The language in force, as the application context holds it.
+    const std::string& Language() const { return context_.Language(); }
 
     // Translates every window text into the language and makes it the one in force.
     void SwitchLanguage(const std::string& language);
@@ -77,13 +82,14 @@ private:
     // One item in the Language menu per language file, each switching to its language.
     void FillLanguageMenu();
     std::string MessageText(const MessageDef& message) const;
-    // Translates the window into language_, and says so when its file is refused.
+    // Translates the window into the language in force, and says so when its file is refused.
     void Retranslate();
     // Create and Undo: the refusal without a target folder, the operation over the list's
     // lines on the worker thread with its progress shown, and the end message: done, the
     // count of failed lines, or how far it got when it was stopped.
-    void RunOnListedFolders(const ui::FolderOperation& operation, const MessageDef& done,
-                            const MessageDef& failed, const MessageDef& progress);
+    void RunOnListedFolders(const ui::FolderOperation& operation, FolderCommand command);
+    // The time stamp followed by what the core composed for after it.
+    QString StampedStatus(std::string_view afterStamp) const;
     // Puts a document into the list in one step, the list at its top; the one it held
     // before is deleted off this thread.
     void SetListDocument(std::unique_ptr<QTextDocument> document);
@@ -93,11 +99,7 @@ private:
     std::unique_ptr<Ui::MainWindow> ui_;
     std::optional<ui::StatusLine> status_;
     ui::AppContext& context_;
-    QWidget* aboutWindow_ = nullptr;
-
-    // The language in force, held in the application context for the other windows; this
-    // window is its only writer.
-    std::string& language_;
+    QPointer<AboutWindow> aboutWindow_;
 
     // The chosen target folder with its separator appended, as every folder path of Create
     // and Undo starts; nothing until a Browse is confirmed. It is kept apart from the caption

@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
     context.settingsFolder = tesselmo::CurrentDirectory;
     // The folder picker speaks the language in force when it opens.
     context.pickFolder = [&context](const QString& text) {
-        return tesselmo::ui::PickFolder(text, context.lang, context.currentLanguage);
+        return tesselmo::ui::PickFolder(text, context.lang, context.Language());
     };
 
     // A diagnostic for packagers and for the installation test: with TESSELMO_SELFTEST set

@@ -83,7 +83,7 @@ void IntervalDialog::ShowStoredInterval() {
 }
 
 void IntervalDialog::Retranslate() {
-    language_ = context_.currentLanguage;
+    language_ = context_.Language();
     ui::TranslateWindow(*this, context_.lang, language_);
     status_->Refresh();
 }

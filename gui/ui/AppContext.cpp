@@ -4,10 +4,8 @@
 
 namespace tesselmo::ui {
 
-void AppContext::OpenHomePage() const {
-    const bool opened = openExternal && openExternal(QString::fromUtf8(HomePageAddress));
-    if (!opened && mainStatus)
-        mainStatus(msg::HomeFailed, "  ");
+bool AppContext::OpenHomePage() const {
+    return openExternal && openExternal(QString::fromUtf8(HomePageAddress));
 }
 
 } // namespace tesselmo::ui

@@ -27,10 +27,6 @@ using FolderPicker = std::function<std::optional<QString>(const QString& title)>
 // desktop could not open it (no handler for it, say).
 using ExternalOpener = std::function<bool(const QString& target)>;
 
-// Writes a status message (the message and the separator after the time stamp) into the
-// main window's status line, for windows that have no status line of their own.
-using StatusSink = std::function<void(const MessageDef& message, std::string_view separator)>;
-
 // Create or Undo over the lines of a list: the core's folder operations, or a stand-in.
 // It runs on a worker thread and must keep their contract: progress after each line, the
 // stop request looked at before each line.
@@ -58,16 +54,18 @@ struct AppContext {
     ExternalOpener openExternal;
     SettingsFolder settingsFolder = CurrentDirectory;
 
-    // The language in force. Only the main window writes it (at its creation and from its
-    // Language menu); the other windows read it when they are shown.
-    std::string currentLanguage;
+    // The language in force, English until it is switched; the windows read it when they
+    // are shown and look their messages up in it.
+    const std::string& Language() const { return language_; }
+    // The one way to change it; the main window's Language menu calls it.
+    void SwitchLanguage(std::string language) { language_ = std::move(language); }
 
-    // Set by the main window while it exists.
-    StatusSink mainStatus;
+    // Hands the product's home page to openExternal; false when it could not be opened or
+    // there is no opener. Nothing is shown either way: the caller reports a failure.
+    [[nodiscard]] bool OpenHomePage() const;
 
-    // Hands the product's home page to openExternal. When it cannot be opened (or there is
-    // no opener), the main window's status line says so; nothing else is shown either way.
-    void OpenHomePage() const;
+private:
+    std::string language_ = "English";
 };
 
 } // namespace tesselmo::ui

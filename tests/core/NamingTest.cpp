@@ -163,7 +163,7 @@ TEST(BuildNameList, ConversionFailureReportsTheStartTextFirst) {
 
 TEST(BuildNameList, RefusesRunsPastTheLargestNumberAndOversizedCounts) {
     auto r = BuildNameList("", "", "2", "2147483647", true);
-    EXPECT_EQ(r.kind, NameListResult::Kind::Message);
+    EXPECT_EQ(r.kind, NameListResult::Kind::Refused);
     EXPECT_EQ(r.message.key, msg::NumberOverflow.key);
     EXPECT_TRUE(r.names.empty());
 
@@ -171,6 +171,7 @@ TEST(BuildNameList, RefusesRunsPastTheLargestNumberAndOversizedCounts) {
     EXPECT_EQ(r.message.key, msg::TooManyFolders.key);
 
     r = BuildNameList("", "", "1000001", "1", true);
+    EXPECT_EQ(r.kind, NameListResult::Kind::Refused);
     EXPECT_EQ(r.message.key, msg::TooManyFolders.key);
 
     r = BuildNameList("", "", "1000000", "-5", false);
@@ -196,7 +197,7 @@ TEST(BuildNameList, RefusesAPreviewWhoseTextWouldPassTheByteLimit) {
     for (const auto& [prefix, postfix] :
          {std::pair<std::string, std::string>{fits + "p", ""}, {fits, "s"}, {fits.substr(1), "\xC3\xA9"}}) {
         r = BuildNameList(prefix, postfix, "524288", "1", true);
-        EXPECT_EQ(r.kind, NameListResult::Kind::Message);
+        EXPECT_EQ(r.kind, NameListResult::Kind::Refused);
         EXPECT_EQ(r.message.key, msg::PreviewTooLarge.key);
         EXPECT_TRUE(r.names.empty());
     }
@@ -205,7 +206,7 @@ TEST(BuildNameList, RefusesAPreviewWhoseTextWouldPassTheByteLimit) {
     // What used to exhaust the memory: a million names behind a long prefix.
     for (std::size_t length : {1000u, 10000u}) {
         r = BuildNameList(std::string(length, 'x'), "", "1000000", "1", true);
-        EXPECT_EQ(r.kind, NameListResult::Kind::Message) << length;
+        EXPECT_EQ(r.kind, NameListResult::Kind::Refused) << length;
         EXPECT_EQ(r.message.key, msg::PreviewTooLarge.key) << length;
     }
     // Negative numbers carry their sign, and padding widens every number.
@@ -224,6 +225,18 @@ TEST(NumberTextLength, IsTheLengthOfTheNumberText) {
 TEST(BuildNameList, TextEndsEveryNameWithALineBreak) {
     EXPECT_EQ(BuildNameList("a", "", "2", "1", false).Text(), "a1\na2\n");
     EXPECT_EQ(BuildNameList("a", "", "0", "1", false).Text(), "");
+}
+
+TEST(NumberBoxTakes, DigitsAndBackspaceOnly) {
+    const std::vector<std::pair<char32_t, bool>> cases = {
+        {U'0', true},       {U'5', true},  {U'9', true},   {8, true},     {U'/', false},
+        {U':', false},      {U'a', false}, {U' ', false},  {U'-', false}, {U'+', false},
+        {0, false},         {127, false},  {U'\n', false}, {22, false}, // Ctrl+V's control character
+        {U'\u0663', false}, // ARABIC-INDIC DIGIT THREE: a digit, but not one of 0-9
+        {U'\uFF11', false}, // FULLWIDTH DIGIT ONE
+    };
+    for (const auto& [typed, takes] : cases)
+        EXPECT_EQ(NumberBoxTakes(typed), takes) << static_cast<std::uint32_t>(typed);
 }
 
 } // namespace

@@ -285,7 +285,7 @@ TEST_F(FolderDialogTest, SpeaksTheChosenLanguageWithTheFontOfTheOtherWindows) {
     MainWindow main(context);
     // As the program entry wires it.
     context.pickFolder = [&](const QString& text) {
-        return ui::PickFolder(text, context.lang, context.currentLanguage);
+        return ui::PickFolder(text, context.lang, context.Language());
     };
     main.show();
 

@@ -101,8 +101,6 @@ protected:
         context = std::make_unique<ui::AppContext>(ToPath(langDir.path()));
         context->clock = [this] { return now; };
         context->timeSeparator = ":";
-        // As the main window sets it at its creation, so a dialog can be tested alone.
-        context->currentLanguage = "English";
         ui::SetErrorBoxHandler([this](const QString& title, const QString& text) {
             errorTitles.push_back(title);
             errors.push_back(text);
