@@ -96,13 +96,13 @@ NameListResult BuildNameList(std::string_view prefix, std::string_view postfix, 
         return result;
 
     if (*count > MaxPreviewNames) {
-        result.kind = NameListResult::Kind::Message;
+        result.kind = NameListResult::Kind::Refused;
         result.message = msg::TooManyFolders;
         return result;
     }
     // The last number must still be a 32-bit value: refuse rather than wrap to negatives.
     if (static_cast<std::int64_t>(*start) + *count - 1 > INT32_MAX) {
-        result.kind = NameListResult::Kind::Message;
+        result.kind = NameListResult::Kind::Refused;
         result.message = msg::NumberOverflow;
         return result;
     }
@@ -115,7 +115,7 @@ NameListResult BuildNameList(std::string_view prefix, std::string_view postfix, 
     for (std::int32_t i = 0; i < *count && textBytes <= MaxPreviewBytes; ++i)
         textBytes += fixedBytes + NumberTextLength(*start + i, padZeros, padWidth);
     if (textBytes > MaxPreviewBytes) {
-        result.kind = NameListResult::Kind::Message;
+        result.kind = NameListResult::Kind::Refused;
         result.message = msg::PreviewTooLarge;
         return result;
     }

@@ -18,12 +18,16 @@ inline constexpr std::int32_t MaxPreviewNames = 1000000;
 // is refused before any name is built.
 inline constexpr std::size_t MaxPreviewBytes = 64u * 1024 * 1024;
 
-// What a preview amounts to. Exactly one of three things happens:
-//  - Message: the status message to write; the list is left as it is;
+// What a preview amounts to. Exactly one of four things happens:
+//  - Message: an empty number box; the status message to write; the list is left as it is;
+//  - Refused: both boxes hold text but the run cannot be built (past the largest number,
+//    too many names, too much text); the status message to write; the list is emptied;
 //  - ConversionFailure: error holds the conversion message; the list is emptied;
 //  - Names: names replace the list's whole content (possibly with nothing).
+// Once both number boxes hold text, every outcome but Names leaves an empty list, so that
+// a refused preview never leaves an older list behind for Create to make.
 struct NameListResult {
-    enum class Kind { Message, ConversionFailure, Names };
+    enum class Kind { Message, Refused, ConversionFailure, Names };
 
     Kind kind = Kind::Names;
     MessageDef message;

@@ -62,7 +62,8 @@ bool RewriteInPlace(const fs::path& target, std::string_view bytes) {
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
-    const bool ok = WriteAll(handle, bytes) && SetEndOfFile(handle) && FlushFileBuffers(handle);
+    const bool ok = GetFileType(handle) == FILE_TYPE_DISK && WriteAll(handle, bytes) &&
+                    SetEndOfFile(handle) && FlushFileBuffers(handle);
     CloseHandle(handle);
     return ok;
 }
@@ -155,7 +156,7 @@ mode_t NewFileMode() {
 }
 
 void FlushFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
@@ -187,32 +188,43 @@ bool LockExclusive(int fd, std::chrono::steady_clock::time_point deadline) {
 
 // Not crash-safe: for a file whose folder refuses new files.
 bool RewriteInPlace(const fs::path& target, std::string_view bytes) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return false;
+    struct stat opened {};
     // Writers of the same file in place take turns, as writers of the temporary file do.
-    bool ok = LockExclusive(fd, std::chrono::steady_clock::now() + TurnWait);
+    bool ok = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+              LockExclusive(fd, std::chrono::steady_clock::now() + TurnWait);
     ok = ok && WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
          ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     return ok;
 }
 
+// Whether what stands at a name is something no writer of ours made there: a link, a FIFO, a
+// socket or a device. Such a thing is removed rather than opened or written through.
+bool IsForeign(const struct stat& info) {
+    return !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 // Opens the temporary file, locked and emptied, or -1 with errno set. A leftover of a crash
-// is taken over. Whoever holds the lock owns the name: a file that the name no longer leads
-// to once we hold it (another writer renamed it in the meantime) is let go and the name
-// opened again. Anything but a plain file of one link at the name (a link planted there,
-// say) is removed rather than written through.
+// is taken over, anything foreign at the name removed. Whoever holds the lock owns the name:
+// a file that the name no longer leads to once we hold it (another writer renamed it in the
+// meantime) is let go and the name opened again.
 int OpenTemp(const fs::path& temp) {
     const auto deadline = std::chrono::steady_clock::now() + TurnWait;
     while (std::chrono::steady_clock::now() < deadline) {
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        struct stat there {};
+        if (::lstat(temp.c_str(), &there) == 0 && IsForeign(there) && ::unlink(temp.c_str()) == 0)
+            continue;
+        // O_NONBLOCK: whatever is slipped in after the look above must not hold the open.
+        const int fd =
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
         if (fd < 0) {
             const int error = errno;
-            struct stat there {};
             // A leftover we may not open (another user's) is removed if the folder lets us.
-            if ((error == EACCES || error == EPERM || error == ELOOP) && ::lstat(temp.c_str(), &there) == 0 &&
-                ::unlink(temp.c_str()) == 0)
+            if ((error == EACCES || error == EPERM || error == ELOOP || error == ENXIO) &&
+                ::lstat(temp.c_str(), &there) == 0 && !S_ISDIR(there.st_mode) && ::unlink(temp.c_str()) == 0)
                 continue;
             errno = error;
             return -1;
@@ -242,18 +254,19 @@ int OpenTemp(const fs::path& temp) {
 
 void RemoveLeftover(const fs::path& target) {
     const fs::path temp = ReplacementTempPath(target);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        // Not there, or nothing we could write into (a link planted there): a link is
-        // removed, anything else is left for the next write that needs the name.
-        struct stat there {};
-        if (::lstat(temp.c_str(), &there) == 0 && S_ISLNK(there.st_mode))
-            ::unlink(temp.c_str());
+    struct stat there {};
+    if (::lstat(temp.c_str(), &there) != 0 || S_ISDIR(there.st_mode))
+        return;
+    if (IsForeign(there)) {
+        ::unlink(temp.c_str());
         return;
     }
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return; // swapped since the look above, or another user's: left for the next write
     struct stat opened {};
     struct stat named {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
         ::lstat(temp.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
         ::unlink(temp.c_str());
     ::close(fd);

@@ -19,6 +19,9 @@
 // rewritten in place and flushed instead: that is not crash-safe, but it is the only way such
 // a file can change at all.
 // A symbolic link is followed: the file it points to is replaced and the link stays.
+// No open here can block, so the writers' turns keep their time limit: a link, FIFO, socket
+// or device at the temporary name is removed, and anything but a regular file at the file's
+// own name (or where its link leads) is refused.
 
 #include <filesystem>
 #include <string_view>

@@ -76,7 +76,9 @@ inline constexpr std::uintmax_t NoSizeLimit = std::numeric_limits<std::uintmax_t
 // Reads a whole file of at most maxBytes. The error says why it could not be:
 // no_such_file_or_directory when nothing is there (a link to nowhere included),
 // is_a_directory for a folder, file_too_large above maxBytes, another cause for anything
-// else that is no readable regular file. bytes is left as it was on any error.
+// else that is no readable regular file. bytes is left as it was on any error. It never
+// blocks: what stands at the name is opened without waiting and then checked on the open
+// file, so a FIFO, socket or device, even one swapped in at any moment, is refused at once.
 std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& bytes,
                               std::uintmax_t maxBytes = NoSizeLimit);
 

@@ -195,6 +195,10 @@ void MainWindow::btnPreviewClick() {
     case NameListResult::Kind::Message:
         WriteStatus(build->message, " ");
         return;
+    case NameListResult::Kind::Refused:
+        EmptyList();
+        WriteStatus(build->message, " ");
+        return;
     case NameListResult::Kind::ConversionFailure:
         EmptyList();
         throw std::runtime_error(build->error);

@@ -9,11 +9,12 @@ Run it inside tests/a11y/with-a11y-bus.sh, which brings the bus up:
         /usr/bin/python3 tests/a11y/read_tree.py PROGRAM [--check]
 
 With --check it also holds the tree to what a user of a screen reader needs and exits
-non-zero on the first thing that is wrong. The program is started in a fresh folder and
-ended when the script ends.
+non-zero on the first thing that is wrong. The program is started in a fresh folder; when the script ends, it ends the program and
+removes that folder.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -220,6 +221,9 @@ def main():
             process.wait(timeout=10)
         except subprocess.TimeoutExpired:
             process.kill()
+            process.wait()
+        # The program has ended, so nothing writes into its folder any more.
+        shutil.rmtree(workdir, ignore_errors=True)
 
     for message in checks.failed:
         print("FAILED: " + message, file=sys.stderr)

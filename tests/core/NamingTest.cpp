@@ -163,7 +163,7 @@ TEST(BuildNameList, ConversionFailureReportsTheStartTextFirst) {
 
 TEST(BuildNameList, RefusesRunsPastTheLargestNumberAndOversizedCounts) {
     auto r = BuildNameList("", "", "2", "2147483647", true);
-    EXPECT_EQ(r.kind, NameListResult::Kind::Message);
+    EXPECT_EQ(r.kind, NameListResult::Kind::Refused);
     EXPECT_EQ(r.message.key, msg::NumberOverflow.key);
     EXPECT_TRUE(r.names.empty());
 
@@ -171,6 +171,7 @@ TEST(BuildNameList, RefusesRunsPastTheLargestNumberAndOversizedCounts) {
     EXPECT_EQ(r.message.key, msg::TooManyFolders.key);
 
     r = BuildNameList("", "", "1000001", "1", true);
+    EXPECT_EQ(r.kind, NameListResult::Kind::Refused);
     EXPECT_EQ(r.message.key, msg::TooManyFolders.key);
 
     r = BuildNameList("", "", "1000000", "-5", false);
@@ -196,7 +197,7 @@ TEST(BuildNameList, RefusesAPreviewWhoseTextWouldPassTheByteLimit) {
     for (const auto& [prefix, postfix] :
          {std::pair<std::string, std::string>{fits + "p", ""}, {fits, "s"}, {fits.substr(1), "\xC3\xA9"}}) {
         r = BuildNameList(prefix, postfix, "524288", "1", true);
-        EXPECT_EQ(r.kind, NameListResult::Kind::Message);
+        EXPECT_EQ(r.kind, NameListResult::Kind::Refused);
         EXPECT_EQ(r.message.key, msg::PreviewTooLarge.key);
         EXPECT_TRUE(r.names.empty());
     }
@@ -205,7 +206,7 @@ TEST(BuildNameList, RefusesAPreviewWhoseTextWouldPassTheByteLimit) {
     // What used to exhaust the memory: a million names behind a long prefix.
     for (std::size_t length : {1000u, 10000u}) {
         r = BuildNameList(std::string(length, 'x'), "", "1000000", "1", true);
-        EXPECT_EQ(r.kind, NameListResult::Kind::Message) << length;
+        EXPECT_EQ(r.kind, NameListResult::Kind::Refused) << length;
         EXPECT_EQ(r.message.key, msg::PreviewTooLarge.key) << length;
     }
     // Negative numbers carry their sign, and padding widens every number.

@@ -574,15 +574,14 @@ TEST_F(KeyboardOnlyTest, TheRealPickerIsUsedByKeyboard) {
         QString reached;
         for (qsizetype i = 0; i < parts.size(); ++i) {
             reached += u'/' + parts[i];
-            // The folder's entries are listed in the background: search again until the
-            // name is found. Each search waits out the last one, so it is not continued.
-            bool found = false;
-            for (int attempt = 0; attempt < 25 && !found; ++attempt) {
-                QTest::qWait(QApplication::keyboardInputInterval() + 20);
-                QTest::keyClicks(tree, parts[i]);
-                found = model->filePath(tree->currentIndex()) == reached;
-            }
-            if (!found)
+            // The folder's entries are listed in the background; the model gives the folder
+            // an index once it is listed and shown. The pause before typing lets the last
+            // search end, so the name starts a new one.
+            if (!QTest::qWaitFor([&] { return model->index(reached).isValid(); }, 10000))
+                break;
+            QTest::qWait(QApplication::keyboardInputInterval() + 20);
+            QTest::keyClicks(tree, parts[i]);
+            if (model->filePath(tree->currentIndex()) != reached)
                 break;
             if (i + 1 < parts.size())
                 QTest::keyClick(tree, Qt::Key_Right);

@@ -245,7 +245,7 @@ TEST_F(BadSettingsTest, TenThousandSectionsAreReadAndKeptAsTheyAre) {
     EXPECT_EQ(after.substr(content.size()), "[Task1]\nFileType=*.*\nFrom=/a\nTo=/b\n");
 }
 
-TEST_F(BadInputTest, APreviewTooLargeForItsLimitLeavesTheListAsItIs) {
+TEST_F(BadInputTest, APreviewTooLargeForItsLimitLeavesTheListEmpty) {
     struct Case {
         const char* what;
         QString prefix;
@@ -265,7 +265,7 @@ TEST_F(BadInputTest, APreviewTooLargeForItsLimitLeavesTheListAsItIs) {
         Find<QLineEdit>(*main, "edNumber")->setText(c.count);
         Click(*main, "btnPreview");
         EXPECT_EQ(StatusText(), "09:05:07 The folder names would take more than 64 MiB of text!");
-        EXPECT_EQ(list->toPlainText(), "typed\nby hand");
+        EXPECT_EQ(list->toPlainText(), "");
         EXPECT_TRUE(errors.empty());
     }
 }

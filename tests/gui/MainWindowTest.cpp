@@ -13,8 +13,11 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 namespace tesselmo::testing {
@@ -245,20 +248,79 @@ TEST_F(MainWindowTest, ABadNumberEmptiesTheListAndShowsTheErrorBox) {
     EXPECT_EQ(List()->toPlainText(), "1\n2\n");
 }
 
-TEST_F(MainWindowTest, RunsPastTheLargestNumberOrTooLargeAreRefusedWithTheListUntouched) {
-    List()->setPlainText("mine\n");
-    Edit("edNumber")->setText("3");
-    Edit("edStartingNumber")->setText("2147483646");
-    Click("btnPreview");
-    EXPECT_EQ(StatusText(), "09:05:07 The folder numbers would go past 2147483647!");
-    EXPECT_EQ(List()->toPlainText(), "mine\n");
+// Once both number boxes hold text, whatever refuses the preview leaves no list behind, so
+// Create cannot make an older list's folders; only an empty box keeps the list.
+TEST_F(MainWindowTest, EveryRefusalOnceBothNumbersAreTypedEmptiesTheList) {
+    struct Case {
+        const char* what;
+        QString prefix;
+        QString count;
+        QString start;
+        QString status; // the status line afterwards; it starts as "before"
+        QString error;  // the error box's text, if one is shown
+        bool listKept;
+    };
+    const QString past = "09:05:07 The folder numbers would go past 2147483647!";
+    const QString tooMany = "09:05:07 At most 1000000 folder names can be previewed at once!";
+    const Case cases[] = {
+        {"one past the largest number", "", "2", "2147483647", past, {}, false},
+        {"a longer run past it", "", "3", "2147483646", past, {}, false},
+        {"one name more than the limit", "", "1000001", "1", tooMany, {}, false},
+        {"the largest count", "", "2147483647", "1", tooMany, {}, false},
+        {"a million names too long",
+         QString(1000, u'x'),
+         "1000000",
+         "1",
+         "09:05:07 The folder names would take more than 64 MiB of text!",
+         {},
+         false},
+        {"a count that is no number", "", "abc", "1", "before", "''abc'' is not a valid integer value.",
+         false},
+        {"a start that is no number", "", "5", "a", "before", "''a'' is not a valid integer value.", false},
+        {"a count of blanks", "", "   ", "1", "before", "''   '' is not a valid integer value.", false},
+        {"a count past 32 bits", "", "2147483648", "1", "before",
+         "''2147483648'' is not a valid integer value.", false},
+        {"an empty count", "", "", "1", "09:05:07 Number of Folder To Create is Empty!", {}, true},
+        {"an empty start", "", "5", "", "09:05:07 Starting Enumeration Value is Empty!", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        List()->setPlainText("mine\n");
+        Find<QLabel>(*main, "lblMsg")->setText("before");
+        Edit("edPrefix")->setText(c.prefix);
+        Edit("edNumber")->setText(c.count);
+        Edit("edStartingNumber")->setText(c.start);
+        Click("btnPreview");
+        EXPECT_EQ(List()->toPlainText(), c.listKept ? "mine\n" : "");
+        EXPECT_EQ(StatusText(), c.status);
+        if (c.error.isEmpty()) {
+            EXPECT_TRUE(errors.empty());
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0], c.error);
+        }
+        // The emptied list is a new one: undo in the list does not bring the old one back.
+        if (!c.listKept) {
+            List()->undo();
+            EXPECT_EQ(List()->toPlainText(), "");
+        }
+    }
+}
 
-    Edit("edNumber")->setText("1000001");
-    Edit("edStartingNumber")->setText("1");
+// What the refusal protects: Create after it makes none of the earlier list's folders.
+TEST_F(MainWindowTest, CreateAfterARefusedPreviewMakesNothing) {
+    QTemporaryDir target;
+    ASSERT_TRUE(target.isValid());
+    context->pickFolder = [&](const QString&) { return std::optional<QString>(target.path()); };
+    Click("btnBrowse");
     Click("btnPreview");
-    EXPECT_EQ(StatusText(), "09:05:07 At most 1000000 folder names can be previewed at once!");
-    EXPECT_EQ(List()->toPlainText(), "mine\n");
-    EXPECT_TRUE(errors.empty());
+    Edit("edNumber")->setText("2");
+    Edit("edStartingNumber")->setText("2147483647");
+    Click("btnPreview");
+    Click("btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07   Folders has been created!");
+    EXPECT_TRUE(std::filesystem::is_empty(ToPath(target.path())));
 }
 
 TEST_F(MainWindowTest, ClearPreviewEmptiesOnlyTheList) {
