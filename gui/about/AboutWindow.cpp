@@ -4,6 +4,7 @@
 #include "ui/Accessibility.h"
 #include "ui/ClickFilter.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/EnterKey.h"
 #include "ui/ErrorBox.h"
 #include "ui/LabelFit.h"
 #include "ui/TextConv.h"
@@ -42,6 +43,7 @@ AboutWindow::AboutWindow(ui::AppContext& context, QWidget* parent)
     ui::OnClick(*ui_->imgLogo, this, &AboutWindow::imgLogoClick);
     UpdateLogo();
     ui::KeepLabelsFitted(*this);
+    ui::PressFocusedButtonsWithEnter(*this);
 }
 
 AboutWindow::~AboutWindow() = default;

@@ -8,6 +8,7 @@
 #include "naming/NameList.h"
 #include "ui/Accessibility.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/EnterKey.h"
 #include "ui/ErrorBox.h"
 #include "ui/KeyPressFilter.h"
 #include "ui/LabelFit.h"
@@ -47,6 +48,7 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     status_.emplace(*ui_->lblMsg);
     ui::ApplyWindowFont(*this);
     ui::KeepLabelsFitted(*this);
+    ui::PressFocusedButtonsWithEnter(*this);
     ui::MakeFixedFrame(*this, true);
     setAttribute(Qt::WA_QuitOnClose, true);
     setWindowIcon(ui::ProgramIcon());

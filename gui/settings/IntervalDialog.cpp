@@ -3,6 +3,7 @@
 #include "settings/SettingsRules.h"
 #include "ui/Accessibility.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/EnterKey.h"
 #include "ui/ErrorBox.h"
 #include "ui/LabelFit.h"
 #include "ui/StatusLine.h"
@@ -49,6 +50,7 @@ IntervalDialog::IntervalDialog(ui::AppContext& context, QWidget* parent)
     ui_->lblMsg->setText(QStringLiteral("   "));
     ui::ApplyWindowFont(*this);
     ui::KeepLabelsFitted(*this);
+    ui::PressFocusedButtonsWithEnter(*this);
     ui::MakeFixedFrame(*this, false);
     for (QLabel* label : {ui_->Label1, ui_->Label2, ui_->lblMsg})
         ui::PaintRed(*label);

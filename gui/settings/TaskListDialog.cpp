@@ -5,6 +5,7 @@
 #include "ui/Accessibility.h"
 #include "ui/ClickFilter.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/EnterKey.h"
 #include "ui/ErrorBox.h"
 #include "ui/LabelFit.h"
 #include "ui/StatusLine.h"
@@ -27,6 +28,7 @@ TaskListDialog::TaskListDialog(ui::AppContext& context, QWidget* parent)
     ui_->lblMsg->setText(QStringLiteral("   "));
     ui::ApplyWindowFont(*this);
     ui::KeepLabelsFitted(*this);
+    ui::PressFocusedButtonsWithEnter(*this);
     ui::MakeFixedFrame(*this, false);
     ui::PaintRed(*ui_->lblMsg);
     setFixedSize(374, 225);

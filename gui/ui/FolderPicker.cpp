@@ -2,6 +2,7 @@
 
 #include "ui/Accessibility.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/EnterKey.h"
 #include "ui/WindowStyle.h"
 
 #include <QDialogButtonBox>
@@ -151,6 +152,7 @@ FolderDialog::FolderDialog(const QString& text, QWidget* parent)
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FolderDialog::UpdateOk);
     UpdateOk();
+    PressFocusedButtonsWithEnter(*this);
 
     tree_->setFocus();
     resize(340, 420);
