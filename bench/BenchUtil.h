@@ -1,13 +1,19 @@
 #pragma once
 
 // A small harness for benchmarks that compare the program against a floor measured in the
-// same run: both sides run alternately several times and the medians are compared.
+// same run. The two sides run in turn, and which one goes first alternates from round to
+// round, so neither always meets the warmer cache; each round gives one ratio, and the
+// ratios are printed as their minimum, median and maximum.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace tesselmo::bench {
 
@@ -17,26 +23,65 @@ inline double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-inline double Median(std::vector<double> values) {
+// Minimum, median and maximum of a non-empty set of figures.
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+
+inline Spread SpreadOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return {values.front(), values[values.size() / 2], values.back()};
 }
 
-// Runs prepare (untimed) then each side, rounds times, and prints one line with both
-// medians and their ratio.
-inline double Compare(const char* what, int rounds, const std::function<void()>& prepare,
-                      const std::function<void()>& program, const std::function<void()>& floor) {
-    std::vector<double> programTimes, floorTimes;
-    for (int i = 0; i < rounds; ++i) {
-        prepare();
-        programTimes.push_back(Seconds(program));
-        prepare();
-        floorTimes.push_back(Seconds(floor));
-    }
-    const double p = Median(programTimes), f = Median(floorTimes);
-    std::printf("%-40s program %9.4f s   floor %9.4f s   ratio %.3f\n", what, p, f, p / f);
+inline double Median(std::vector<double> values) {
+    return SpreadOf(std::move(values)).median;
+}
+
+// The times of both sides and their ratio, round by round.
+struct Comparison {
+    std::vector<double> program, floor, ratio;
+};
+
+// One line: what, the median of each side, and the ratio program/floor as min/median/max.
+inline void PrintComparison(const char* what, const Comparison& c) {
+    const Spread r = SpreadOf(c.ratio);
+    std::printf("%-44s program %8.4f s  floor %8.4f s  ratio min %.3f  median %.3f  max %.3f\n", what,
+                Median(c.program), Median(c.floor), r.min, r.median, r.max);
     std::fflush(stdout);
-    return p / f;
+}
+
+// Runs rounds rounds; in each, prepare (untimed) comes before each side, and even rounds
+// run the program first, odd rounds the floor. Prints one line and returns the figures.
+inline Comparison Compare(const char* what, int rounds, const std::function<void()>& prepare,
+                          const std::function<void()>& program, const std::function<void()>& floor) {
+    Comparison c;
+    for (int i = 0; i < rounds; ++i) {
+        double p = 0, f = 0;
+        if (i % 2 == 0) {
+            prepare();
+            p = Seconds(program);
+            prepare();
+            f = Seconds(floor);
+        } else {
+            prepare();
+            f = Seconds(floor);
+            prepare();
+            p = Seconds(program);
+        }
+        c.program.push_back(p);
+        c.floor.push_back(f);
+        c.ratio.push_back(p / f);
+    }
+    PrintComparison(what, c);
+    return c;
+}
+
+// The resident memory of this process in MB, as the system counts it now.
+inline double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
 } // namespace tesselmo::bench

@@ -8,6 +8,7 @@
 //
 // The disk folder defaults to the folder of this executable; tmpfs is /dev/shm.
 
+#include "BenchUtil.h"
 #include "StallMeter.h"
 #include "app/MainWindow.h"
 #include "platform/ExePath.h"
@@ -31,18 +32,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using tesselmo::bench::Seconds;
 
 struct Figures {
     std::vector<double> create, mkdirLoop, undo, rmdirLoop, createStall, undoStall;
@@ -102,7 +92,9 @@ bool RunAt(const std::filesystem::path& where, const char* label, int lineCount,
     Figures f;
     tesselmo::bench::StallMeter meter;
     for (int round = 0; round < rounds && ok; ++round) {
-        // Alternate which side goes first, so neither always meets a warmer cache.
+        // Alternate which side goes first, so neither always meets a warmer cache. Both sides
+        // count the folder between making and removing, so Undo and the rmdir loop each start
+        // right after the same full scan of it.
         auto handlers = [&] {
             meter.Start();
             f.create.push_back(Seconds([&] { create->click(); }));
@@ -120,6 +112,8 @@ bool RunAt(const std::filesystem::path& where, const char* label, int lineCount,
                 for (const std::string& path : paths)
                     ::mkdir(path.c_str(), 0777);
             }));
+            if (countEntries() != paths.size())
+                ok = false;
             f.rmdirLoop.push_back(Seconds([&] {
                 for (const std::string& path : paths)
                     ::rmdir(path.c_str());
@@ -141,14 +135,22 @@ bool RunAt(const std::filesystem::path& where, const char* label, int lineCount,
         return false;
     }
 
-    const double c = Median(f.create), m = Median(f.mkdirLoop), u = Median(f.undo), r = Median(f.rmdirLoop);
-    std::printf("%-6s Create %8.1f ms vs mkdir loop %8.1f ms  ratio %.3f\n", label, c * 1e3, m * 1e3, c / m);
-    std::printf("%-6s Undo   %8.1f ms vs rmdir loop %8.1f ms  ratio %.3f\n", label, u * 1e3, r * 1e3, u / r);
-    const auto worst = [](const std::vector<double>& v) {
-        return *std::max_element(v.begin(), v.end()) * 1e3;
+    const auto compare = [](const std::vector<double>& program, const std::vector<double>& floor) {
+        tesselmo::bench::Comparison c{program, floor, {}};
+        for (std::size_t i = 0; i < program.size(); ++i)
+            c.ratio.push_back(program[i] / floor[i]);
+        return c;
     };
-    std::printf("%-6s longest stall of the window's thread: Create %6.1f ms, Undo %6.1f ms (worst of %d)\n",
-                label, worst(f.createStall), worst(f.undoStall), rounds);
+    tesselmo::bench::PrintComparison((std::string(label) + " Create vs mkdir loop").c_str(),
+                                     compare(f.create, f.mkdirLoop));
+    tesselmo::bench::PrintComparison((std::string(label) + " Undo vs rmdir loop").c_str(),
+                                     compare(f.undo, f.rmdirLoop));
+    const tesselmo::bench::Spread cs = tesselmo::bench::SpreadOf(f.createStall);
+    const tesselmo::bench::Spread us = tesselmo::bench::SpreadOf(f.undoStall);
+    std::printf("%-6s longest stall of the window's thread, min/median/max: Create %.1f/%.1f/%.1f ms, "
+                "Undo %.1f/%.1f/%.1f ms\n",
+                label, cs.min * 1e3, cs.median * 1e3, cs.max * 1e3, us.min * 1e3, us.median * 1e3,
+                us.max * 1e3);
     return true;
 }
 

@@ -1,6 +1,11 @@
-// Preview through the real handler into the real list box, against filling that list box
-// with the same text in one call; and the longest stall of the window's thread during the
-// Preview (the floor, done on that thread, stalls it for its whole time).
+// Preview through the real handler into the real list box, until the list is full and
+// painted, against the floor: building the same names in the core, which no Preview can
+// beat. Beside it, the widget's own fill: a bare QPlainTextEdit of the same size taking the
+// same text in one call. Then the memory the program holds after one Preview and after a
+// second one over it, and the longest stall of the window's thread across Preview, Preview
+// over a list, Clear and a second Clear, each until the old list is gone.
+//
+//   bench_preview [rounds]
 
 #include "BenchUtil.h"
 #include "StallMeter.h"
@@ -12,66 +17,206 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
-#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace {
+
+using tesselmo::bench::Seconds;
+
+// The peak resident memory of this process in MB.
+double PeakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1e3;
+    return 0;
+}
+
+// Keeps the event loop running until the document is deleted, wherever that happens, or
+// ten seconds have passed; false on the timeout.
+bool WaitUntilGone(const QPointer<QTextDocument>& document) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!document.isNull()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QTest::qSleep(1);
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+class Bench {
+public:
+    Bench() : window_(context_) {
+        window_.show();
+        (void)QTest::qWaitForWindowExposed(&window_);
+        list_ = window_.findChild<QPlainTextEdit*>("memPreview");
+        count_ = window_.findChild<QLineEdit*>("edNumber");
+        clear_ = window_.findChild<QPushButton*>("btnClearPreview");
+        window_.findChild<QLineEdit*>("edPrefix")->setText("Folder ");
+    }
+
+    void SetCount(int names) { count_->setText(QString::number(names)); }
+
+    // Runs action and then the event loop until the document the list held before is gone.
+    bool ActUntilOldGone(const std::function<void()>& action) {
+        const QPointer<QTextDocument> old = list_->document();
+        action();
+        QCoreApplication::processEvents();
+        return WaitUntilGone(old);
+    }
+
+    void Preview() { window_.btnPreviewClick(); }
+    void Clear() { clear_->click(); }
+    QPlainTextEdit& List() { return *list_; }
+
+    // The longest stall of the window's thread while action runs and the old list goes.
+    double StallOf(const std::function<void()>& action) {
+        meter_.Start();
+        const bool gone = ActUntilOldGone(action);
+        const double stall = meter_.Stop();
+        if (!gone)
+            std::printf("  the old list was still there after 10 s\n");
+        return stall;
+    }
+
+private:
+    QTemporaryDir languages_;
+    tesselmo::ui::AppContext context_{tesselmo::PathFromUtf8(languages_.path().toStdString())};
+    tesselmo::MainWindow window_;
+    QPlainTextEdit* list_ = nullptr;
+    QLineEdit* count_ = nullptr;
+    QPushButton* clear_ = nullptr;
+    tesselmo::bench::StallMeter meter_;
+};
+
+std::string NamesText(int names) {
+    return tesselmo::BuildNameList("Folder ", "", std::to_string(names), "1", true).Text();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     tesselmo::ui::Application app(argc, argv);
-    QTemporaryDir languages;
-    tesselmo::ui::AppContext context(tesselmo::PathFromUtf8(languages.path().toStdString()));
-    tesselmo::MainWindow window(context);
-    window.show();
-    (void)QTest::qWaitForWindowExposed(&window);
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+    if (rounds <= 0) {
+        std::fprintf(stderr, "usage: bench_preview [rounds]\n");
+        return 2;
+    }
+    Bench bench;
+    bool ok = true;
 
-    auto* list = window.findChild<QPlainTextEdit*>("memPreview");
-    auto* count = window.findChild<QLineEdit*>("edNumber");
-    window.findChild<QLineEdit*>("edPrefix")->setText("Folder ");
+    // Memory first, while nothing else of the benchmark is in the process.
+    {
+        bench.SetCount(1000000);
+        const double before = tesselmo::bench::ResidentMegabytes();
+        ok = bench.ActUntilOldGone([&] { bench.Preview(); }) && ok;
+        const double first = tesselmo::bench::ResidentMegabytes();
+        ok = bench.ActUntilOldGone([&] { bench.Preview(); }) && ok;
+        const double second = tesselmo::bench::ResidentMegabytes();
+        std::printf("memory, 1,000,000 names: %.0f MB before, %.0f MB after a Preview, %.0f MB after a "
+                    "second over it, peak %.0f MB\n",
+                    before, first, second, PeakMegabytes());
+        std::fflush(stdout);
+    }
 
     for (int names : {100000, 1000000}) {
-        count->setText(QString::number(names));
-        const QString text =
-            tesselmo::ui::Q(tesselmo::BuildNameList("Folder ", "", std::to_string(names), "1", true).Text());
-        const char* what = names == 100000 ? "preview 100,000 names" : "preview 1,000,000 names";
-        tesselmo::bench::StallMeter meter;
-        std::vector<double> stalls;
-        tesselmo::bench::Compare(
-            what, 5,
+        bench.SetCount(names);
+        const std::string label = names == 100000 ? "100,000 names" : "1,000,000 names";
+        const QString text = tesselmo::ui::Q(NamesText(names));
+
+        // The bare widget as the program's list is: same size, same font, wrapping at its width.
+        auto bare = std::make_unique<QPlainTextEdit>();
+        bare->setFont(bench.List().font());
+        bare->resize(bench.List().size());
+        bare->show();
+        (void)QTest::qWaitForWindowExposed(bare.get());
+
+        std::vector<double> program, floor, widget;
+        const std::vector<std::function<void()>> sides = {
             [&] {
-                list->clear();
-                QCoreApplication::processEvents();
+                program.push_back(Seconds([&] {
+                    bench.Preview();
+                    // The first paint of the new list is part of what the user waits for.
+                    QCoreApplication::processEvents();
+                }));
             },
+            [&] { floor.push_back(Seconds([&] { (void)NamesText(names); })); },
             [&] {
-                meter.Start();
-                window.btnPreviewClick();
-                // The first paint of the new list is part of what the user waits for.
-                QCoreApplication::processEvents();
-                stalls.push_back(meter.Stop());
+                widget.push_back(Seconds([&] {
+                    bare->setPlainText(text);
+                    QCoreApplication::processEvents();
+                }));
             },
-            [&] {
-                list->setPlainText(text);
+        };
+        for (int round = 0; round < rounds; ++round) {
+            // Each round starts with another side, so none always meets the warmer cache.
+            for (std::size_t i = 0; i < sides.size(); ++i) {
+                ok = bench.ActUntilOldGone([&] { bench.Clear(); }) && ok;
+                bare->clear();
                 QCoreApplication::processEvents();
-            });
-        std::printf("%-40s longest stall of the window's thread %6.1f ms (worst of %zu)\n", what,
-                    *std::max_element(stalls.begin(), stalls.end()) * 1e3, stalls.size());
-        // Over a list that holds the same preview already, whose document has to go.
-        window.btnPreviewClick();
-        QCoreApplication::processEvents();
-        meter.Start();
-        window.btnPreviewClick();
-        QCoreApplication::processEvents();
-        std::printf("%-40s over the same preview: longest stall %6.1f ms\n", what, meter.Stop() * 1e3);
+                sides[(i + static_cast<std::size_t>(round)) % sides.size()]();
+            }
+        }
+        tesselmo::bench::Comparison againstFloor{program, floor, {}}, againstWidget{program, widget, {}};
+        for (int i = 0; i < rounds; ++i) {
+            againstFloor.ratio.push_back(program[i] / floor[i]);
+            againstWidget.ratio.push_back(program[i] / widget[i]);
+        }
+        tesselmo::bench::PrintComparison(("preview " + label + " vs building the names").c_str(),
+                                         againstFloor);
+        tesselmo::bench::PrintComparison(("preview " + label + " vs a bare list's fill").c_str(),
+                                         againstWidget);
+        bare.reset();
+
+        // Stalls, each until the old list is gone: Preview into an empty list, Preview over a
+        // list, Clear, and a second Clear right after the first.
+        std::vector<double> intoEmpty, over, clear, doubleClear;
+        for (int round = 0; round < rounds; ++round) {
+            bench.ActUntilOldGone([&] { bench.Clear(); });
+            intoEmpty.push_back(bench.StallOf([&] { bench.Preview(); }));
+            over.push_back(bench.StallOf([&] { bench.Preview(); }));
+            clear.push_back(bench.StallOf([&] { bench.Clear(); }));
+            bench.ActUntilOldGone([&] { bench.Preview(); });
+            doubleClear.push_back(bench.StallOf([&] {
+                bench.Clear();
+                bench.Clear();
+            }));
+        }
+        const auto print = [&](const char* what, const std::vector<double>& stalls) {
+            const tesselmo::bench::Spread s = tesselmo::bench::SpreadOf(stalls);
+            std::printf("%-44s longest stall min %6.1f  median %6.1f  max %6.1f ms\n",
+                        ("  " + label + ", " + what).c_str(), s.min * 1e3, s.median * 1e3, s.max * 1e3);
+        };
+        print("Preview", intoEmpty);
+        print("Preview over a list", over);
+        print("Clear", clear);
+        print("Clear twice", doubleClear);
         std::fflush(stdout);
-        if (list->document()->blockCount() != names + 1) {
-            std::printf("%-40s the list holds %d lines\n", what, list->document()->blockCount());
-            return 1;
+
+        bench.ActUntilOldGone([&] { bench.Preview(); });
+        if (bench.List().document()->blockCount() != names + 1) {
+            std::printf("%s: the list holds %d lines\n", label.c_str(),
+                        bench.List().document()->blockCount());
+            ok = false;
         }
     }
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -13,6 +13,7 @@ run_packages=(
 test_packages=(
   pkg-config
   libtsan2  # the tsan build (ThreadSanitizer)
+  libxcb1-dev  # the start-up benchmark watches the X server for the first mapped window
   libgtest-dev libgmock-dev
   xvfb xauth fonts-liberation2
   dbus dbus-bin at-spi2-core python3-pyatspi  # the accessibility bus and a reader of it

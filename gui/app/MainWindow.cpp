@@ -8,6 +8,7 @@
 #include "naming/NameList.h"
 #include "ui/Accessibility.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/EnterKey.h"
 #include "ui/ErrorBox.h"
 #include "ui/KeyPressFilter.h"
 #include "ui/LabelFit.h"
@@ -48,11 +49,11 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     status_.emplace(*ui_->lblMsg);
     ui::ApplyWindowFont(*this);
     ui::KeepLabelsFitted(*this);
+    ui::PressFocusedButtonsWithEnter(*this);
     ui::MakeFixedFrame(*this, true);
     setAttribute(Qt::WA_QuitOnClose, true);
     setWindowIcon(ui::ProgramIcon());
-    // The menus show no hints; the item keeps the maker's address as its hint all the same,
-    // where a language file may replace it.
+    // Unshown, as menus show no hints, but a language file may replace it.
     ui_->Home->setStatusTip(QString::fromUtf8(MakerSiteAddress));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -114,8 +115,7 @@ void MainWindow::DescribeControls() {
     ui::NameAfter(*ui_->edNumber, *ui_->lblNumber);
     ui::NameAfter(*ui_->edStartingNumber, *ui_->lblStartingNumber);
     ui::NameAfter(*ui_->memPreview, ui_->gbPreview->title());
-    // The target label is named by its group; the chosen folder, whole even where the label
-    // has no room for it, is its description, so a reader says both.
+    // The whole chosen folder, even where the label cuts it short, is read as its description.
     ui::NameAfter(*ui_->lblDir, ui_->gbCreateFoldersIn->title());
     ui_->lblDir->setAccessibleDescription(targetPrefix_ ? Q(*targetPrefix_) : ui_->lblDir->text());
     const QString digitsOnly = Q(MessageText(msg::DigitsOnly));
@@ -125,8 +125,7 @@ void MainWindow::DescribeControls() {
 
 void MainWindow::Retranslate() {
     ui::TranslateWindow(*this, context_.lang, context_.Language());
-    // A file too large to read translates nothing, like a missing one; unlike a missing one
-    // it is surely a mistake, so the user is told.
+    // Unlike a missing file, one too large to read is surely a mistake, so the user is told.
     if (context_.lang.FileState(context_.Language()) == LanguageFile::State::TooLarge)
         WriteStatus(msg::LanguageTooLarge, " ");
 }
@@ -151,8 +150,7 @@ void MainWindow::FillLanguageMenu() {
 void MainWindow::SwitchLanguage(const std::string& language) {
     context_.SwitchLanguage(language);
     Retranslate();
-    // A language's text for the label is for a window where no folder is chosen yet; once
-    // one is, the label keeps showing it, so it never says other than where folders go.
+    // A language's text for the label is for a window where no folder is chosen yet.
     if (targetPrefix_)
         ui::SetLabelText(*ui_->lblDir, Q(*targetPrefix_));
     DescribeControls();
@@ -208,8 +206,7 @@ void MainWindow::btnPreviewClick() {
         EmptyList();
         throw std::runtime_error(build->error);
     case NameListResult::Kind::Names:
-        // The finished document goes in in one step: the list never shows part of it, nor
-        // a mix of two previews.
+        // In one step, so the list never shows part of a preview or a mix of two.
         SetListDocument(std::move(build->document));
         return;
     }
@@ -219,12 +216,10 @@ void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
     const QPointer<QTextDocument> previous = ui_->memPreview->document();
     document->setParent(ui_->memPreview);
     ui_->memPreview->setDocument(document.release());
-    // The view keeps the old scroll position over the new document; a new list starts at
-    // its top.
+    // The view would keep the old scroll position over the new document.
     ui_->memPreview->verticalScrollBar()->setValue(0);
     ui_->memPreview->horizontalScrollBar()->setValue(0);
-    // The list's first document belongs to it and went with the swap; later ones are ours,
-    // and taking a long one apart is left to another thread.
+    // The list's first document belonged to it and went with the swap; later ones are ours.
     if (previous && previous->parent() == ui_->memPreview) {
         previous->setParent(nullptr);
         worker_.DisposeOffThread(previous.data());
@@ -232,13 +227,12 @@ void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
 }
 
 void MainWindow::EmptyList() {
-    // A fresh empty document rather than emptying the one in place, which for a long list
-    // would hold up this thread.
+    // Emptying a long document in place would hold up this thread.
     SetListDocument(NewListDocument(DocumentLook(*ui_->memPreview->document())));
 }
 
 void MainWindow::edNumberKeyPress(QChar& key) {
-    if (key == QChar(8) || (key >= u'0' && key <= u'9')) {
+    if (NumberBoxTakes(key.unicode())) {
         ShowStatus(QString());
         return;
     }
@@ -263,8 +257,7 @@ void MainWindow::btnBrowseClick() {
     DescribeControls();
 }
 
-void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, const MessageDef& done,
-                                    const MessageDef& failed, const MessageDef& progress) {
+void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, FolderCommand command) {
     if (worker_.Busy())
         return;
     if (!targetPrefix_) {
@@ -277,7 +270,7 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, const 
     std::atomic<std::size_t> linesDone{0};
     std::atomic<std::size_t> lineCount{0};
     const auto started = context_.monotonic();
-    const std::string progressText = MessageText(progress);
+    const MessageLookup lookup = [this](const MessageDef& message) { return MessageText(message); };
 
     const std::optional<FolderOutcome> outcome = worker_.Run(
         [&](std::stop_token stop) {
@@ -292,34 +285,25 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, const 
             const std::size_t total = lineCount.load();
             if (total == 0 || context_.monotonic() - started < ProgressDelay)
                 return;
-            const std::string figures =
-                ProgressCount(linesDone.load(std::memory_order_relaxed), total, context_.groupSeparator);
-            ShowStatus(Q(ComposeStatus(context_.clock(), context_.timeSeparator, "  " + figures + " ",
-                                       progressText)),
+            ShowStatus(StampedStatus(FolderProgressStatus(command, linesDone.load(std::memory_order_relaxed),
+                                                          total, lookup, context_.groupSeparator)),
                        true);
         });
     if (!outcome)
         return;
-    if (outcome->Stopped())
-        WriteStatus(msg::CancelledFolders,
-                    "  " + MessageText(msg::CancelledAfter) + " " +
-                        ProgressCount(outcome->done, outcome->total, context_.groupSeparator) + " ");
-    // Failed lines outrank kept folders: they are what the user has to look into, while a
-    // folder kept because it holds something is Undo doing its job.
-    else if (outcome->failed > 0)
-        WriteStatus(failed, "  " + FailureCount(*outcome) + " ");
-    else if (outcome->kept > 0)
-        WriteStatus(msg::DeleteKept, "  " + KeptCount(*outcome) + " ");
-    else
-        WriteStatus(done, "  ");
+    ShowStatus(StampedStatus(FolderOutcomeStatus(command, *outcome, lookup, context_.groupSeparator)));
+}
+
+QString MainWindow::StampedStatus(std::string_view afterStamp) const {
+    return Q(ComposeStatus(context_.clock(), context_.timeSeparator, afterStamp, {}));
 }
 
 void MainWindow::btnCreateFoldersClick() {
-    RunOnListedFolders(context_.createFolders, msg::CreateResult, msg::CreateFailed, msg::CreateProgress);
+    RunOnListedFolders(context_.createFolders, FolderCommand::Create);
 }
 
 void MainWindow::btnUndoClick() {
-    RunOnListedFolders(context_.removeFolders, msg::DeleteResult, msg::DeleteFailed, msg::DeleteProgress);
+    RunOnListedFolders(context_.removeFolders, FolderCommand::Undo);
 }
 
 } // namespace tesselmo

@@ -1,9 +1,11 @@
 #include "settings/TaskListDialog.h"
 
+#include "lang/StatusMessage.h"
 #include "settings/SettingsRules.h"
 #include "ui/Accessibility.h"
 #include "ui/ClickFilter.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/EnterKey.h"
 #include "ui/ErrorBox.h"
 #include "ui/LabelFit.h"
 #include "ui/StatusLine.h"
@@ -26,6 +28,7 @@ TaskListDialog::TaskListDialog(ui::AppContext& context, QWidget* parent)
     ui_->lblMsg->setText(QStringLiteral("   "));
     ui::ApplyWindowFont(*this);
     ui::KeepLabelsFitted(*this);
+    ui::PressFocusedButtonsWithEnter(*this);
     ui::MakeFixedFrame(*this, false);
     ui::PaintRed(*ui_->lblMsg);
     setFixedSize(374, 225);
@@ -33,8 +36,7 @@ TaskListDialog::TaskListDialog(ui::AppContext& context, QWidget* parent)
     status_.emplace(*ui_->lblMsg);
     NameControls();
 
-    // Only a mouse click opens the folder picker; typing and moving in with the keyboard
-    // do not.
+    // Only a mouse click opens the picker, never typing or moving in by keyboard.
     ui::OnClick(*ui_->edFrom, this, &TaskListDialog::edFromClick);
     ui::OnClick(*ui_->edTo, this, &TaskListDialog::edToClick);
     ui::ConnectGuarded(ui_->btnAddTask, &QPushButton::clicked, this, &TaskListDialog::btnAddTaskClick);
@@ -85,9 +87,7 @@ void TaskListDialog::edToClick() {
 void TaskListDialog::btnAddTaskClick() {
     const AddTaskResult result = AddTask(context_.settingsFolder, S(ui_->cbFileType->currentText()),
                                          S(ui_->edFrom->text()), S(ui_->edTo->text()));
-    // The slot number stands outside the looked-up text, so no translation can lose it.
-    const std::string separator = result.slot ? "  Task " + std::to_string(result.slot) + "  " : " ";
-    WriteStatus(separator, result.message);
+    WriteStatus(TaskSlotSeparator(result.slot), result.message);
 }
 
 void TaskListDialog::btnCleanClick() {

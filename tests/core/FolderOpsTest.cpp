@@ -201,11 +201,23 @@ TEST_F(FolderOpsTest, PathsLongerThanTheOldWindowsLimitAreMadeInFullOrCounted) {
     }
 }
 
-TEST_F(FolderOpsTest, CreateMakesAMissingTargetFolder) {
-    const std::string prefix = FolderPrefix(Utf8FromPath(dir / "gone/deeper"));
-    const std::vector<std::string_view> lines = {"a"};
-    ExpectOutcome(CreateFolders(prefix, lines), 0, 1);
-    EXPECT_TRUE(IsDir("gone/deeper/a"));
+// A target that is not there is not made: every line fails, and the outcome says why.
+TEST_F(FolderOpsTest, AMissingTargetIsNeverMade) {
+    dir.Write("file", "x");
+    for (const char* missing : {"gone/deeper", "gone", "file"}) {
+        SCOPED_TRACE(missing);
+        const std::string prefix = FolderPrefix(Utf8FromPath(dir / missing));
+        const std::vector<std::string_view> lines = {"a", "b/c", "", "."};
+        for (const FolderOutcome& outcome : {CreateFolders(prefix, lines), RemoveFolders(prefix, lines)}) {
+            ExpectOutcome(outcome, lines.size(), lines.size());
+            EXPECT_TRUE(outcome.targetGone);
+        }
+        EXPECT_FALSE(Exists("gone"));
+        EXPECT_EQ(ReadAll(dir / "file"), "x");
+    }
+    // A run whose lines all succeed says nothing of the kind.
+    EXPECT_FALSE(Create({"a"}).targetGone);
+    EXPECT_FALSE(Remove({"a", "a"}).targetGone);
 }
 
 TEST_F(FolderOpsTest, CreateLeavesAnExistingFolderWithItsContents) {
@@ -325,18 +337,18 @@ TEST_F(FolderOpsTest, RemoveFolderTellsWhatItFound) {
     MakeDir("full/sub");
     dir.Write("file", "x");
     const bool linked = MakeDirectoryLink(dir / "full", dir / "link");
-    const std::string p = Prefix();
-    EXPECT_EQ(RemoveFolder(p + "empty"), RemoveStatus::Removed);
-    EXPECT_EQ(RemoveFolder(p + "empty"), RemoveStatus::NotThere);
-    EXPECT_EQ(RemoveFolder(p + "full"), RemoveStatus::NotEmpty);
-    EXPECT_EQ(RemoveFolder(p + "file"), RemoveStatus::NotThere);
-    EXPECT_EQ(RemoveFolder(p + "file/x"), RemoveStatus::NotThere);
+    sys::TargetFolder target(Prefix());
+    EXPECT_EQ(RemoveFolder(target, "empty"), RemoveStatus::Removed);
+    EXPECT_EQ(RemoveFolder(target, "empty"), RemoveStatus::NotThere);
+    EXPECT_EQ(RemoveFolder(target, "full"), RemoveStatus::NotEmpty);
+    EXPECT_EQ(RemoveFolder(target, "file"), RemoveStatus::NotThere);
+    EXPECT_EQ(RemoveFolder(target, "file/x"), RemoveStatus::NotThere);
     if (linked) {
-        EXPECT_EQ(RemoveFolder(p + "link"), RemoveStatus::NotThere);
+        EXPECT_EQ(RemoveFolder(target, "link"), RemoveStatus::NotThere);
     }
     // Names no folder can have are not there either.
-    EXPECT_EQ(RemoveFolder(p + std::string(256, 'n')), RemoveStatus::NotThere);
-    EXPECT_EQ(RemoveFolder(p + std::string("a\0b", 3)), RemoveStatus::NotThere);
+    EXPECT_EQ(RemoveFolder(target, std::string(256, 'n')), RemoveStatus::NotThere);
+    EXPECT_EQ(RemoveFolder(target, std::string_view("a\0b", 3)), RemoveStatus::NotThere);
 }
 
 TEST_F(FolderOpsTest, CreateCountsLinesWithoutAFolderAfterwards) {
@@ -483,7 +495,7 @@ TEST_F(FolderOpsTest, WindowsRefusesNamesItWouldRewrite) {
     EXPECT_FALSE(Exists("b"));
 }
 
-TEST(PlaceOfLine, FollowsDotsAndDoubleDotsByNameAlone) {
+TEST(PlaceOfLine, DotsStayAndAnyDoubleDotRefusesTheLine) {
     struct Case {
         std::string_view line;
         LinePlace place;
@@ -492,27 +504,35 @@ TEST(PlaceOfLine, FollowsDotsAndDoubleDotsByNameAlone) {
         {"", LinePlace::Target},
         {".", LinePlace::Target},
         {"./", LinePlace::Target},
-        {"a/..", LinePlace::Target},
-        {"a/../", LinePlace::Target},
-        {"./a/./..//.", LinePlace::Target},
+        {".//./", LinePlace::Target},
         {"a", LinePlace::Inside},
         {"a/b/", LinePlace::Inside},
-        {"a/../b", LinePlace::Inside},
+        {"./a/.", LinePlace::Inside},
         {"...", LinePlace::Inside},
         {".. ", LinePlace::Inside}, // a blank makes it a name of its own
         {"..a", LinePlace::Inside},
-        {"a/b/../../c", LinePlace::Inside},
+        {"a../b", LinePlace::Inside},
         {"/a", LinePlace::Inside}, // joined to the target's own separator, it stays below it
-        {"..", LinePlace::Outside},
-        {"../", LinePlace::Outside},
-        {"../x", LinePlace::Outside},
-        {"a/../../x", LinePlace::Outside},
-        {"../outside/x", LinePlace::Outside},
-        {"./../x", LinePlace::Outside},
-        {"a/b/../../../t/a", LinePlace::Outside}, // back in, but only after leaving
+        {"a/..", LinePlace::GoesUp},
+        {"a/../", LinePlace::GoesUp},
+        {"./a/./..//.", LinePlace::GoesUp},
+        {"a/../b", LinePlace::GoesUp},
+        {"a/b/../../c", LinePlace::GoesUp},
+        {"lnk/../escaped", LinePlace::GoesUp},
+        {"..", LinePlace::GoesUp},
+        {"../", LinePlace::GoesUp},
+        {"../x", LinePlace::GoesUp},
+        {"a/../../x", LinePlace::GoesUp},
+        {"./../x", LinePlace::GoesUp},
+        {"a/b/../../../t/a", LinePlace::GoesUp},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlaceOfLine(c.line), c.place) << '"' << c.line << '"';
+#ifdef _WIN32
+    EXPECT_EQ(PlaceOfLine("a\\..\\b"), LinePlace::GoesUp);
+#else
+    EXPECT_EQ(PlaceOfLine("a\\..\\b"), LinePlace::Inside); // one name with backslashes in it
+#endif
 }
 
 // The target is a folder t in the temporary folder, with neighbours beside it.
@@ -534,23 +554,47 @@ TEST_F(OutsideTheTargetTest, LinesThatClimbOutAreRefusedAndCounted) {
     EXPECT_TRUE(IsDir("outside/x")) << "an empty folder outside the target stays";
     EXPECT_TRUE(IsDir("t"));
 
-    // A ".." that stays inside is followed.
-    const std::vector<std::string_view> inside = {"a/../b"};
-    ExpectOutcome(CreateFolders(Target(), inside), 0, 1);
-    EXPECT_TRUE(IsDir("t/b"));
-    ExpectOutcome(RemoveFolders(Target(), inside), 0, 1);
+    // A ".." is refused even where its names alone would stay inside: neither the parent
+    // "a" nor "b" is made, and Undo leaves an empty "b" and "a" as they are.
+    const std::vector<std::string_view> inside = {"a/../b", "a/.."};
+    ExpectOutcome(CreateFolders(Target(), inside), 2, 2);
+    EXPECT_FALSE(Exists("t/a"));
     EXPECT_FALSE(Exists("t/b"));
+    MakeDir("t/a");
+    MakeDir("t/b");
+    ExpectOutcome(RemoveFolders(Target(), inside), 2, 2);
+    EXPECT_TRUE(IsDir("t/a"));
+    EXPECT_TRUE(IsDir("t/b"));
+}
+
+// A link inside the target that leads elsewhere: "link/../x" would resolve to x beside
+// the link's destination, outside the target. It is refused in Create and in Undo.
+TEST_F(OutsideTheTargetTest, ADoubleDotAfterALinkInsideTheTargetIsRefused) {
+    MakeDir("elsewhere/deep");
+    if (!MakeDirectoryLink(dir / "elsewhere/deep", dir / "t/link"))
+        GTEST_SKIP() << testing::NoDirectoryLinks;
+    const std::vector<std::string_view> lines = {"link/../escaped", "link/..", "link/sub/../../escaped2"};
+    ExpectOutcome(CreateFolders(Target(), lines), lines.size(), lines.size());
+    EXPECT_EQ(NamesIn(Utf8FromPath(dir / "elsewhere")), std::vector<std::string>{"deep"});
+    EXPECT_FALSE(Exists("t/escaped"));
+
+    MakeDir("elsewhere/escaped");
+    ExpectOutcome(RemoveFolders(Target(), lines), lines.size(), lines.size());
+    EXPECT_TRUE(IsDir("elsewhere/escaped")) << "an empty folder outside the target stays";
+    EXPECT_TRUE(IsDir("elsewhere/deep"));
+    EXPECT_TRUE(IsLink(dir / "t/link"));
 }
 
 TEST_F(OutsideTheTargetTest, UndoNeverRemovesTheTargetItself) {
-    // "one" goes first, so the target is empty when the lines that name it come.
-    const std::vector<std::string_view> lines = {"one", "", ".", "./", "one/..", "one/../"};
-    ExpectOutcome(CreateFolders(Target(), lines), 0, lines.size());
+    // "one" goes first, so the target is empty when the lines that name it come; the two
+    // lines that reach it through ".." are refused.
+    const std::vector<std::string_view> lines = {"one", "", ".", "./", ".//.", "one/..", "one/../"};
+    ExpectOutcome(CreateFolders(Target(), lines), 2, lines.size());
     EXPECT_TRUE(IsDir("t/one"));
-    ExpectOutcome(RemoveFolders(Target(), lines), 0, lines.size());
+    ExpectOutcome(RemoveFolders(Target(), lines), 2, lines.size());
     EXPECT_FALSE(Exists("t/one"));
     EXPECT_TRUE(IsDir("t"));
-    ExpectOutcome(RemoveFolders(Target(), lines), 0, lines.size());
+    ExpectOutcome(RemoveFolders(Target(), lines), 2, lines.size());
     EXPECT_TRUE(IsDir("t"));
 
 #ifndef _WIN32
@@ -685,6 +729,55 @@ TEST_F(FolderRunTest, ARunOnAnotherThreadStopsCleanlyWhenAsked) {
             EXPECT_EQ(IsDir(names[i]), remove ? i >= outcome.done : i < outcome.done) << names[i];
         RemoveFolders(Prefix(), lines);
     }
+}
+
+// The target taken away in the middle of a run, as another program or the user may do:
+// what was made before stays counted as made, every later line fails, the target is
+// never made again, and the outcome says the target is gone.
+TEST_F(FolderRunTest, ATargetRemovedDuringTheRunIsNeverMadeAgain) {
+    MakeDir("t");
+    const std::string prefix = FolderPrefix(Utf8FromPath(dir / "t"));
+    // Some lines need parents, which must not be made either; a line naming the target
+    // itself fails as well once it is gone.
+    std::vector<std::string> longer(names.begin(), names.end());
+    longer[150] = "deep/er/line150";
+    longer[151] = "";
+    const std::vector<std::string_view> withParents(longer.begin(), longer.end());
+    for (bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "Undo" : "Create");
+        if (remove) {
+            MakeDir("t");
+            ASSERT_EQ(CreateFolders(prefix, withParents).failed, 0u);
+        }
+        const FolderProgress takeAway = [&](std::size_t done) {
+            if (done == 100)
+                fs::remove_all(dir / "t");
+        };
+        const FolderOutcome outcome = remove ? RemoveFolders(prefix, withParents, takeAway)
+                                             : CreateFolders(prefix, withParents, takeAway);
+        EXPECT_EQ(outcome.done, withParents.size());
+        EXPECT_EQ(outcome.failed, withParents.size() - 100);
+        EXPECT_TRUE(outcome.targetGone);
+        EXPECT_FALSE(Exists("t"));
+    }
+}
+
+// A target moved away during the run keeps receiving its folders where it went: nothing
+// is made at its old path.
+TEST_F(FolderRunTest, ATargetMovedDuringTheRunIsFollowed) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows goes by the target's path: a target moved away counts as gone there";
+#endif
+    MakeDir("t");
+    const std::string prefix = FolderPrefix(Utf8FromPath(dir / "t"));
+    const FolderOutcome outcome = CreateFolders(prefix, lines, [&](std::size_t done) {
+        if (done == 100)
+            fs::rename(dir / "t", dir / "moved");
+    });
+    EXPECT_EQ(outcome.failed, 0u);
+    EXPECT_FALSE(outcome.targetGone);
+    EXPECT_FALSE(Exists("t"));
+    EXPECT_EQ(NamesIn(Utf8FromPath(dir / "moved")).size(), lines.size());
 }
 
 } // namespace

@@ -286,7 +286,9 @@ TEST_F(BadInputTest, APreviewTooLargeForItsLimitLeavesTheListEmpty) {
 TEST_F(BadInputTest, ListsThatReachOutOfTheTargetOrHoldFilesAreReportedAndTouchNothingElse) {
     struct Case {
         const char* what;
-        std::vector<std::string> before; // folders, or files ("name=content"), below the root
+        // Below the root: folders ("name/"), files ("name=content"), or links to a folder
+        // ("name->folder", the folder given from the root).
+        std::vector<std::string> before;
         QString list;
         const char* command;
         QString status;
@@ -307,10 +309,34 @@ TEST_F(BadInputTest, ListsThatReachOutOfTheTargetOrHoldFilesAreReportedAndTouchN
          {"outside", "outside/x", "target", "x"}},
         {"Undo of lines naming the target, once it is empty",
          {"target/one/"},
-         "one\n\n.\n./\none/..\n",
+         "one\n\n.\n./\n",
          "btnUndo",
          "09:05:07    Folders has been Deleted!",
          {"target"}},
+        {"Create of lines whose \"..\" would stay inside by their names",
+         {"target/"},
+         "a/..\na/../b\nok\n",
+         "btnCreateFolders",
+         "09:05:07  2/3 folders could not be created!",
+         {"target", "target/ok"}},
+        {"Undo of \"a/..\" leaves a, as Create of it would not make it",
+         {"target/a/"},
+         "a/..\n",
+         "btnUndo",
+         "09:05:07  1/1 folders could not be deleted!",
+         {"target", "target/a"}},
+        {"Create through a link inside the target and up again",
+         {"elsewhere/deep/", "target/lnk->elsewhere/deep"},
+         "lnk/../escaped\nlnk/made\n",
+         "btnCreateFolders",
+         "09:05:07  1/2 folders could not be created!",
+         {"elsewhere", "elsewhere/deep", "elsewhere/deep/made", "target", "target/lnk"}},
+        {"Undo through a link inside the target and up again",
+         {"elsewhere/deep/", "elsewhere/escaped/", "target/lnk->elsewhere/deep"},
+         "lnk/../escaped\n",
+         "btnUndo",
+         "09:05:07  1/1 folders could not be deleted!",
+         {"elsewhere", "elsewhere/deep", "elsewhere/escaped", "target", "target/lnk"}},
         {"Undo keeps 5 of 12 folders that hold files",
          {"target/f1/", "target/f2/a=1", "target/f3/", "target/f4/a=1", "target/f5/", "target/f6/a=1",
           "target/f7/", "target/f8/a=1", "target/f9/", "target/f10/a=1", "target/f11/", "target/f12/"},
@@ -338,7 +364,11 @@ TEST_F(BadInputTest, ListsThatReachOutOfTheTargetOrHoldFilesAreReportedAndTouchN
         const fs::path root = ToPath(rootDir.path());
         for (const std::string& entry : c.before) {
             const std::size_t equals = entry.find('=');
-            if (equals == std::string::npos) {
+            const std::size_t arrow = entry.find("->");
+            if (arrow != std::string::npos) {
+                fs::create_directories((root / entry.substr(0, arrow)).parent_path());
+                fs::create_directory_symlink(root / entry.substr(arrow + 2), root / entry.substr(0, arrow));
+            } else if (equals == std::string::npos) {
                 fs::create_directories(root / entry);
             } else {
                 fs::create_directories((root / entry.substr(0, equals)).parent_path());
@@ -357,7 +387,7 @@ TEST_F(BadInputTest, ListsThatReachOutOfTheTargetOrHoldFilesAreReportedAndTouchN
 
         std::vector<std::string> entries;
         for (const auto& entry : fs::recursive_directory_iterator(root))
-            entries.push_back(fs::relative(entry.path(), root).generic_string());
+            entries.push_back(entry.path().lexically_relative(root).generic_string());
         std::sort(entries.begin(), entries.end());
         EXPECT_EQ(entries, c.after);
         main.reset();
@@ -389,10 +419,64 @@ TEST_F(BadInputTest, AHundredThousandRefusedNamesAreCountedAndNothingElseIsTouch
 
     std::vector<std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        entries.push_back(fs::relative(entry.path(), root).generic_string());
+        entries.push_back(entry.path().lexically_relative(root).generic_string());
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"keep", "keep/file.txt", "note.txt"}));
     EXPECT_EQ(ReadAll(root / "note.txt"), "data");
+}
+
+// The target folder removed while Create or Undo runs over it, and removed before a click:
+// it is never made again, the lines after its going count as failed, and the status line
+// says that it is gone.
+TEST_F(BadInputTest, ATargetRemovedBeforeOrDuringARunIsNeverMadeAgain) {
+    QTemporaryDir rootDir;
+    const fs::path root = ToPath(rootDir.path());
+    const fs::path target = root / "target";
+    fs::create_directory(target);
+    context->pickFolder = [&](const QString&) {
+        return std::optional<QString>(QString::fromStdString(target.string()));
+    };
+    // The real operations, with the target taken away after the 600th line.
+    const auto removingAfter = [&](ui::FolderOperation real) {
+        return [&target, real](std::string_view prefix, std::span<const std::string_view> lines,
+                               const FolderProgress& progress, std::stop_token stop) {
+            return real(
+                prefix, lines,
+                [&](std::size_t done) {
+                    if (done == 600)
+                        fs::remove_all(target);
+                    progress(done);
+                },
+                stop);
+        };
+    };
+    context->createFolders = removingAfter(CreateFolders);
+    context->removeFolders = removingAfter(RemoveFolders);
+    CreateMain();
+    Click(*main, "btnBrowse");
+    QString list;
+    for (int i = 0; i < 1000; ++i)
+        list += "sub" + QString::number(i % 10) + "/f" + QString::number(i) + "\n";
+    Find<QPlainTextEdit>(*main, "memPreview")->setPlainText(list);
+
+    Click(*main, "btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07  The target folder is gone! 400/1000 folders could not be created!");
+    EXPECT_FALSE(fs::exists(target));
+
+    // Gone before the click: nothing at all is made, and Undo finds nothing to do either.
+    Click(*main, "btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07  The target folder is gone! 1000/1000 folders could not be created!");
+    Click(*main, "btnUndo");
+    EXPECT_EQ(StatusText(), "09:05:07  The target folder is gone! 1000/1000 folders could not be deleted!");
+    EXPECT_FALSE(fs::exists(target));
+
+    fs::create_directory(target);
+    context->createFolders = CreateFolders;
+    Click(*main, "btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07   Folders has been created!");
+    Click(*main, "btnUndo");
+    EXPECT_EQ(StatusText(), "09:05:07  The target folder is gone! 400/1000 folders could not be deleted!");
+    EXPECT_FALSE(fs::exists(target));
 }
 
 } // namespace

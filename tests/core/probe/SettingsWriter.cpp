@@ -5,7 +5,7 @@
 //                                       waits to be killed
 //   settings_writer FOLDER loop         says it begins with one byte on standard output, then
 //                                       writes Interval/Hour=1, 2, 3, ... until it is killed
-//   settings_writer FOLDER turns KEY N  writes Interval/KEY=0 .. N-1; exit status 0 when every
+//   settings_writer FOLDER turns KEY N  writes Interval/KEY=1 .. N; exit status 0 when every
 //                                       write succeeded
 
 #include "settings/SettingsFile.h"
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         const std::string key = args[2].string();
         const int writes = std::stoi(args[3].string());
         bool all = true;
-        for (int i = 0; i < writes; ++i)
+        for (int i = 1; i <= writes; ++i)
             all = tesselmo::WriteConfigString(settings, "Interval", key, std::to_string(i)) && all;
         return all ? 0 : 1;
     }

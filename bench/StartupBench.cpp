@@ -1,0 +1,127 @@
+// Start-up of the program against a bare Qt window with a few widgets: the time from
+// starting the process to the moment its first top-level window is mapped on the X
+// server, each run in an empty folder of its own. The two alternate which goes first.
+//
+//   xvfb-run -a bench_startup [runs]
+
+#include "BenchUtil.h"
+
+#include <xcb/xcb.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Seconds from the start of program until a window of it is mapped, or a negative figure
+// when none is within ten seconds. The process is ended afterwards.
+double TimeToMappedWindow(xcb_connection_t* x, const std::string& program) {
+    std::string folder = (std::filesystem::temp_directory_path() / "tesselmo-start-XXXXXX").string();
+    if (!::mkdtemp(folder.data()))
+        return -1;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    const int spawned = ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ);
+    std::filesystem::current_path(previous);
+    if (spawned != 0) {
+        std::filesystem::remove_all(folder);
+        return -1;
+    }
+
+    double seconds = -1;
+    const int fd = xcb_get_file_descriptor(x);
+    const auto deadline = start + std::chrono::seconds(10);
+    while (seconds < 0 && std::chrono::steady_clock::now() < deadline) {
+        xcb_generic_event_t* event = xcb_poll_for_event(x);
+        if (!event) {
+            fd_set set;
+            FD_ZERO(&set);
+            FD_SET(fd, &set);
+            timeval wait{0, 100000};
+            ::select(fd + 1, &set, nullptr, nullptr, &wait);
+            continue;
+        }
+        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY)
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::free(event);
+    }
+    ::kill(child, SIGTERM);
+    ::waitpid(child, nullptr, 0);
+    // Whatever the ended process mapped or unmapped meanwhile is not the next run's.
+    xcb_flush(x);
+    while (xcb_generic_event_t* event = xcb_poll_for_event(x))
+        std::free(event);
+    std::filesystem::remove_all(folder);
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 15;
+    if (runs <= 0) {
+        std::fprintf(stderr, "usage: bench_startup [runs]\n");
+        return 2;
+    }
+    int screenNumber = 0;
+    xcb_connection_t* x = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(x)) {
+        std::fprintf(stderr, "bench_startup needs an X display (run it under xvfb-run -a)\n");
+        return 2;
+    }
+    const xcb_setup_t* setup = xcb_get_setup(x);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&screens);
+    // Every window mapped as a child of the root is a top-level window of some client.
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(x, screens.data->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(x);
+
+    // One run of each, not counted: the libraries and fonts come into the cache.
+    (void)TimeToMappedWindow(x, TESSELMO_PROGRAM);
+    (void)TimeToMappedWindow(x, TESSELMO_BARE_WINDOW);
+    tesselmo::bench::Comparison c;
+    for (int i = 0; i < runs; ++i) {
+        double program = 0, bare = 0;
+        if (i % 2 == 0) {
+            program = TimeToMappedWindow(x, TESSELMO_PROGRAM);
+            bare = TimeToMappedWindow(x, TESSELMO_BARE_WINDOW);
+        } else {
+            bare = TimeToMappedWindow(x, TESSELMO_BARE_WINDOW);
+            program = TimeToMappedWindow(x, TESSELMO_PROGRAM);
+        }
+        if (program < 0 || bare < 0) {
+            std::fprintf(stderr, "a window did not appear within ten seconds\n");
+            return 1;
+        }
+        c.program.push_back(program);
+        c.floor.push_back(bare);
+        c.ratio.push_back(program / bare);
+    }
+    const tesselmo::bench::Spread p = tesselmo::bench::SpreadOf(c.program),
+                                  f = tesselmo::bench::SpreadOf(c.floor);
+    std::printf("start to mapped window, %d runs: program min %.1f median %.1f max %.1f ms, bare window "
+                "min %.1f median %.1f max %.1f ms\n",
+                runs, p.min * 1e3, p.median * 1e3, p.max * 1e3, f.min * 1e3, f.median * 1e3, f.max * 1e3);
+    tesselmo::bench::PrintComparison("start-up vs a bare window", c);
+    xcb_disconnect(x);
+    return 0;
+}
