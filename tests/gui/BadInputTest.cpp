@@ -4,6 +4,7 @@
 // and touches nothing else.
 
 #include "GuiFixture.h"
+#include "support/TestPlatform.h"
 
 #include "lang/LanguageFile.h"
 #include "lang/Messages.h"
@@ -358,22 +359,29 @@ TEST_F(BadInputTest, ListsThatReachOutOfTheTargetOrHoldFilesAreReportedAndTouchN
          "09:05:07  1/2 folders could not be deleted!",
          {"outside", "target", "target/a", "target/a/x"}},
     };
+    std::vector<std::string> withoutLinks;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir rootDir;
         const fs::path root = ToPath(rootDir.path());
+        bool linked = true;
         for (const std::string& entry : c.before) {
             const std::size_t equals = entry.find('=');
             const std::size_t arrow = entry.find("->");
             if (arrow != std::string::npos) {
                 fs::create_directories((root / entry.substr(0, arrow)).parent_path());
-                fs::create_directory_symlink(root / entry.substr(arrow + 2), root / entry.substr(0, arrow));
+                linked = MakeDirectoryLink(root / entry.substr(arrow + 2), root / entry.substr(0, arrow)) &&
+                         linked;
             } else if (equals == std::string::npos) {
                 fs::create_directories(root / entry);
             } else {
                 fs::create_directories((root / entry.substr(0, equals)).parent_path());
                 std::ofstream(root / entry.substr(0, equals)) << entry.substr(equals + 1);
             }
+        }
+        if (!linked) {
+            withoutLinks.push_back(c.what);
+            continue;
         }
         fs::create_directories(root / "target");
         const QString target = QString::fromStdString((root / "target").string());
@@ -392,6 +400,8 @@ TEST_F(BadInputTest, ListsThatReachOutOfTheTargetOrHoldFilesAreReportedAndTouchN
         EXPECT_EQ(entries, c.after);
         main.reset();
     }
+    if (!withoutLinks.empty())
+        GTEST_SKIP() << withoutLinks.size() << " cases with links, since " << NoDirectoryLinks;
 }
 
 TEST_F(BadInputTest, AHundredThousandRefusedNamesAreCountedAndNothingElseIsTouched) {
