@@ -184,15 +184,30 @@ void MainWindow::AboutClick() {
 }
 
 void MainWindow::btnPreviewClick() {
+    if (worker_.Busy())
+        return;
     const DocumentLook look(*ui_->memPreview->document());
     QThread* const windowThread = thread();
+    PreviewProgress progress;
+    const auto started = context_.monotonic();
+    const std::string progressText = MessageText(msg::PreviewProgress);
     std::optional<PreviewBuild> build = worker_.Run(
         [prefix = S(ui_->edPrefix->text()), postfix = S(ui_->edPostfix->text()),
          count = S(ui_->edNumber->text()), start = S(ui_->edStartingNumber->text()),
-         padZeros = ui_->cbPadZeros->isChecked(), &look, windowThread](std::stop_token) {
-            return BuildPreview(prefix, postfix, count, start, padZeros, look, windowThread);
+         padZeros = ui_->cbPadZeros->isChecked(), &look, windowThread, &progress](std::stop_token stop) {
+            return BuildPreview(prefix, postfix, count, start, padZeros, look, windowThread, stop, progress);
         },
-        false, {});
+        true,
+        [&] {
+            const std::size_t total = progress.total.load();
+            if (total == 0 || context_.monotonic() - started < ProgressDelay)
+                return;
+            const std::string figures =
+                ProgressCount(progress.done.load(std::memory_order_relaxed), total, context_.groupSeparator);
+            ShowStatus(Q(ComposeStatus(context_.clock(), context_.timeSeparator, "  " + figures + " ",
+                                       progressText)),
+                       true);
+        });
     if (!build)
         return;
     switch (build->kind) {
@@ -207,6 +222,14 @@ void MainWindow::btnPreviewClick() {
         EmptyList();
         throw std::runtime_error(build->error);
     case NameListResult::Kind::Names:
+        // A stopped Preview leaves the list as it was: it may hold the user's own edits, and
+        // half a list of names is of no use to anyone.
+        if (build->stopped) {
+            WriteStatus(msg::CancelledNames,
+                        "  " + MessageText(msg::CancelledAfter) + " " +
+                            ProgressCount(build->done, build->total, context_.groupSeparator) + " ");
+            return;
+        }
         // The finished document goes in in one step: the list never shows part of it, nor
         // a mix of two previews.
         SetListDocument(std::move(build->document));
