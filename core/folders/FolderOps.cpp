@@ -169,27 +169,23 @@ RemoveStatus RemoveFolder(const std::string& path) {
 }
 
 LinePlace PlaceOfLine(std::string_view line) {
-    std::size_t depth = 0;
-    const bool staysInside = ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
-        if (name == "..") {
-            if (depth == 0)
-                return false;
-            --depth;
-        } else if (!name.empty() && name != ".") {
-            ++depth;
-        }
+    bool below = false;
+    const bool noneUp = ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
+        if (name == "..")
+            return false;
+        below = below || (!name.empty() && name != ".");
         return true;
     });
-    if (!staysInside)
-        return LinePlace::Outside;
-    return depth == 0 ? LinePlace::Target : LinePlace::Inside;
+    if (!noneUp)
+        return LinePlace::GoesUp;
+    return below ? LinePlace::Inside : LinePlace::Target;
 }
 
 FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines,
                             const FolderProgress& progress, std::stop_token stop) {
     return RunOverLines(prefix, lines, progress, stop,
                         [](const std::string&, std::string_view line, const std::string& path) {
-                            if (PlaceOfLine(line) == LinePlace::Outside || !LineNamesAFolder(line))
+                            if (PlaceOfLine(line) == LinePlace::GoesUp || !LineNamesAFolder(line))
                                 return LineResult::Failed;
                             return MakeFolder(path) ? LineResult::Done : LineResult::Failed;
                         });
@@ -200,7 +196,7 @@ FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string
     return RunOverLines(prefix, lines, progress, stop,
                         [](const std::string& prefixText, std::string_view line, const std::string& path) {
                             switch (PlaceOfLine(line)) {
-                            case LinePlace::Outside:
+                            case LinePlace::GoesUp:
                                 return LineResult::Failed;
                             case LinePlace::Target:
                                 // The target was there before the list; it goes nowhere. A link inside it

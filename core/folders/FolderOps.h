@@ -8,8 +8,8 @@
 //  - Remove only ever calls the system's "remove an empty directory" on the exact path of
 //    a line. A file, a symbolic link, a directory that holds anything, and every folder
 //    above the named one are never removed, whatever the line says.
-//  - Neither goes outside the target: a line that climbs out of it through ".." is refused
-//    and counted as failed, and Remove never takes away the target folder itself.
+//  - Neither goes outside the target: a line with a ".." name is refused and counted as
+//    failed, and Remove never takes away the target folder itself.
 // Paths are UTF-8 texts, built by plain concatenation of the target prefix and the line.
 //
 // A run over many lines can be watched and stopped from another thread: it reports after
@@ -60,12 +60,14 @@ enum class RemoveStatus {
 RemoveStatus RemoveFolder(const std::string& path);
 
 // Where a line leads from the target, judged by its names alone: "." and empty names stay
-// where they are, ".." goes one folder up, every other name one down. Symbolic links are not
-// looked at: a link that stands inside the target is the user's own and is followed.
+// where they are, every other name goes one folder down. A ".." name anywhere refuses the
+// line: after a symbolic link it leads wherever the link's parent is, outside the target
+// perhaps, and a line such as "a/.." could be made (as the parent a) but not undone.
+// Links inside the target are the user's own and are followed.
 enum class LinePlace {
-    Inside,  // a folder below the target
-    Target,  // the target itself ("", ".", "./", "a/..")
-    Outside, // the path leaves the target at some point ("..", "../x", "a/../../x")
+    Inside, // a folder below the target
+    Target, // the target itself ("", ".", "./")
+    GoesUp, // a ".." name somewhere ("..", "../x", "a/..", "a/../b"): refused
 };
 LinePlace PlaceOfLine(std::string_view line);
 
@@ -74,14 +76,13 @@ LinePlace PlaceOfLine(std::string_view line);
 using FolderProgress = std::function<void(std::size_t done)>;
 
 // One folder per line, first line to last: prefix followed by the line. A line fails when
-// it climbs out of the target or when no directory is at its path afterwards.
+// it has a ".." name or when no directory is at its path afterwards.
 FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines,
                             const FolderProgress& progress = {}, std::stop_token stop = {});
 
-// One removal per line, first line to last. A line fails when it climbs out of the target
-// or when its directory could not be removed for a reason other than holding something
-// (counted as kept) or not being there. A line that names the target folder itself leaves
-// it alone and counts as nothing.
+// One removal per line, first line to last. A line fails when it has a ".." name or when its directory could
+// not be removed for a reason other than holding something (counted as kept) or not being there. A line that
+// names the target folder itself leaves it alone and counts as nothing.
 FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines,
                             const FolderProgress& progress = {}, std::stop_token stop = {});
 

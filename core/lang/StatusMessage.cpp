@@ -55,4 +55,44 @@ std::string ProgressCount(std::size_t done, std::size_t total, std::string_view 
     return GroupedCount(done, groupSeparator) + "/" + GroupedCount(total, groupSeparator);
 }
 
+namespace {
+
+struct CommandMessages {
+    MessageDef done;
+    MessageDef failed;
+    MessageDef progress;
+};
+
+CommandMessages MessagesOf(FolderCommand command) {
+    if (command == FolderCommand::Create)
+        return {msg::CreateResult, msg::CreateFailed, msg::CreateProgress};
+    return {msg::DeleteResult, msg::DeleteFailed, msg::DeleteProgress};
+}
+
+} // namespace
+
+std::string FolderOutcomeStatus(FolderCommand command, const FolderOutcome& outcome,
+                                const MessageLookup& text, std::string_view groupSeparator) {
+    const CommandMessages messages = MessagesOf(command);
+    if (outcome.Stopped())
+        return "  " + text(msg::CancelledAfter) + " " +
+               ProgressCount(outcome.done, outcome.total, groupSeparator) + " " + text(msg::CancelledFolders);
+    // Failed lines outrank kept folders: they are what the user has to look into, while a
+    // folder kept because it holds something is Undo doing its job.
+    if (outcome.failed > 0)
+        return "  " + FailureCount(outcome) + " " + text(messages.failed);
+    if (outcome.kept > 0)
+        return "  " + KeptCount(outcome) + " " + text(msg::DeleteKept);
+    return "  " + text(messages.done);
+}
+
+std::string FolderProgressStatus(FolderCommand command, std::size_t done, std::size_t total,
+                                 const MessageLookup& text, std::string_view groupSeparator) {
+    return "  " + ProgressCount(done, total, groupSeparator) + " " + text(MessagesOf(command).progress);
+}
+
+std::string TaskSlotSeparator(int slot) {
+    return slot > 0 ? "  Task " + std::to_string(slot) + "  " : " ";
+}
+
 } // namespace tesselmo

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "folders/FolderOutcome.h"
+#include "lang/Messages.h"
 #include "platform/Clock.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,5 +31,28 @@ std::string GroupedCount(std::size_t value, std::string_view groupSeparator);
 
 // "done/total" with grouped digits, the figures of a run in progress or stopped.
 std::string ProgressCount(std::size_t done, std::size_t total, std::string_view groupSeparator);
+
+// The two commands that run over the lines of the list, each with its own messages.
+enum class FolderCommand { Create, Undo };
+
+// The text of a message in the language in force, as GetMessageText gives it.
+using MessageLookup = std::function<std::string(const MessageDef& message)>;
+
+// What the status line says after its time stamp once Create or Undo has ended, separator
+// included. One outcome is told, by precedence: a stopped run ("  Cancelled after
+// done/total folders"), then failed lines ("  failed/total " and the command's failure
+// text), then folders Undo kept ("  kept/total " and DeleteKept), then the command's own
+// message after two blanks. Figures stand outside the looked-up texts, so no translation
+// can lose them.
+std::string FolderOutcomeStatus(FolderCommand command, const FolderOutcome& outcome,
+                                const MessageLookup& text, std::string_view groupSeparator);
+
+// The same while a run goes: "  done/total " and the command's progress text.
+std::string FolderProgressStatus(FolderCommand command, std::size_t done, std::size_t total,
+                                 const MessageLookup& text, std::string_view groupSeparator);
+
+// The separator before the task list dialog's Add message: "  Task N  " with the slot the
+// task went into, or one blank when it went into none.
+std::string TaskSlotSeparator(int slot);
 
 } // namespace tesselmo

@@ -7,6 +7,10 @@
 
 namespace tesselmo {
 
+bool NumberBoxTakes(char32_t typed) {
+    return typed == 8 || (typed >= U'0' && typed <= U'9');
+}
+
 std::string NameListResult::Text() const {
     std::size_t size = 0;
     for (const auto& name : names)

@@ -18,6 +18,10 @@ inline constexpr std::int32_t MaxPreviewNames = 1000000;
 // is refused before any name is built.
 inline constexpr std::size_t MaxPreviewBytes = 64u * 1024 * 1024;
 
+// The digit rule of the two number boxes: a digit 0-9 and Backspace (8) are typed; every
+// other character is refused, and the box then shows InputDigits alone in the status line.
+bool NumberBoxTakes(char32_t typed);
+
 // What a preview amounts to. Exactly one of four things happens:
 //  - Message: an empty number box; the status message to write; the list is left as it is;
 //  - Refused: both boxes hold text but the run cannot be built (past the largest number,

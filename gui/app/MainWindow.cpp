@@ -260,7 +260,7 @@ void MainWindow::EmptyList() {
 }
 
 void MainWindow::edNumberKeyPress(QChar& key) {
-    if (key == QChar(8) || (key >= u'0' && key <= u'9')) {
+    if (NumberBoxTakes(key.unicode())) {
         ShowStatus(QString());
         return;
     }
@@ -285,8 +285,7 @@ void MainWindow::btnBrowseClick() {
     DescribeControls();
 }
 
-void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, const MessageDef& done,
-                                    const MessageDef& failed, const MessageDef& progress) {
+void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, FolderCommand command) {
     if (worker_.Busy())
         return;
     if (!targetPrefix_) {
@@ -299,7 +298,7 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, const 
     std::atomic<std::size_t> linesDone{0};
     std::atomic<std::size_t> lineCount{0};
     const auto started = context_.monotonic();
-    const std::string progressText = MessageText(progress);
+    const MessageLookup lookup = [this](const MessageDef& message) { return MessageText(message); };
 
     const std::optional<FolderOutcome> outcome = worker_.Run(
         [&](std::stop_token stop) {
@@ -314,34 +313,25 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, const 
             const std::size_t total = lineCount.load();
             if (total == 0 || context_.monotonic() - started < ProgressDelay)
                 return;
-            const std::string figures =
-                ProgressCount(linesDone.load(std::memory_order_relaxed), total, context_.groupSeparator);
-            ShowStatus(Q(ComposeStatus(context_.clock(), context_.timeSeparator, "  " + figures + " ",
-                                       progressText)),
+            ShowStatus(StampedStatus(FolderProgressStatus(command, linesDone.load(std::memory_order_relaxed),
+                                                          total, lookup, context_.groupSeparator)),
                        true);
         });
     if (!outcome)
         return;
-    if (outcome->Stopped())
-        WriteStatus(msg::CancelledFolders,
-                    "  " + MessageText(msg::CancelledAfter) + " " +
-                        ProgressCount(outcome->done, outcome->total, context_.groupSeparator) + " ");
-    // Failed lines outrank kept folders: they are what the user has to look into, while a
-    // folder kept because it holds something is Undo doing its job.
-    else if (outcome->failed > 0)
-        WriteStatus(failed, "  " + FailureCount(*outcome) + " ");
-    else if (outcome->kept > 0)
-        WriteStatus(msg::DeleteKept, "  " + KeptCount(*outcome) + " ");
-    else
-        WriteStatus(done, "  ");
+    ShowStatus(StampedStatus(FolderOutcomeStatus(command, *outcome, lookup, context_.groupSeparator)));
+}
+
+QString MainWindow::StampedStatus(std::string_view afterStamp) const {
+    return Q(ComposeStatus(context_.clock(), context_.timeSeparator, afterStamp, {}));
 }
 
 void MainWindow::btnCreateFoldersClick() {
-    RunOnListedFolders(context_.createFolders, msg::CreateResult, msg::CreateFailed, msg::CreateProgress);
+    RunOnListedFolders(context_.createFolders, FolderCommand::Create);
 }
 
 void MainWindow::btnUndoClick() {
-    RunOnListedFolders(context_.removeFolders, msg::DeleteResult, msg::DeleteFailed, msg::DeleteProgress);
+    RunOnListedFolders(context_.removeFolders, FolderCommand::Undo);
 }
 
 } // namespace tesselmo

@@ -2,6 +2,7 @@
 
 #include "folders/FolderOps.h"
 #include "lang/Messages.h"
+#include "lang/StatusMessage.h"
 #include "ui/AppContext.h"
 #include "ui/StatusLine.h"
 #include "ui/WorkerRun.h"
@@ -86,8 +87,9 @@ private:
     // Create and Undo: the refusal without a target folder, the operation over the list's
     // lines on the worker thread with its progress shown, and the end message: done, the
     // count of failed lines, or how far it got when it was stopped.
-    void RunOnListedFolders(const ui::FolderOperation& operation, const MessageDef& done,
-                            const MessageDef& failed, const MessageDef& progress);
+    void RunOnListedFolders(const ui::FolderOperation& operation, FolderCommand command);
+    // The time stamp followed by what the core composed for after it.
+    QString StampedStatus(std::string_view afterStamp) const;
     // Puts a document into the list in one step, the list at its top; the one it held
     // before is deleted off this thread.
     void SetListDocument(std::unique_ptr<QTextDocument> document);

@@ -1,5 +1,6 @@
 #include "settings/TaskListDialog.h"
 
+#include "lang/StatusMessage.h"
 #include "settings/SettingsRules.h"
 #include "ui/Accessibility.h"
 #include "ui/ClickFilter.h"
@@ -85,9 +86,7 @@ void TaskListDialog::edToClick() {
 void TaskListDialog::btnAddTaskClick() {
     const AddTaskResult result = AddTask(context_.settingsFolder, S(ui_->cbFileType->currentText()),
                                          S(ui_->edFrom->text()), S(ui_->edTo->text()));
-    // The slot number stands outside the looked-up text, so no translation can lose it.
-    const std::string separator = result.slot ? "  Task " + std::to_string(result.slot) + "  " : " ";
-    WriteStatus(separator, result.message);
+    WriteStatus(TaskSlotSeparator(result.slot), result.message);
 }
 
 void TaskListDialog::btnCleanClick() {

@@ -483,7 +483,7 @@ TEST_F(FolderOpsTest, WindowsRefusesNamesItWouldRewrite) {
     EXPECT_FALSE(Exists("b"));
 }
 
-TEST(PlaceOfLine, FollowsDotsAndDoubleDotsByNameAlone) {
+TEST(PlaceOfLine, DotsStayAndAnyDoubleDotRefusesTheLine) {
     struct Case {
         std::string_view line;
         LinePlace place;
@@ -492,27 +492,35 @@ TEST(PlaceOfLine, FollowsDotsAndDoubleDotsByNameAlone) {
         {"", LinePlace::Target},
         {".", LinePlace::Target},
         {"./", LinePlace::Target},
-        {"a/..", LinePlace::Target},
-        {"a/../", LinePlace::Target},
-        {"./a/./..//.", LinePlace::Target},
+        {".//./", LinePlace::Target},
         {"a", LinePlace::Inside},
         {"a/b/", LinePlace::Inside},
-        {"a/../b", LinePlace::Inside},
+        {"./a/.", LinePlace::Inside},
         {"...", LinePlace::Inside},
         {".. ", LinePlace::Inside}, // a blank makes it a name of its own
         {"..a", LinePlace::Inside},
-        {"a/b/../../c", LinePlace::Inside},
+        {"a../b", LinePlace::Inside},
         {"/a", LinePlace::Inside}, // joined to the target's own separator, it stays below it
-        {"..", LinePlace::Outside},
-        {"../", LinePlace::Outside},
-        {"../x", LinePlace::Outside},
-        {"a/../../x", LinePlace::Outside},
-        {"../outside/x", LinePlace::Outside},
-        {"./../x", LinePlace::Outside},
-        {"a/b/../../../t/a", LinePlace::Outside}, // back in, but only after leaving
+        {"a/..", LinePlace::GoesUp},
+        {"a/../", LinePlace::GoesUp},
+        {"./a/./..//.", LinePlace::GoesUp},
+        {"a/../b", LinePlace::GoesUp},
+        {"a/b/../../c", LinePlace::GoesUp},
+        {"lnk/../escaped", LinePlace::GoesUp},
+        {"..", LinePlace::GoesUp},
+        {"../", LinePlace::GoesUp},
+        {"../x", LinePlace::GoesUp},
+        {"a/../../x", LinePlace::GoesUp},
+        {"./../x", LinePlace::GoesUp},
+        {"a/b/../../../t/a", LinePlace::GoesUp},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlaceOfLine(c.line), c.place) << '"' << c.line << '"';
+#ifdef _WIN32
+    EXPECT_EQ(PlaceOfLine("a\\..\\b"), LinePlace::GoesUp);
+#else
+    EXPECT_EQ(PlaceOfLine("a\\..\\b"), LinePlace::Inside); // one name with backslashes in it
+#endif
 }
 
 // The target is a folder t in the temporary folder, with neighbours beside it.
@@ -534,23 +542,47 @@ TEST_F(OutsideTheTargetTest, LinesThatClimbOutAreRefusedAndCounted) {
     EXPECT_TRUE(IsDir("outside/x")) << "an empty folder outside the target stays";
     EXPECT_TRUE(IsDir("t"));
 
-    // A ".." that stays inside is followed.
-    const std::vector<std::string_view> inside = {"a/../b"};
-    ExpectOutcome(CreateFolders(Target(), inside), 0, 1);
-    EXPECT_TRUE(IsDir("t/b"));
-    ExpectOutcome(RemoveFolders(Target(), inside), 0, 1);
+    // A ".." is refused even where its names alone would stay inside: neither the parent
+    // "a" nor "b" is made, and Undo leaves an empty "b" and "a" as they are.
+    const std::vector<std::string_view> inside = {"a/../b", "a/.."};
+    ExpectOutcome(CreateFolders(Target(), inside), 2, 2);
+    EXPECT_FALSE(Exists("t/a"));
     EXPECT_FALSE(Exists("t/b"));
+    MakeDir("t/a");
+    MakeDir("t/b");
+    ExpectOutcome(RemoveFolders(Target(), inside), 2, 2);
+    EXPECT_TRUE(IsDir("t/a"));
+    EXPECT_TRUE(IsDir("t/b"));
+}
+
+// A link inside the target that leads elsewhere: "link/../x" would resolve to x beside
+// the link's destination, outside the target. It is refused in Create and in Undo.
+TEST_F(OutsideTheTargetTest, ADoubleDotAfterALinkInsideTheTargetIsRefused) {
+    MakeDir("elsewhere/deep");
+    if (!MakeDirectoryLink(dir / "elsewhere/deep", dir / "t/link"))
+        GTEST_SKIP() << testing::NoDirectoryLinks;
+    const std::vector<std::string_view> lines = {"link/../escaped", "link/..", "link/sub/../../escaped2"};
+    ExpectOutcome(CreateFolders(Target(), lines), lines.size(), lines.size());
+    EXPECT_EQ(NamesIn(Utf8FromPath(dir / "elsewhere")), std::vector<std::string>{"deep"});
+    EXPECT_FALSE(Exists("t/escaped"));
+
+    MakeDir("elsewhere/escaped");
+    ExpectOutcome(RemoveFolders(Target(), lines), lines.size(), lines.size());
+    EXPECT_TRUE(IsDir("elsewhere/escaped")) << "an empty folder outside the target stays";
+    EXPECT_TRUE(IsDir("elsewhere/deep"));
+    EXPECT_TRUE(IsLink(dir / "t/link"));
 }
 
 TEST_F(OutsideTheTargetTest, UndoNeverRemovesTheTargetItself) {
-    // "one" goes first, so the target is empty when the lines that name it come.
-    const std::vector<std::string_view> lines = {"one", "", ".", "./", "one/..", "one/../"};
-    ExpectOutcome(CreateFolders(Target(), lines), 0, lines.size());
+    // "one" goes first, so the target is empty when the lines that name it come; the two
+    // lines that reach it through ".." are refused.
+    const std::vector<std::string_view> lines = {"one", "", ".", "./", ".//.", "one/..", "one/../"};
+    ExpectOutcome(CreateFolders(Target(), lines), 2, lines.size());
     EXPECT_TRUE(IsDir("t/one"));
-    ExpectOutcome(RemoveFolders(Target(), lines), 0, lines.size());
+    ExpectOutcome(RemoveFolders(Target(), lines), 2, lines.size());
     EXPECT_FALSE(Exists("t/one"));
     EXPECT_TRUE(IsDir("t"));
-    ExpectOutcome(RemoveFolders(Target(), lines), 0, lines.size());
+    ExpectOutcome(RemoveFolders(Target(), lines), 2, lines.size());
     EXPECT_TRUE(IsDir("t"));
 
 #ifndef _WIN32

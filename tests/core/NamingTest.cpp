@@ -227,5 +227,17 @@ TEST(BuildNameList, TextEndsEveryNameWithALineBreak) {
     EXPECT_EQ(BuildNameList("a", "", "0", "1", false).Text(), "");
 }
 
+TEST(NumberBoxTakes, DigitsAndBackspaceOnly) {
+    const std::vector<std::pair<char32_t, bool>> cases = {
+        {U'0', true},       {U'5', true},  {U'9', true},   {8, true},     {U'/', false},
+        {U':', false},      {U'a', false}, {U' ', false},  {U'-', false}, {U'+', false},
+        {0, false},         {127, false},  {U'\n', false}, {22, false}, // Ctrl+V's control character
+        {U'\u0663', false}, // ARABIC-INDIC DIGIT THREE: a digit, but not one of 0-9
+        {U'\uFF11', false}, // FULLWIDTH DIGIT ONE
+    };
+    for (const auto& [typed, takes] : cases)
+        EXPECT_EQ(NumberBoxTakes(typed), takes) << static_cast<std::uint32_t>(typed);
+}
+
 } // namespace
 } // namespace tesselmo

@@ -276,7 +276,9 @@ TEST_F(BadInputTest, APreviewTooLargeForItsLimitLeavesTheListEmpty) {
 TEST_F(BadInputTest, ListsThatReachOutOfTheTargetOrHoldFilesAreReportedAndTouchNothingElse) {
     struct Case {
         const char* what;
-        std::vector<std::string> before; // folders, or files ("name=content"), below the root
+        // Below the root: folders ("name/"), files ("name=content"), or links to a folder
+        // ("name->folder", the folder given from the root).
+        std::vector<std::string> before;
         QString list;
         const char* command;
         QString status;
@@ -297,10 +299,34 @@ TEST_F(BadInputTest, ListsThatReachOutOfTheTargetOrHoldFilesAreReportedAndTouchN
          {"outside", "outside/x", "target", "x"}},
         {"Undo of lines naming the target, once it is empty",
          {"target/one/"},
-         "one\n\n.\n./\none/..\n",
+         "one\n\n.\n./\n",
          "btnUndo",
          "09:05:07    Folders has been Deleted!",
          {"target"}},
+        {"Create of lines whose \"..\" would stay inside by their names",
+         {"target/"},
+         "a/..\na/../b\nok\n",
+         "btnCreateFolders",
+         "09:05:07  2/3 folders could not be created!",
+         {"target", "target/ok"}},
+        {"Undo of \"a/..\" leaves a, as Create of it would not make it",
+         {"target/a/"},
+         "a/..\n",
+         "btnUndo",
+         "09:05:07  1/1 folders could not be deleted!",
+         {"target", "target/a"}},
+        {"Create through a link inside the target and up again",
+         {"elsewhere/deep/", "target/lnk->elsewhere/deep"},
+         "lnk/../escaped\nlnk/made\n",
+         "btnCreateFolders",
+         "09:05:07  1/2 folders could not be created!",
+         {"elsewhere", "elsewhere/deep", "elsewhere/deep/made", "target", "target/lnk"}},
+        {"Undo through a link inside the target and up again",
+         {"elsewhere/deep/", "elsewhere/escaped/", "target/lnk->elsewhere/deep"},
+         "lnk/../escaped\n",
+         "btnUndo",
+         "09:05:07  1/1 folders could not be deleted!",
+         {"elsewhere", "elsewhere/deep", "elsewhere/escaped", "target", "target/lnk"}},
         {"Undo keeps 5 of 12 folders that hold files",
          {"target/f1/", "target/f2/a=1", "target/f3/", "target/f4/a=1", "target/f5/", "target/f6/a=1",
           "target/f7/", "target/f8/a=1", "target/f9/", "target/f10/a=1", "target/f11/", "target/f12/"},
@@ -328,7 +354,11 @@ TEST_F(BadInputTest, ListsThatReachOutOfTheTargetOrHoldFilesAreReportedAndTouchN
         const fs::path root = ToPath(rootDir.path());
         for (const std::string& entry : c.before) {
             const std::size_t equals = entry.find('=');
-            if (equals == std::string::npos) {
+            const std::size_t arrow = entry.find("->");
+            if (arrow != std::string::npos) {
+                fs::create_directories((root / entry.substr(0, arrow)).parent_path());
+                fs::create_directory_symlink(root / entry.substr(arrow + 2), root / entry.substr(0, arrow));
+            } else if (equals == std::string::npos) {
                 fs::create_directories(root / entry);
             } else {
                 fs::create_directories((root / entry.substr(0, equals)).parent_path());
@@ -347,7 +377,7 @@ TEST_F(BadInputTest, ListsThatReachOutOfTheTargetOrHoldFilesAreReportedAndTouchN
 
         std::vector<std::string> entries;
         for (const auto& entry : fs::recursive_directory_iterator(root))
-            entries.push_back(fs::relative(entry.path(), root).string());
+            entries.push_back(entry.path().lexically_relative(root).string());
         std::sort(entries.begin(), entries.end());
         EXPECT_EQ(entries, c.after);
         main.reset();
@@ -379,7 +409,7 @@ TEST_F(BadInputTest, AHundredThousandRefusedNamesAreCountedAndNothingElseIsTouch
 
     std::vector<std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        entries.push_back(fs::relative(entry.path(), root).string());
+        entries.push_back(entry.path().lexically_relative(root).string());
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"keep", "keep/file.txt", "note.txt"}));
     EXPECT_EQ(ReadAll(root / "note.txt"), "data");
