@@ -40,12 +40,13 @@ using ui::S;
 
 MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), context_(context) {
+    // Before the controls exist, so that they take the font as they are made, not once more after.
+    ui::ApplyWindowFont(*this);
     ui_->setupUi(this);
     ui::PaintRed(*ui_->lblMsg);
     // Layout files drop texts made of blanks only; the status line starts with four.
     ui_->lblMsg->setText(QStringLiteral("    "));
     status_.emplace(*ui_->lblMsg);
-    ui::ApplyWindowFont(*this);
     ui::KeepLabelsFitted(*this);
     ui::MakeFixedFrame(*this, true);
     setAttribute(Qt::WA_QuitOnClose, true);
@@ -176,8 +177,10 @@ void MainWindow::SetAboutWindow(AboutWindow* about) {
 }
 
 void MainWindow::AboutClick() {
+    // Made when first needed; it belongs to this window, which deletes it, so it stays above
+    // it and gets no taskbar entry of its own.
     if (!aboutWindow_)
-        return;
+        SetAboutWindow(new AboutWindow(context_, this));
     aboutWindow_->show();
     aboutWindow_->raise();
     aboutWindow_->activateWindow();

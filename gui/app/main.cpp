@@ -1,11 +1,9 @@
-// The program entry: the application object, the four windows in their order, and the
+// The program entry: the application object, the main window and the interval dialog, and the
 // event loop, which ends when the main window is closed.
 
-#include "about/AboutWindow.h"
 #include "app/MainWindow.h"
 #include "platform/ExePath.h"
 #include "settings/IntervalDialog.h"
-#include "settings/TaskListDialog.h"
 #include "shell/OpenExternal.h"
 #include "ui/Application.h"
 #include "ui/FolderPicker.h"
@@ -39,18 +37,14 @@ int main(int argc, char* argv[]) {
         return std::cout.flush() ? 0 : 1;
     }
 
-    // The main window is created first and owns the taskbar entry; the other three are
-    // created hidden after it, in this order, and none of them keeps the program running.
+    // The main window is created first and owns the taskbar entry. The interval dialog is
+    // created hidden after it, since its creation reads the settings file and may show an
+    // error box; it does not keep the program running. The About window is made by the main
+    // window when About is first chosen, and the task list dialog, which nothing opens, is
+    // not made at all: the start-up does not wait for windows nobody sees.
     auto mainWindow = std::make_unique<tesselmo::MainWindow>(context);
-    // The About window belongs to the main window, which owns and deletes it, so it stays
-    // above it and gets no taskbar entry of its own.
-    auto* about = new tesselmo::AboutWindow(context, mainWindow.get());
     auto interval = std::make_unique<tesselmo::IntervalDialog>(context);
-    auto taskList = std::make_unique<tesselmo::TaskListDialog>(context);
-    mainWindow->SetAboutWindow(about);
-    for (QWidget* window : {static_cast<QWidget*>(about), static_cast<QWidget*>(interval.get()),
-                            static_cast<QWidget*>(taskList.get())})
-        window->setAttribute(Qt::WA_QuitOnClose, false);
+    interval->setAttribute(Qt::WA_QuitOnClose, false);
 
     mainWindow->show();
     return app.exec();

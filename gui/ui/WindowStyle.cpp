@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -12,15 +13,16 @@
 namespace tesselmo::ui {
 
 void ApplyWindowFont(QWidget& window) {
-    static const bool substituted = [] {
+    // Resolved against the font database once; every window then shares the same font.
+    static const QFont font = [] {
         QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                    {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                                     QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("DejaVu Sans")});
-        return true;
+        QFont tahoma(QStringLiteral("Tahoma"));
+        tahoma.setPixelSize(11);
+        (void)QFontInfo(tahoma).family();
+        return tahoma;
     }();
-    (void)substituted;
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
     window.setFont(font);
 }
 
@@ -43,11 +45,20 @@ void CentreOnScreen(QWidget& window) {
 }
 
 QIcon ProgramIcon() {
-    // Every picture of the set is added with its own size, read from the file.
-    const QDir icons(QStringLiteral(":/tesselmo/icons"));
-    QIcon icon;
-    for (const QString& name : icons.entryList({QStringLiteral("tesselmo-*.png")}, QDir::Files))
-        icon.addFile(icons.filePath(name));
+    // Made once and shared by every window. Each picture is added at the size its name
+    // gives, so it is decoded once, at that size, and never read just to learn its size.
+    static const QIcon icon = [] {
+        const QDir icons(QStringLiteral(":/tesselmo/icons"));
+        const QString prefix = QStringLiteral("tesselmo-");
+        QIcon set;
+        for (const QString& name : icons.entryList({prefix + QStringLiteral("*.png")}, QDir::Files)) {
+            bool isNumber = false;
+            const int side =
+                QStringView(name).sliced(prefix.size(), name.size() - prefix.size() - 4).toInt(&isNumber);
+            set.addFile(icons.filePath(name), isNumber ? QSize(side, side) : QSize());
+        }
+        return set;
+    }();
     return icon;
 }
 
