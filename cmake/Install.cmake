@@ -5,7 +5,8 @@
 # found whichever of the two is started.
 
 if(WIN32)
-    set(TESSELMO_INSTALL_APPDIR bin)
+    # One folder that runs from wherever it lies: the program, its DLLs, plugins and languages.
+    set(TESSELMO_INSTALL_APPDIR .)
 else()
     set(TESSELMO_INSTALL_APPDIR lib/tesselmo)
 endif()
@@ -15,6 +16,34 @@ install(FILES ${TESSELMO_LANGUAGE_FILES} DESTINATION ${TESSELMO_INSTALL_APPDIR})
 
 if(WIN32)
     install(FILES LICENSE DESTINATION .)
+    # The platform plugin and the style that Qt loads at start, each in its folder beside the program.
+    set(plugins)
+    foreach(plugin Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin)
+        get_target_property(file ${plugin} LOCATION)
+        cmake_path(GET file PARENT_PATH type)
+        cmake_path(GET type FILENAME type)
+        install(FILES ${file} DESTINATION ${type})
+        list(APPEND plugins ${file})
+    endforeach()
+    get_target_property(qt_core Qt6::Core LOCATION)
+    cmake_path(GET qt_core PARENT_PATH qt_bin)
+    # The compiler's own runtime DLLs lie in its library folders.
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-search-dirs OUTPUT_VARIABLE search_dirs)
+    string(REGEX MATCH "libraries: =([^\n]*)" search_dirs "${search_dirs}")
+    string(REPLACE ":" ";" runtime_dirs "${CMAKE_MATCH_1}")
+    list(TRANSFORM runtime_dirs REPLACE "/$" "")
+    find_program(TESSELMO_OBJDUMP NAMES ${CMAKE_OBJDUMP} ${TESSELMO_MINGW_TRIPLE}-objdump objdump REQUIRED)
+    find_library(TESSELMO_KERNEL32 kernel32 REQUIRED)
+    cmake_path(GET TESSELMO_KERNEL32 PARENT_PATH import_libs)
+    install(CODE "
+        set(TESSELMO_RUNTIME_EXE [[$<TARGET_FILE:tesselmo>]])
+        set(TESSELMO_RUNTIME_MODULES [[${plugins}]])
+        set(TESSELMO_RUNTIME_DIRS [[${qt_bin};${runtime_dirs}]])
+        set(TESSELMO_RUNTIME_SYSTEM_LIBS [[${import_libs}]])
+        set(TESSELMO_OBJDUMP [[${TESSELMO_OBJDUMP}]])
+        set(TESSELMO_STRIP [[${CMAKE_STRIP}]])
+        include([[${CMAKE_CURRENT_LIST_DIR}/WindowsRuntime.cmake]])
+    ")
 else()
     install(CODE [[
         set(link "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/tesselmo")

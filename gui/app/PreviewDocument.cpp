@@ -31,8 +31,7 @@ std::unique_ptr<QTextDocument> NewListDocument(const DocumentLook& look) {
 
 namespace {
 
-// Turns all line breaks of text but every LinesPerParagraph-th and the last into line
-// separators, and returns how many lines it holds.
+// Makes line breaks line separators but every LinesPerParagraph-th and the last; counts lines.
 std::size_t JoinIntoParagraphs(QString& text) {
     std::size_t lines = 0;
     QChar* const end = text.data() + text.size();
@@ -70,8 +69,7 @@ PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix,
     progress.total.store(build.total);
 
     std::unique_ptr<QTextDocument> document = NewListDocument(look);
-    // As setPlainText does it: no undo steps, and one change for the list to take in at the
-    // end; but in slices, so that a stop and the progress have their turn in between.
+    // As setPlainText fills it, but in slices, so a stop and the progress get their turn.
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document.get());
     cursor.beginEditBlock();
@@ -100,8 +98,7 @@ PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix,
     document->setModified(false);
     build.done = build.total;
     progress.done.store(build.done, std::memory_order_relaxed);
-    // The paragraphs' layouts are most of what the list would otherwise make on the window's
-    // thread when it takes the document.
+    // Made here, they are not made on the window's thread when the list takes the document.
     for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
         block.layout();
     document->moveToThread(target);

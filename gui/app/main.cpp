@@ -27,21 +27,16 @@ int main(int argc, char* argv[]) {
         return tesselmo::ui::PickFolder(text, context.lang, context.Language());
     };
 
-    // A diagnostic for packagers and for the installation test: with TESSELMO_SELFTEST set
-    // to "list-languages" the program prints the languages it found beside its executable,
-    // one a line, and ends before any window is made, so nothing else (a settings file in the current
-    // folder, say) can stop it. Nothing else reads the variable.
+    // For packagers and the installation test: the languages found, one a line, before any window.
     if (qgetenv("TESSELMO_SELFTEST") == QByteArrayLiteral("list-languages")) {
         for (const std::string& language : context.lang.GetLanguageList())
             std::cout << language << '\n';
         return std::cout.flush() ? 0 : 1;
     }
 
-    // The main window is created first and owns the taskbar entry. The interval dialog is
-    // created hidden after it, since its creation reads the settings file and may show an
-    // error box; it does not keep the program running. The About window is made by the main
-    // window when About is first chosen, and the task list dialog, which nothing opens, is
-    // not made at all: the start-up does not wait for windows nobody sees.
+    // The main window first, owning the taskbar entry; the interval dialog hidden after it, as
+    // its creation reads the settings file. About is made when first chosen; nothing opens the
+    // task list dialog, so it is never made.
     auto mainWindow = std::make_unique<tesselmo::MainWindow>(context);
     auto interval = std::make_unique<tesselmo::IntervalDialog>(context);
     interval->setAttribute(Qt::WA_QuitOnClose, false);

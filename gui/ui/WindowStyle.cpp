@@ -1,6 +1,7 @@
 #include "ui/WindowStyle.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFont>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace tesselmo::ui {
@@ -45,8 +47,7 @@ void CentreOnScreen(QWidget& window) {
 }
 
 QIcon ProgramIcon() {
-    // Made once and shared by every window. Each picture is added at the size its name
-    // gives, so it is decoded once, at that size, and never read just to learn its size.
+    // Made once for every window; each picture is added at the size its name gives.
     static const QIcon icon = [] {
         const QDir icons(QStringLiteral(":/tesselmo/icons"));
         const QString prefix = QStringLiteral("tesselmo-");
@@ -77,12 +78,49 @@ QPixmap LogoPixmap(double devicePixelRatio) {
     return fine;
 }
 
+namespace {
+
+// How long after its first showing a window may still get its frame: the window manager
+// frames it as soon as it is mapped.
+constexpr int FrameArrivalMs = 3000;
+
+// Until the window system has framed a window, its frame is just its client area (on X11
+// the frame is known once the window manager has taken the window in). Centred by that,
+// the framed window would stand low by half its title bar; so it is centred once more when
+// its frame first grows, soon after the first showing.
+class CentreWhenFramed : public QObject {
+public:
+    explicit CentreWhenFramed(QWidget& window)
+        : QObject(&window), window_(window), frame_(window.frameSize()) {
+        window.installEventFilter(this);
+        QTimer::singleShot(FrameArrivalMs, this, [this] { deleteLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            window_.frameSize() != frame_) {
+            window_.removeEventFilter(this);
+            CentreOnScreen(window_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QSize frame_;
+};
+
+} // namespace
+
 void CentreOnFirstShow(QWidget& window) {
     static const char* const centred = "tesselmoCentred";
     if (window.property(centred).toBool())
         return;
     window.setProperty(centred, true);
     CentreOnScreen(window);
+    new CentreWhenFramed(window);
 }
 
 } // namespace tesselmo::ui

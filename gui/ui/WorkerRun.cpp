@@ -79,8 +79,7 @@ void WorkerRun::DisposeAll(std::stop_token stop) {
             lock.lock();
         }
 #ifdef __GLIBC__
-        // A long list leaves its memory in the allocator's free lists, where the process
-        // would go on holding it.
+        // Otherwise a long list's memory stays in the allocator's free lists, held by the process.
         lock.unlock();
         malloc_trim(0);
         lock.lock();
