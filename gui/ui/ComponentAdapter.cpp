@@ -27,9 +27,11 @@ namespace tesselmo::ui {
 namespace {
 
 // A tooltip that looks like markup is shown as rich text; a hint is plain text, so such a
-// hint is shown through an escaped form.
+// hint is shown through an escaped form. A reader would take that form for the description,
+// so the description is the hint itself.
 void SetPlainHint(QWidget& widget, const QString& hint) {
     widget.setToolTip(Qt::mightBeRichText(hint) ? PlainTextAsHtml(hint) : hint);
+    widget.setAccessibleDescription(hint);
 }
 
 // Where a control that shows no hint keeps the one it was given.
