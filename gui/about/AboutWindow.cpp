@@ -54,8 +54,7 @@ void AboutWindow::showEvent(QShowEvent* event) {
         ui::RunGuarded([this] { Retranslate(); });
     QWidget::showEvent(event);
     ui::CentreOnFirstShow(*this);
-    // The window's own screen is known once it is shown; a move to a screen of another pixel
-    // ratio swaps the logo too.
+    // Its screen is known once shown; a move to a screen of another pixel ratio swaps the logo.
     if (QWindow* handle = windowHandle(); handle && !screenWatched_) {
         screenWatched_ = true;
         connect(handle, &QWindow::screenChanged, this, [this] { UpdateLogo(); });

@@ -52,8 +52,7 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     ui::MakeFixedFrame(*this, true);
     setAttribute(Qt::WA_QuitOnClose, true);
     setWindowIcon(ui::ProgramIcon());
-    // The menus show no hints; the item keeps the maker's address as its hint all the same,
-    // where a language file may replace it.
+    // Unshown, as menus show no hints, but a language file may replace it.
     ui_->Home->setStatusTip(QString::fromUtf8(MakerSiteAddress));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -115,8 +114,7 @@ void MainWindow::DescribeControls() {
     ui::NameAfter(*ui_->edNumber, *ui_->lblNumber);
     ui::NameAfter(*ui_->edStartingNumber, *ui_->lblStartingNumber);
     ui::NameAfter(*ui_->memPreview, *ui_->gbPreview);
-    // The target label is named by its group; the chosen folder, whole even where the label
-    // has no room for it, is its description, so a reader says both.
+    // The whole chosen folder, even where the label cuts it short, is read as its description.
     ui::NameAfter(*ui_->lblDir, *ui_->gbCreateFoldersIn);
     ui_->lblDir->setAccessibleDescription(targetPrefix_ ? Q(*targetPrefix_) : ui_->lblDir->text());
     const QString digitsOnly = Q(MessageText(msg::DigitsOnly));
@@ -126,8 +124,7 @@ void MainWindow::DescribeControls() {
 
 void MainWindow::Retranslate() {
     ui::TranslateWindow(*this, context_.lang, context_.Language());
-    // A file too large to read translates nothing, like a missing one; unlike a missing one
-    // it is surely a mistake, so the user is told.
+    // Unlike a missing file, one too large to read is surely a mistake, so the user is told.
     if (context_.lang.FileState(context_.Language()) == LanguageFile::State::TooLarge)
         WriteStatus(msg::LanguageTooLarge, " ");
 }
@@ -152,8 +149,7 @@ void MainWindow::FillLanguageMenu() {
 void MainWindow::SwitchLanguage(const std::string& language) {
     context_.SwitchLanguage(language);
     Retranslate();
-    // A language's text for the label is for a window where no folder is chosen yet; once
-    // one is, the label keeps showing it, so it never says other than where folders go.
+    // A language's text for the label is for a window where no folder is chosen yet.
     if (targetPrefix_)
         ui::SetLabelText(*ui_->lblDir, Q(*targetPrefix_));
     DescribeControls();
@@ -209,8 +205,7 @@ void MainWindow::btnPreviewClick() {
         EmptyList();
         throw std::runtime_error(build->error);
     case NameListResult::Kind::Names:
-        // The finished document goes in in one step: the list never shows part of it, nor
-        // a mix of two previews.
+        // In one step, so the list never shows part of a preview or a mix of two.
         SetListDocument(std::move(build->document));
         return;
     }
@@ -220,12 +215,10 @@ void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
     const QPointer<QTextDocument> previous = ui_->memPreview->document();
     document->setParent(ui_->memPreview);
     ui_->memPreview->setDocument(document.release());
-    // The view keeps the old scroll position over the new document; a new list starts at
-    // its top.
+    // The view would keep the old scroll position over the new document.
     ui_->memPreview->verticalScrollBar()->setValue(0);
     ui_->memPreview->horizontalScrollBar()->setValue(0);
-    // The list's first document belongs to it and went with the swap; later ones are ours,
-    // and taking a long one apart is left to another thread.
+    // The list's first document belonged to it and went with the swap; later ones are ours.
     if (previous && previous->parent() == ui_->memPreview) {
         previous->setParent(nullptr);
         worker_.DisposeOffThread(previous.data());
@@ -233,8 +226,7 @@ void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
 }
 
 void MainWindow::EmptyList() {
-    // A fresh empty document rather than emptying the one in place, which for a long list
-    // would hold up this thread.
+    // Emptying a long document in place would hold up this thread.
     SetListDocument(NewListDocument(DocumentLook(*ui_->memPreview->document())));
 }
 

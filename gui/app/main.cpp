@@ -29,21 +29,16 @@ int main(int argc, char* argv[]) {
         return tesselmo::ui::PickFolder(text, context.lang, context.Language());
     };
 
-    // A diagnostic for packagers and for the installation test: with TESSELMO_SELFTEST set
-    // to "list-languages" the program prints the languages it found beside its executable,
-    // one a line, and ends before any window is made, so nothing else (a settings file in the current
-    // folder, say) can stop it. Nothing else reads the variable.
+    // For packagers and the installation test: the languages found, one a line, before any window.
     if (qgetenv("TESSELMO_SELFTEST") == QByteArrayLiteral("list-languages")) {
         for (const std::string& language : context.lang.GetLanguageList())
             std::cout << language << '\n';
         return std::cout.flush() ? 0 : 1;
     }
 
-    // The main window is created first and owns the taskbar entry; the other three are
-    // created hidden after it, in this order, and none of them keeps the program running.
+    // The main window first, owning the taskbar entry; the other three hidden, in this order.
     auto mainWindow = std::make_unique<tesselmo::MainWindow>(context);
-    // The About window belongs to the main window, which owns and deletes it, so it stays
-    // above it and gets no taskbar entry of its own.
+    // Owned by the main window, so it stays above it and has no taskbar entry of its own.
     auto* about = new tesselmo::AboutWindow(context, mainWindow.get());
     auto interval = std::make_unique<tesselmo::IntervalDialog>(context);
     auto taskList = std::make_unique<tesselmo::TaskListDialog>(context);

@@ -25,13 +25,11 @@ void FillNumbers(QComboBox& list, int last) {
     for (int n = 0; n <= last; ++n)
         entries << QString::asprintf("%2.2d", n);
     list.addItems(entries);
-    // Adding entries selects the first one; what is selected is decided only by the
-    // stored interval.
+    // Adding entries selects the first; only the stored interval decides the selection.
     list.setCurrentIndex(-1);
 }
 
-// An entry's position equals its number, so the number selects it; one outside the
-// list selects nothing.
+// An entry's position is its number; one outside the list selects nothing.
 void SelectNumber(QComboBox& list, std::int32_t number) {
     list.setCurrentIndex(number >= 0 && number < list.count() ? static_cast<int>(number) : -1);
 }

@@ -36,8 +36,7 @@ TaskListDialog::TaskListDialog(ui::AppContext& context, QWidget* parent)
     status_.emplace(*ui_->lblMsg);
     NameControls();
 
-    // Only a mouse click opens the folder picker; typing and moving in with the keyboard
-    // do not.
+    // Only a mouse click opens the picker, never typing or moving in by keyboard.
     ui::OnClick(*ui_->edFrom, this, &TaskListDialog::edFromClick);
     ui::OnClick(*ui_->edTo, this, &TaskListDialog::edToClick);
     ui::ConnectGuarded(ui_->btnAddTask, &QPushButton::clicked, this, &TaskListDialog::btnAddTaskClick);

@@ -25,28 +25,8 @@
 namespace tesselmo::testing {
 namespace {
 
-class AboutTest : public GuiTest {
+class AboutTest : public WithAboutTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        context->openExternal = [this](const QString& target) {
-            opened.push_back(target);
-            return openSucceeds;
-        };
-    }
-
-    void TearDown() override {
-        about.reset(); // before the main window, which knows it as its About window
-        GuiTest::TearDown();
-    }
-
-    // The main window and the About window, wired as the program entry wires them.
-    void CreateWindows() {
-        CreateMain();
-        about = std::make_unique<AboutWindow>(*context);
-        main->SetAboutWindow(about.get());
-    }
-
     void ChooseAbout() { Find<QAction>(*main, "About")->trigger(); }
 
     QString Text(const char* label) { return Find<QLabel>(*about, label)->text(); }
@@ -63,10 +43,6 @@ protected:
                 ++count;
         return count;
     }
-
-    std::unique_ptr<AboutWindow> about;
-    std::vector<QString> opened;
-    bool openSucceeds = true;
 };
 
 const std::vector<QString> kBuiltIn = {"Version Information", "Tesselmo", "Version: 1.0",

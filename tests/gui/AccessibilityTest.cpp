@@ -113,25 +113,10 @@ bool AccessibilityActive() {
         }                                                                                                    \
     } while (false)
 
-class AccessibilityTest : public GuiTest {
+class AccessibilityTest : public WithAboutTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        context->openExternal = [this](const QString& target) {
-            opened.push_back(target);
-            return true;
-        };
-    }
-
-    void TearDown() override {
-        about.reset();
-        GuiTest::TearDown();
-    }
-
     MainWindow& ShowMain() {
-        CreateMain();
-        about = std::make_unique<AboutWindow>(*context, main.get());
-        main->SetAboutWindow(about.get());
+        CreateWindows();
         main->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
         return *main;
@@ -142,9 +127,6 @@ protected:
             if (action->text() == name)
                 action->trigger();
     }
-
-    std::unique_ptr<AboutWindow> about;
-    std::vector<QString> opened;
 };
 
 // One row per control: what a reader is told with the built-in texts, and after a switch

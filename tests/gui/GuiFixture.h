@@ -4,6 +4,7 @@
 // a fixed clock, the error box captured instead of shown, and the few helpers that drive
 // the windows as a user would.
 
+#include "about/AboutWindow.h"
 #include "app/MainWindow.h"
 #include "platform/Utf8Path.h"
 #include "settings/SettingsFile.h"
@@ -182,6 +183,34 @@ protected:
 
     QLineEdit* Edit(const char* name) { return Find<QLineEdit>(*main, name); }
     QPlainTextEdit* List() { return Find<QPlainTextEdit>(*main, "memPreview"); }
+};
+
+// A GUI test of the main window with its About window, wired as the program entry wires
+// them, and the desktop's opener replaced by a recorder.
+class WithAboutTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        context->openExternal = [this](const QString& target) {
+            opened.push_back(target);
+            return openSucceeds;
+        };
+    }
+
+    void TearDown() override {
+        about.reset(); // before the main window, which knows it as its About window
+        GuiTest::TearDown();
+    }
+
+    void CreateWindows() {
+        CreateMain();
+        about = std::make_unique<AboutWindow>(*context, main.get());
+        main->SetAboutWindow(about.get());
+    }
+
+    std::unique_ptr<AboutWindow> about;
+    std::vector<QString> opened;
+    bool openSucceeds = true;
 };
 
 // A GUI test whose settings file lives in a fresh folder of its own.

@@ -94,10 +94,10 @@ struct Status {
     bool progress;
 };
 
-class LongRunTest : public GuiTest {
+class LongRunTest : public ShownMainTest {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
+        ShownMainTest::SetUp();
         ASSERT_FALSE(target.Path().empty());
         context->monotonic = [this] {
             return std::chrono::steady_clock::time_point(std::chrono::milliseconds(clockMs.load()));
@@ -107,18 +107,13 @@ protected:
         };
     }
 
+    // Records the status line and chooses the target folder.
     void Open() {
-        CreateMain();
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
         QObject::connect(main.get(), &MainWindow::StatusShown, [this](const QString& text, bool progress) {
             statuses.push_back({text, progress});
         });
         Click("btnBrowse");
     }
-
-    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(*main, button), Qt::LeftButton); }
-    QPlainTextEdit* List() { return Find<QPlainTextEdit>(*main, "memPreview"); }
 
     // Lines n0, n1, ... as the list holds them.
     void SetLines(int count) {
