@@ -284,6 +284,11 @@ int OpenTemp(const fs::path& temp) {
         }
         const bool same = ::lstat(temp.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
                           named.st_ino == opened.st_ino;
+        // Another user's leftover goes where the folder lets it go; we make our own.
+        if (same && opened.st_uid != ::geteuid() && ::unlink(temp.c_str()) == 0) {
+            ::close(fd);
+            continue;
+        }
         if (same && S_ISREG(opened.st_mode) && opened.st_nlink == 1 && ::ftruncate(fd, 0) == 0)
             return fd;
         if (same)
@@ -298,6 +303,22 @@ int OpenTemp(const fs::path& temp) {
 // folder that takes no new names, a sticky folder, a folder standing at the temporary name.
 bool RefusedByTheFolder(int error) {
     return error == EACCES || error == EPERM || error == EISDIR;
+}
+
+// Gives the new file the old one's permissions (and owner, where we may set it), or those of
+// a new file when there is no old one.
+bool TakeOverPermissions(int fd, const fs::path& target) {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) != 0)
+        return ::fchmod(fd, NewFileMode()) == 0;
+    if (::fchmod(fd, old.st_mode & 07777) != 0)
+        return false;
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+        // Only a privileged process may give the file away; without that the new file
+        // stays ours, which is still readable and writable by us.
+        [[maybe_unused]] const int kept = ::fchown(fd, old.st_uid, old.st_gid);
+    }
+    return true;
 }
 
 bool Update(const fs::path& target, const ContentsUpdate& update) {
@@ -317,23 +338,21 @@ bool Update(const fs::path& target, const ContentsUpdate& update) {
     // Our turn: the file is read only now, so no other writer's change can come between.
     std::string bytes;
     const UpdateVerdict verdict = update(bytes);
-    bool ok = verdict == UpdateVerdict::Replace;
-    if (ok && ::stat(target.c_str(), &old) == 0) {
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            // Only a privileged process may give the file away; without that the new file
-            // stays ours, which is still readable and writable by us.
-            [[maybe_unused]] const int kept = ::fchown(fd, old.st_uid, old.st_gid);
-        }
-    } else if (ok) {
-        ok = ::fchmod(fd, NewFileMode()) == 0;
-    }
-    ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = false;
     bool renamed = false;
-    if (ok) {
+    if (verdict == UpdateVerdict::Replace) {
+        // Another user's leftover that the folder keeps cannot take the file's permissions, and
+        // so is no more to be renamed over it than one the folder refuses to rename.
+        int error = TakeOverPermissions(fd, target) ? 0 : errno;
+        if (!error && !(WriteAll(fd, bytes) && ::fsync(fd) == 0))
+            error = EIO;
         // Renamed while the lock is held, so the name is never someone else's at that moment.
-        renamed = ::rename(temp.c_str(), target.c_str()) == 0;
-        ok = renamed || (hadOld && RefusedByTheFolder(errno) && RewriteInPlace(target, bytes));
+        if (!error) {
+            renamed = ::rename(temp.c_str(), target.c_str()) == 0;
+            error = renamed ? 0 : errno;
+        }
+        // Never in place after a failed write: a full disk would then cut the file short.
+        ok = renamed || (hadOld && RefusedByTheFolder(error) && RewriteInPlace(target, bytes));
     }
     // What is left at the temporary name is removed where the folder lets us, and emptied where not.
     if (!renamed && ::unlink(temp.c_str()) != 0) {
