@@ -113,9 +113,9 @@ void MainWindow::DescribeControls() {
     ui::NameAfter(*ui_->edPostfix, *ui_->lblPostfix);
     ui::NameAfter(*ui_->edNumber, *ui_->lblNumber);
     ui::NameAfter(*ui_->edStartingNumber, *ui_->lblStartingNumber);
-    ui::NameAfter(*ui_->memPreview, ui_->gbPreview->title());
+    ui::NameAfter(*ui_->memPreview, *ui_->gbPreview);
     // The whole chosen folder, even where the label cuts it short, is read as its description.
-    ui::NameAfter(*ui_->lblDir, ui_->gbCreateFoldersIn->title());
+    ui::NameAfter(*ui_->lblDir, *ui_->gbCreateFoldersIn);
     ui_->lblDir->setAccessibleDescription(targetPrefix_ ? Q(*targetPrefix_) : ui_->lblDir->text());
     const QString digitsOnly = Q(MessageText(msg::DigitsOnly));
     ui_->edNumber->setAccessibleDescription(digitsOnly);
