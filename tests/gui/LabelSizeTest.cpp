@@ -244,7 +244,7 @@ TEST_F(TargetFolderLabelTest, AtAnyFontTheLabelKeepsClearOfBrowse) {
         font.setPixelSize(pixels);
         main->setFont(font);
         Browse(folder);
-        EXPECT_EQ(dir->text(), QString::fromStdString(folder.string()) + "/") << where;
+        EXPECT_EQ(dir->text(), Caption(folder)) << where;
         EXPECT_TRUE(dir->IsElided()) << where;
         ExpectWidestShortOfBrowse(where);
     }
