@@ -8,8 +8,10 @@
 #include "naming/NameList.h"
 #include "ui/Accessibility.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/ElidedLabel.h"
 #include "ui/EnterKey.h"
 #include "ui/ErrorBox.h"
+#include "ui/FolderDrop.h"
 #include "ui/KeyPressFilter.h"
 #include "ui/LabelFit.h"
 #include "ui/MenuKey.h"
@@ -21,6 +23,7 @@
 
 #include <QCloseEvent>
 #include <QLayout>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -57,6 +60,24 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::OpenMenuOnF10(*this, *ui_->Language);
+
+    auto* drop = new ui::FolderDrop(
+        *this, [this] { return Busy(); },
+        [this](const std::optional<QString>& folder) {
+            ui::RunGuarded([&] {
+                if (folder)
+                    ChooseTarget(*folder);
+                else
+                    WriteStatus(msg::DropNotFolder, "  ");
+            });
+        });
+    for (QWidget* box : {static_cast<QWidget*>(ui_->edPrefix), static_cast<QWidget*>(ui_->edPostfix),
+                         static_cast<QWidget*>(ui_->edNumber), static_cast<QWidget*>(ui_->edStartingNumber),
+                         ui_->memPreview->viewport()})
+        drop->Watch(*box);
+    ui_->lblDir->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_->lblDir, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ui::RunGuarded([&] { ShowTargetMenu(at); }); });
     ui::OnKeyPress(*ui_->edNumber, this, &MainWindow::edNumberKeyPress);
     ui::OnKeyPress(*ui_->edStartingNumber, this, &MainWindow::edNumberKeyPress);
 
@@ -117,6 +138,7 @@ void MainWindow::DescribeControls() {
     // The whole chosen folder, even where the label cuts it short, is read as its description.
     ui::NameAfter(*ui_->lblDir, *ui_->gbCreateFoldersIn);
     ui_->lblDir->setAccessibleDescription(targetPrefix_ ? Q(*targetPrefix_) : ui_->lblDir->text());
+    ui_->lblDir->SetToolTipNote(targetPrefix_ ? Q(MessageText(msg::OpenTargetHint)) : QString());
     const QString digitsOnly = Q(MessageText(msg::DigitsOnly));
     ui_->edNumber->setAccessibleDescription(digitsOnly);
     ui_->edStartingNumber->setAccessibleDescription(digitsOnly);
@@ -251,9 +273,30 @@ void MainWindow::btnBrowseClick() {
     activateWindow();
     if (!folder)
         return;
-    targetPrefix_ = FolderPrefix(S(*folder));
+    ChooseTarget(*folder);
+}
+
+void MainWindow::ChooseTarget(const QString& folder) {
+    targetPrefix_ = FolderPrefix(S(folder));
     ui::SetLabelText(*ui_->lblDir, Q(*targetPrefix_));
     DescribeControls();
+}
+
+void MainWindow::ShowTargetMenu(const QPoint& at) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* open = menu->addAction(ui::EscapeAccessKeys(Q(MessageText(msg::OpenTargetItem))));
+    open->setObjectName(QStringLiteral("OpenTarget"));
+    open->setEnabled(targetPrefix_.has_value());
+    connect(open, &QAction::triggered, this, [this] { ui::RunGuarded([this] { OpenTargetFolder(); }); });
+    menu->popup(ui_->lblDir->mapToGlobal(at));
+}
+
+void MainWindow::OpenTargetFolder() {
+    if (!targetPrefix_)
+        return;
+    if (!context_.openExternal || !context_.openExternal(Q(*targetPrefix_)))
+        WriteStatus(msg::OpenTargetFailed, "  ");
 }
 
 void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, FolderCommand command) {
