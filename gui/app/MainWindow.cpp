@@ -14,6 +14,7 @@
 #include "ui/FolderDrop.h"
 #include "ui/KeyPressFilter.h"
 #include "ui/LabelFit.h"
+#include "ui/LineSelect.h"
 #include "ui/MenuKey.h"
 #include "ui/MenuText.h"
 #include "ui/StatusLine.h"
@@ -79,6 +80,7 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     ui_->lblDir->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui_->lblDir, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ui::RunGuarded([&] { ShowTargetMenu(at); }); });
+    ui::SelectLineOnTripleClick(*ui_->memPreview);
     ui::OnKeyPress(*ui_->edNumber, this, &MainWindow::edNumberKeyPress);
     ui::OnKeyPress(*ui_->edStartingNumber, this, &MainWindow::edNumberKeyPress);
 
