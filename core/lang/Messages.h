@@ -32,6 +32,8 @@ struct MessageDef {
     M(DeleteFailed, "DeleteFailed", "folders could not be deleted!")                                         \
     /* Written after "kept/total" and one blank when Undo left folders that hold something. */               \
     M(DeleteKept, "DeleteKept", "folders were kept because they are not empty!")                             \
+    /* Written first, before the rest of the outcome, when lines failed because the target went. */          \
+    M(TargetGone, "TargetGone", "The target folder is gone!")                                                \
     M(LanguageTooLarge, "LanguageTooLarge", "The language file is larger than 16 MiB and was not read!")     \
     M(HomeFailed, "HomeFailed", "The home page could not be opened!")                                        \
     /* Written after "done/total" and one blank while a long Create or Undo runs. */                         \

@@ -71,19 +71,30 @@ CommandMessages MessagesOf(FolderCommand command) {
 
 } // namespace
 
-std::string FolderOutcomeStatus(FolderCommand command, const FolderOutcome& outcome,
-                                const MessageLookup& text, std::string_view groupSeparator) {
-    const CommandMessages messages = MessagesOf(command);
+namespace {
+
+std::string OutcomeBody(const CommandMessages& messages, const FolderOutcome& outcome,
+                        const MessageLookup& text, std::string_view groupSeparator) {
     if (outcome.Stopped())
-        return "  " + text(msg::CancelledAfter) + " " +
-               ProgressCount(outcome.done, outcome.total, groupSeparator) + " " + text(msg::CancelledFolders);
+        return text(msg::CancelledAfter) + " " + ProgressCount(outcome.done, outcome.total, groupSeparator) +
+               " " + text(msg::CancelledFolders);
     // Failed lines outrank kept folders: they are what the user has to look into, while a
     // folder kept because it holds something is Undo doing its job.
     if (outcome.failed > 0)
-        return "  " + FailureCount(outcome) + " " + text(messages.failed);
+        return FailureCount(outcome) + " " + text(messages.failed);
     if (outcome.kept > 0)
-        return "  " + KeptCount(outcome) + " " + text(msg::DeleteKept);
-    return "  " + text(messages.done);
+        return KeptCount(outcome) + " " + text(msg::DeleteKept);
+    return text(messages.done);
+}
+
+} // namespace
+
+std::string FolderOutcomeStatus(FolderCommand command, const FolderOutcome& outcome,
+                                const MessageLookup& text, std::string_view groupSeparator) {
+    std::string status = "  ";
+    if (outcome.targetGone)
+        status += text(msg::TargetGone) + " ";
+    return status + OutcomeBody(MessagesOf(command), outcome, text, groupSeparator);
 }
 
 std::string FolderProgressStatus(FolderCommand command, std::size_t done, std::size_t total,

@@ -42,8 +42,9 @@ using MessageLookup = std::function<std::string(const MessageDef& message)>;
 // included. One outcome is told, by precedence: a stopped run ("  Cancelled after
 // done/total folders"), then failed lines ("  failed/total " and the command's failure
 // text), then folders Undo kept ("  kept/total " and DeleteKept), then the command's own
-// message after two blanks. Figures stand outside the looked-up texts, so no translation
-// can lose them.
+// message after two blanks. When lines failed because the target folder went, TargetGone
+// and one blank come first, right after the two blanks. Figures stand outside the
+// looked-up texts, so no translation can lose them.
 std::string FolderOutcomeStatus(FolderCommand command, const FolderOutcome& outcome,
                                 const MessageLookup& text, std::string_view groupSeparator);
 

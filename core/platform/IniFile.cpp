@@ -379,28 +379,29 @@ std::optional<std::string> SetValue(std::string_view text, std::string_view sect
 
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                         std::string_view value) {
-    std::string bytes;
-    text::Decoded decoded;
-    const std::error_code read = ReadFileBytes(file, bytes);
-    const bool exists = read != std::errc::no_such_file_or_directory;
-    if (exists) {
-        if (read)
-            return false;
-        decoded = text::Decode(bytes);
-        if (text::Encode(decoded.utf8, decoded.encoding) != bytes)
-            return false;
-    }
-    const std::optional<std::string> updated = SetValue(decoded.utf8, section, key, value);
-    if (!updated)
+    // Names or a value that no text could store are refused before the file is touched.
+    if (!SetValue("", section, key, value))
         return false;
-    const std::string newBytes = text::Encode(*updated, decoded.encoding);
-    if (text::Decode(newBytes).utf8 != *updated)
-        return false;
-    if (exists && newBytes == bytes) {
-        RemoveReplacementLeftover(file);
-        return true;
-    }
-    return ReplaceFileContents(file, newBytes);
+    return UpdateFileContents(file, [&](std::string& newBytes) {
+        std::string bytes;
+        text::Decoded decoded;
+        const std::error_code read = ReadFileBytes(file, bytes);
+        const bool exists = read != std::errc::no_such_file_or_directory;
+        if (exists) {
+            if (read)
+                return UpdateVerdict::Refuse;
+            decoded = text::Decode(bytes);
+            if (text::Encode(decoded.utf8, decoded.encoding) != bytes)
+                return UpdateVerdict::Refuse;
+        }
+        const std::optional<std::string> updated = SetValue(decoded.utf8, section, key, value);
+        if (!updated)
+            return UpdateVerdict::Refuse;
+        newBytes = text::Encode(*updated, decoded.encoding);
+        if (text::Decode(newBytes).utf8 != *updated)
+            return UpdateVerdict::Refuse;
+        return exists && newBytes == bytes ? UpdateVerdict::Unchanged : UpdateVerdict::Replace;
+    });
 }
 
 } // namespace tesselmo::ini

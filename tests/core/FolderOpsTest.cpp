@@ -201,11 +201,23 @@ TEST_F(FolderOpsTest, PathsLongerThanTheOldWindowsLimitAreMadeInFullOrCounted) {
     }
 }
 
-TEST_F(FolderOpsTest, CreateMakesAMissingTargetFolder) {
-    const std::string prefix = FolderPrefix(Utf8FromPath(dir / "gone/deeper"));
-    const std::vector<std::string_view> lines = {"a"};
-    ExpectOutcome(CreateFolders(prefix, lines), 0, 1);
-    EXPECT_TRUE(IsDir("gone/deeper/a"));
+// A target that is not there is not made: every line fails, and the outcome says why.
+TEST_F(FolderOpsTest, AMissingTargetIsNeverMade) {
+    dir.Write("file", "x");
+    for (const char* missing : {"gone/deeper", "gone", "file"}) {
+        SCOPED_TRACE(missing);
+        const std::string prefix = FolderPrefix(Utf8FromPath(dir / missing));
+        const std::vector<std::string_view> lines = {"a", "b/c", "", "."};
+        for (const FolderOutcome& outcome : {CreateFolders(prefix, lines), RemoveFolders(prefix, lines)}) {
+            ExpectOutcome(outcome, lines.size(), lines.size());
+            EXPECT_TRUE(outcome.targetGone);
+        }
+        EXPECT_FALSE(Exists("gone"));
+        EXPECT_EQ(ReadAll(dir / "file"), "x");
+    }
+    // A run whose lines all succeed says nothing of the kind.
+    EXPECT_FALSE(Create({"a"}).targetGone);
+    EXPECT_FALSE(Remove({"a", "a"}).targetGone);
 }
 
 TEST_F(FolderOpsTest, CreateLeavesAnExistingFolderWithItsContents) {
@@ -325,18 +337,18 @@ TEST_F(FolderOpsTest, RemoveFolderTellsWhatItFound) {
     MakeDir("full/sub");
     dir.Write("file", "x");
     const bool linked = MakeDirectoryLink(dir / "full", dir / "link");
-    const std::string p = Prefix();
-    EXPECT_EQ(RemoveFolder(p + "empty"), RemoveStatus::Removed);
-    EXPECT_EQ(RemoveFolder(p + "empty"), RemoveStatus::NotThere);
-    EXPECT_EQ(RemoveFolder(p + "full"), RemoveStatus::NotEmpty);
-    EXPECT_EQ(RemoveFolder(p + "file"), RemoveStatus::NotThere);
-    EXPECT_EQ(RemoveFolder(p + "file/x"), RemoveStatus::NotThere);
+    sys::TargetFolder target(Prefix());
+    EXPECT_EQ(RemoveFolder(target, "empty"), RemoveStatus::Removed);
+    EXPECT_EQ(RemoveFolder(target, "empty"), RemoveStatus::NotThere);
+    EXPECT_EQ(RemoveFolder(target, "full"), RemoveStatus::NotEmpty);
+    EXPECT_EQ(RemoveFolder(target, "file"), RemoveStatus::NotThere);
+    EXPECT_EQ(RemoveFolder(target, "file/x"), RemoveStatus::NotThere);
     if (linked) {
-        EXPECT_EQ(RemoveFolder(p + "link"), RemoveStatus::NotThere);
+        EXPECT_EQ(RemoveFolder(target, "link"), RemoveStatus::NotThere);
     }
     // Names no folder can have are not there either.
-    EXPECT_EQ(RemoveFolder(p + std::string(256, 'n')), RemoveStatus::NotThere);
-    EXPECT_EQ(RemoveFolder(p + std::string("a\0b", 3)), RemoveStatus::NotThere);
+    EXPECT_EQ(RemoveFolder(target, std::string(256, 'n')), RemoveStatus::NotThere);
+    EXPECT_EQ(RemoveFolder(target, std::string_view("a\0b", 3)), RemoveStatus::NotThere);
 }
 
 TEST_F(FolderOpsTest, CreateCountsLinesWithoutAFolderAfterwards) {
@@ -717,6 +729,55 @@ TEST_F(FolderRunTest, ARunOnAnotherThreadStopsCleanlyWhenAsked) {
             EXPECT_EQ(IsDir(names[i]), remove ? i >= outcome.done : i < outcome.done) << names[i];
         RemoveFolders(Prefix(), lines);
     }
+}
+
+// The target taken away in the middle of a run, as another program or the user may do:
+// what was made before stays counted as made, every later line fails, the target is
+// never made again, and the outcome says the target is gone.
+TEST_F(FolderRunTest, ATargetRemovedDuringTheRunIsNeverMadeAgain) {
+    MakeDir("t");
+    const std::string prefix = FolderPrefix(Utf8FromPath(dir / "t"));
+    // Some lines need parents, which must not be made either; a line naming the target
+    // itself fails as well once it is gone.
+    std::vector<std::string> longer(names.begin(), names.end());
+    longer[150] = "deep/er/line150";
+    longer[151] = "";
+    const std::vector<std::string_view> withParents(longer.begin(), longer.end());
+    for (bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "Undo" : "Create");
+        if (remove) {
+            MakeDir("t");
+            ASSERT_EQ(CreateFolders(prefix, withParents).failed, 0u);
+        }
+        const FolderProgress takeAway = [&](std::size_t done) {
+            if (done == 100)
+                fs::remove_all(dir / "t");
+        };
+        const FolderOutcome outcome = remove ? RemoveFolders(prefix, withParents, takeAway)
+                                             : CreateFolders(prefix, withParents, takeAway);
+        EXPECT_EQ(outcome.done, withParents.size());
+        EXPECT_EQ(outcome.failed, withParents.size() - 100);
+        EXPECT_TRUE(outcome.targetGone);
+        EXPECT_FALSE(Exists("t"));
+    }
+}
+
+// A target moved away during the run keeps receiving its folders where it went: nothing
+// is made at its old path.
+TEST_F(FolderRunTest, ATargetMovedDuringTheRunIsFollowed) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows goes by the target's path: a target moved away counts as gone there";
+#endif
+    MakeDir("t");
+    const std::string prefix = FolderPrefix(Utf8FromPath(dir / "t"));
+    const FolderOutcome outcome = CreateFolders(prefix, lines, [&](std::size_t done) {
+        if (done == 100)
+            fs::rename(dir / "t", dir / "moved");
+    });
+    EXPECT_EQ(outcome.failed, 0u);
+    EXPECT_FALSE(outcome.targetGone);
+    EXPECT_FALSE(Exists("t"));
+    EXPECT_EQ(NamesIn(Utf8FromPath(dir / "moved")).size(), lines.size());
 }
 
 } // namespace

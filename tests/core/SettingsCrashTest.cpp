@@ -128,20 +128,22 @@ TEST_F(SettingsCrashTest, WritersKilledAtAnyMomentNeverTearTheFile) {
 }
 
 // Two programs saving at the same moment share the one temporary file: they take turns on
-// it, so neither writes into the other's new file and both writes succeed.
-TEST_F(SettingsCrashTest, TwoWritersAtOnceTakeTurns) {
+// it, and each reads the file only in its turn, so neither writes into the other's new file,
+// every write succeeds and neither loses a value of the other.
+TEST_F(SettingsCrashTest, TwoWritersAtOnceTakeTurnsAndLoseNothing) {
     std::string padding;
     for (int n = 0; padding.size() < 64 * 1024; ++n)
         padding += "[Other" + std::to_string(n) + "]\nkey=some value that stays as it is\n";
     temp.Write("Config.ini", padding);
 
+    constexpr int Writes = 200;
     std::vector<pid_t> writers;
     for (const char* key : {"Hour", "Minute"}) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             bool all = true;
-            for (int i = 0; i < 150; ++i)
+            for (int i = 1; i <= Writes; ++i)
                 all = WriteConfigString("Interval", key, std::to_string(i)) && all;
             ::_exit(all ? 0 : 1);
         }
@@ -152,26 +154,14 @@ TEST_F(SettingsCrashTest, TwoWritersAtOnceTakeTurns) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
     }
-    // Each write keeps the file whole. Each writer reads the file before it writes, so of two
-    // writes made at once the later may carry the other's key as it was before.
     const std::string content = testing::ReadAll(temp.Path() / "Config.ini");
     ASSERT_EQ(content.substr(0, padding.size()), padding);
     const std::string rest = content.substr(padding.size());
-    ASSERT_TRUE(rest.starts_with("[Interval]\n") && rest.ends_with("\n")) << rest;
-    std::vector<std::string> lines;
-    for (std::size_t begin = 11; begin < rest.size();) {
-        const std::size_t end = rest.find('\n', begin);
-        lines.push_back(rest.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    EXPECT_TRUE(lines.size() == 1 || lines.size() == 2) << rest;
-    for (const std::string& line : lines) {
-        const std::size_t equals = line.find('=');
-        ASSERT_NE(equals, std::string::npos) << rest;
-        EXPECT_TRUE(line.substr(0, equals) == "Hour" || line.substr(0, equals) == "Minute") << rest;
-        EXPECT_FALSE(line.substr(equals + 1).empty()) << rest;
-        EXPECT_EQ(line.find_first_not_of("0123456789", equals + 1), std::string::npos) << rest;
-    }
+    // Whichever wrote first made the section; the other's key follows it.
+    const std::string last = std::to_string(Writes);
+    EXPECT_TRUE(rest == "[Interval]\nHour=" + last + "\nMinute=" + last + "\n" ||
+                rest == "[Interval]\nMinute=" + last + "\nHour=" + last + "\n")
+        << rest;
     EXPECT_TRUE(Others().empty());
 }
 

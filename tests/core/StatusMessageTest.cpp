@@ -43,8 +43,10 @@ std::string KeyOf(const MessageDef& message) {
     return "[" + std::string(message.key) + "]";
 }
 
-FolderOutcome Outcome(std::size_t failed, std::size_t total, std::size_t kept, std::size_t done) {
+FolderOutcome Outcome(std::size_t failed, std::size_t total, std::size_t kept, std::size_t done,
+                      bool targetGone = false) {
     FolderOutcome outcome;
+    outcome.targetGone = targetGone;
     outcome.failed = failed;
     outcome.total = total;
     outcome.kept = kept;
@@ -71,6 +73,10 @@ TEST(FolderOutcomeStatus, StoppedOutranksFailedOutranksKeptOutranksDone) {
         {Create, Outcome(0, 100000, 0, 30000), "  [CancelledAfter] 30.000/100.000 [CancelledFolders]"},
         {Undo, Outcome(2, 400, 1, 7), "  [CancelledAfter] 7/400 [CancelledFolders]"},
         {Create, Outcome(0, 400, 0, 0), "  [CancelledAfter] 0/400 [CancelledFolders]"},
+        // The target's going is told first, before the rest of the outcome.
+        {Create, Outcome(3, 5, 0, 5, true), "  [TargetGone] 3/5 [CreateFailed]"},
+        {Undo, Outcome(5, 5, 0, 5, true), "  [TargetGone] 5/5 [DeleteFailed]"},
+        {Create, Outcome(3, 50, 0, 7, true), "  [TargetGone] [CancelledAfter] 7/50 [CancelledFolders]"},
         // Failure figures are not grouped, as they always were.
         {Create, Outcome(12345, 100000, 0, 100000), "  12345/100000 [CreateFailed]"},
     };

@@ -415,5 +415,59 @@ TEST_F(BadInputTest, AHundredThousandRefusedNamesAreCountedAndNothingElseIsTouch
     EXPECT_EQ(ReadAll(root / "note.txt"), "data");
 }
 
+// The target folder removed while Create or Undo runs over it, and removed before a click:
+// it is never made again, the lines after its going count as failed, and the status line
+// says that it is gone.
+TEST_F(BadInputTest, ATargetRemovedBeforeOrDuringARunIsNeverMadeAgain) {
+    QTemporaryDir rootDir;
+    const fs::path root = ToPath(rootDir.path());
+    const fs::path target = root / "target";
+    fs::create_directory(target);
+    context->pickFolder = [&](const QString&) {
+        return std::optional<QString>(QString::fromStdString(target.string()));
+    };
+    // The real operations, with the target taken away after the 600th line.
+    const auto removingAfter = [&](ui::FolderOperation real) {
+        return [&target, real](std::string_view prefix, std::span<const std::string_view> lines,
+                               const FolderProgress& progress, std::stop_token stop) {
+            return real(
+                prefix, lines,
+                [&](std::size_t done) {
+                    if (done == 600)
+                        fs::remove_all(target);
+                    progress(done);
+                },
+                stop);
+        };
+    };
+    context->createFolders = removingAfter(CreateFolders);
+    context->removeFolders = removingAfter(RemoveFolders);
+    CreateMain();
+    Click(*main, "btnBrowse");
+    QString list;
+    for (int i = 0; i < 1000; ++i)
+        list += "sub" + QString::number(i % 10) + "/f" + QString::number(i) + "\n";
+    Find<QPlainTextEdit>(*main, "memPreview")->setPlainText(list);
+
+    Click(*main, "btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07  The target folder is gone! 400/1000 folders could not be created!");
+    EXPECT_FALSE(fs::exists(target));
+
+    // Gone before the click: nothing at all is made, and Undo finds nothing to do either.
+    Click(*main, "btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07  The target folder is gone! 1000/1000 folders could not be created!");
+    Click(*main, "btnUndo");
+    EXPECT_EQ(StatusText(), "09:05:07  The target folder is gone! 1000/1000 folders could not be deleted!");
+    EXPECT_FALSE(fs::exists(target));
+
+    fs::create_directory(target);
+    context->createFolders = CreateFolders;
+    Click(*main, "btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07   Folders has been created!");
+    Click(*main, "btnUndo");
+    EXPECT_EQ(StatusText(), "09:05:07  The target folder is gone! 400/1000 folders could not be deleted!");
+    EXPECT_FALSE(fs::exists(target));
+}
+
 } // namespace
 } // namespace tesselmo::testing
