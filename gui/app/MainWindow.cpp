@@ -12,6 +12,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/KeyPressFilter.h"
 #include "ui/LabelFit.h"
+#include "ui/LineSelect.h"
 #include "ui/MenuKey.h"
 #include "ui/MenuText.h"
 #include "ui/StatusLine.h"
@@ -66,6 +67,7 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::OpenMenuOnF10(*this, *ui_->Language);
+    ui::SelectLineOnTripleClick(*ui_->memPreview);
     ui::OnKeyPress(*ui_->edNumber, this, &MainWindow::edNumberKeyPress);
     ui::OnKeyPress(*ui_->edStartingNumber, this, &MainWindow::edNumberKeyPress);
 

@@ -650,4 +650,29 @@ TEST_F(PreviewRunTest, TheListTextHasEveryLineOfALongPreview) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 71);
 }
 
+// A triple click selects the line under the pointer with its line end, as in a box of one
+// line a paragraph: also a line that shares its paragraph with others.
+TEST_F(PreviewRunTest, ATripleClickSelectsTheOneLineUnderThePointer) {
+    Edit("edNumber")->setText("40");
+    QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
+    QPlainTextEdit* list = List();
+    const auto tripleClick = [&](int position) {
+        QTextCursor at(list->document());
+        at.setPosition(position);
+        const QPoint point = list->cursorRect(at).center() + QPoint(2, 0);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, point);
+        return list->textCursor().selectedText();
+    };
+    // "01", "02", ... each three characters on with its line end.
+    EXPECT_EQ(tripleClick(3), QStringLiteral("02") + QChar::LineSeparator);
+    EXPECT_EQ(tripleClick(31 * 3), QStringLiteral("32") + QChar::ParagraphSeparator);
+    EXPECT_EQ(tripleClick(32 * 3), QStringLiteral("33") + QChar::LineSeparator);
+    EXPECT_EQ(tripleClick(0), QStringLiteral("01") + QChar::LineSeparator);
+
+    list->setPlainText("a\nbc\n");
+    EXPECT_EQ(tripleClick(2), QStringLiteral("bc") + QChar::ParagraphSeparator);
+}
+
 } // namespace tesselmo::testing
