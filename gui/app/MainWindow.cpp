@@ -43,6 +43,14 @@ namespace tesselmo {
 using ui::Q;
 using ui::S;
 
+template <typename Sender, typename Signal>
+void MainWindow::Wire(Sender* sender, Signal signal, void (MainWindow::*handler)()) {
+    connect(sender, signal, this, [this, handler] {
+        if (!worker_.Busy())
+            ui::RunGuarded([&] { (this->*handler)(); });
+    });
+}
+
 MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), context_(context) {
     // Before the controls exist, so they take the font as they are made and not again after.
@@ -84,15 +92,14 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     ui::OnKeyPress(*ui_->edNumber, this, &MainWindow::edNumberKeyPress);
     ui::OnKeyPress(*ui_->edStartingNumber, this, &MainWindow::edNumberKeyPress);
 
-    ui::ConnectGuarded(ui_->cbKeepOnTop, &QCheckBox::clicked, this, &MainWindow::cbKeepOnTopClick);
-    ui::ConnectGuarded(ui_->About, &QAction::triggered, this, &MainWindow::AboutClick);
-    ui::ConnectGuarded(ui_->Home, &QAction::triggered, this, &MainWindow::HomeClick);
-    ui::ConnectGuarded(ui_->btnPreview, &QPushButton::clicked, this, &MainWindow::btnPreviewClick);
-    ui::ConnectGuarded(ui_->btnClearPreview, &QPushButton::clicked, this, &MainWindow::btnClearPreviewClick);
-    ui::ConnectGuarded(ui_->btnBrowse, &QPushButton::clicked, this, &MainWindow::btnBrowseClick);
-    ui::ConnectGuarded(ui_->btnCreateFolders, &QPushButton::clicked, this,
-                       &MainWindow::btnCreateFoldersClick);
-    ui::ConnectGuarded(ui_->btnUndo, &QPushButton::clicked, this, &MainWindow::btnUndoClick);
+    Wire(ui_->cbKeepOnTop, &QCheckBox::clicked, &MainWindow::cbKeepOnTopClick);
+    Wire(ui_->About, &QAction::triggered, &MainWindow::AboutClick);
+    Wire(ui_->Home, &QAction::triggered, &MainWindow::HomeClick);
+    Wire(ui_->btnPreview, &QPushButton::clicked, &MainWindow::btnPreviewClick);
+    Wire(ui_->btnClearPreview, &QPushButton::clicked, &MainWindow::btnClearPreviewClick);
+    Wire(ui_->btnBrowse, &QPushButton::clicked, &MainWindow::btnBrowseClick);
+    Wire(ui_->btnCreateFolders, &QPushButton::clicked, &MainWindow::btnCreateFoldersClick);
+    Wire(ui_->btnUndo, &QPushButton::clicked, &MainWindow::btnUndoClick);
 
     ui::RunGuarded([this] {
         SwitchLanguage("English");
@@ -166,8 +173,10 @@ void MainWindow::FillLanguageMenu() {
         auto* item = new QAction(this);
         ui::SetMenuCaption(*item, Q(name));
         ui_->Language->addAction(item);
-        connect(item, &QAction::triggered, this,
-                [this, item] { ui::RunGuarded([&] { SwitchLanguage(S(ui::MenuCaption(*item))); }); });
+        connect(item, &QAction::triggered, this, [this, item] {
+            if (!worker_.Busy())
+                ui::RunGuarded([&] { SwitchLanguage(S(ui::MenuCaption(*item))); });
+        });
     }
 }
 

@@ -97,6 +97,11 @@ private:
     void RunOnListedFolders(const ui::FolderOperation& operation, FolderCommand command);
     // The time stamp followed by what the core composed for after it.
     QString StampedStatus(std::string_view afterStamp) const;
+    // Connects a control's signal to a handler that runs guarded, and not at all while a run
+    // is in hand: a command that reaches the window by a way the run's lock has not closed
+    // yet is refused.
+    template <typename Sender, typename Signal>
+    void Wire(Sender* sender, Signal signal, void (MainWindow::*handler)());
     // Puts a document into the list in one step, the list at its top; the one it held
     // before is deleted off this thread.
     void SetListDocument(std::unique_ptr<QTextDocument> document);
