@@ -8,10 +8,13 @@
 #include "naming/NameList.h"
 #include "ui/Accessibility.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/ElidedLabel.h"
 #include "ui/EnterKey.h"
 #include "ui/ErrorBox.h"
+#include "ui/FolderDrop.h"
 #include "ui/KeyPressFilter.h"
 #include "ui/LabelFit.h"
+#include "ui/LineSelect.h"
 #include "ui/MenuKey.h"
 #include "ui/MenuText.h"
 #include "ui/StatusLine.h"
@@ -21,6 +24,7 @@
 
 #include <QCloseEvent>
 #include <QLayout>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -39,14 +43,23 @@ namespace tesselmo {
 using ui::Q;
 using ui::S;
 
+template <typename Sender, typename Signal>
+void MainWindow::Wire(Sender* sender, Signal signal, void (MainWindow::*handler)()) {
+    connect(sender, signal, this, [this, handler] {
+        if (!worker_.Busy())
+            ui::RunGuarded([&] { (this->*handler)(); });
+    });
+}
+
 MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), context_(context) {
+    // Before the controls exist, so they take the font as they are made and not again after.
+    ui::ApplyWindowFont(*this);
     ui_->setupUi(this);
     ui::PaintRed(*ui_->lblMsg);
     // Layout files drop texts made of blanks only; the status line starts with four.
     ui_->lblMsg->setText(QStringLiteral("    "));
     status_.emplace(*ui_->lblMsg);
-    ui::ApplyWindowFont(*this);
     ui::KeepLabelsFitted(*this);
     ui::PressFocusedButtonsWithEnter(*this);
     ui::MakeFixedFrame(*this, true);
@@ -57,18 +70,36 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::OpenMenuOnF10(*this, *ui_->Language);
+
+    auto* drop = new ui::FolderDrop(
+        *this, [this] { return Busy(); },
+        [this](const std::optional<QString>& folder) {
+            ui::RunGuarded([&] {
+                if (folder)
+                    ChooseTarget(*folder);
+                else
+                    WriteStatus(msg::DropNotFolder, "  ");
+            });
+        });
+    for (QWidget* box : {static_cast<QWidget*>(ui_->edPrefix), static_cast<QWidget*>(ui_->edPostfix),
+                         static_cast<QWidget*>(ui_->edNumber), static_cast<QWidget*>(ui_->edStartingNumber),
+                         ui_->memPreview->viewport()})
+        drop->Watch(*box);
+    ui_->lblDir->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_->lblDir, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ui::RunGuarded([&] { ShowTargetMenu(at); }); });
+    ui::SelectLineOnTripleClick(*ui_->memPreview);
     ui::OnKeyPress(*ui_->edNumber, this, &MainWindow::edNumberKeyPress);
     ui::OnKeyPress(*ui_->edStartingNumber, this, &MainWindow::edNumberKeyPress);
 
-    ui::ConnectGuarded(ui_->cbKeepOnTop, &QCheckBox::clicked, this, &MainWindow::cbKeepOnTopClick);
-    ui::ConnectGuarded(ui_->About, &QAction::triggered, this, &MainWindow::AboutClick);
-    ui::ConnectGuarded(ui_->Home, &QAction::triggered, this, &MainWindow::HomeClick);
-    ui::ConnectGuarded(ui_->btnPreview, &QPushButton::clicked, this, &MainWindow::btnPreviewClick);
-    ui::ConnectGuarded(ui_->btnClearPreview, &QPushButton::clicked, this, &MainWindow::btnClearPreviewClick);
-    ui::ConnectGuarded(ui_->btnBrowse, &QPushButton::clicked, this, &MainWindow::btnBrowseClick);
-    ui::ConnectGuarded(ui_->btnCreateFolders, &QPushButton::clicked, this,
-                       &MainWindow::btnCreateFoldersClick);
-    ui::ConnectGuarded(ui_->btnUndo, &QPushButton::clicked, this, &MainWindow::btnUndoClick);
+    Wire(ui_->cbKeepOnTop, &QCheckBox::clicked, &MainWindow::cbKeepOnTopClick);
+    Wire(ui_->About, &QAction::triggered, &MainWindow::AboutClick);
+    Wire(ui_->Home, &QAction::triggered, &MainWindow::HomeClick);
+    Wire(ui_->btnPreview, &QPushButton::clicked, &MainWindow::btnPreviewClick);
+    Wire(ui_->btnClearPreview, &QPushButton::clicked, &MainWindow::btnClearPreviewClick);
+    Wire(ui_->btnBrowse, &QPushButton::clicked, &MainWindow::btnBrowseClick);
+    Wire(ui_->btnCreateFolders, &QPushButton::clicked, &MainWindow::btnCreateFoldersClick);
+    Wire(ui_->btnUndo, &QPushButton::clicked, &MainWindow::btnUndoClick);
 
     ui::RunGuarded([this] {
         SwitchLanguage("English");
@@ -117,6 +148,7 @@ void MainWindow::DescribeControls() {
     // The whole chosen folder, even where the label cuts it short, is read as its description.
     ui::NameAfter(*ui_->lblDir, *ui_->gbCreateFoldersIn);
     ui_->lblDir->setAccessibleDescription(targetPrefix_ ? Q(*targetPrefix_) : ui_->lblDir->text());
+    ui_->lblDir->SetToolTipNote(targetPrefix_ ? Q(MessageText(msg::OpenTargetHint)) : QString());
     const QString digitsOnly = Q(MessageText(msg::DigitsOnly));
     ui_->edNumber->setAccessibleDescription(digitsOnly);
     ui_->edStartingNumber->setAccessibleDescription(digitsOnly);
@@ -141,8 +173,10 @@ void MainWindow::FillLanguageMenu() {
         auto* item = new QAction(this);
         ui::SetMenuCaption(*item, Q(name));
         ui_->Language->addAction(item);
-        connect(item, &QAction::triggered, this,
-                [this, item] { ui::RunGuarded([&] { SwitchLanguage(S(ui::MenuCaption(*item))); }); });
+        connect(item, &QAction::triggered, this, [this, item] {
+            if (!worker_.Busy())
+                ui::RunGuarded([&] { SwitchLanguage(S(ui::MenuCaption(*item))); });
+        });
     }
 }
 
@@ -174,23 +208,39 @@ void MainWindow::SetAboutWindow(AboutWindow* about) {
 }
 
 void MainWindow::AboutClick() {
+    // Made when first needed, owned by this window so it stays above it with no taskbar entry.
     if (!aboutWindow_)
-        return;
+        SetAboutWindow(new AboutWindow(context_, this));
     aboutWindow_->show();
     aboutWindow_->raise();
     aboutWindow_->activateWindow();
 }
 
 void MainWindow::btnPreviewClick() {
+    if (worker_.Busy())
+        return;
     const DocumentLook look(*ui_->memPreview->document());
     QThread* const windowThread = thread();
+    PreviewProgress progress;
+    const auto started = context_.monotonic();
+    const std::string progressText = MessageText(msg::PreviewProgress);
     std::optional<PreviewBuild> build = worker_.Run(
         [prefix = S(ui_->edPrefix->text()), postfix = S(ui_->edPostfix->text()),
          count = S(ui_->edNumber->text()), start = S(ui_->edStartingNumber->text()),
-         padZeros = ui_->cbPadZeros->isChecked(), &look, windowThread](std::stop_token) {
-            return BuildPreview(prefix, postfix, count, start, padZeros, look, windowThread);
+         padZeros = ui_->cbPadZeros->isChecked(), &look, windowThread, &progress](std::stop_token stop) {
+            return BuildPreview(prefix, postfix, count, start, padZeros, look, windowThread, stop, progress);
         },
-        false, {});
+        true,
+        [&] {
+            const std::size_t total = progress.total.load();
+            if (total == 0 || context_.monotonic() - started < ProgressDelay)
+                return;
+            const std::string figures =
+                ProgressCount(progress.done.load(std::memory_order_relaxed), total, context_.groupSeparator);
+            ShowStatus(Q(ComposeStatus(context_.clock(), context_.timeSeparator, "  " + figures + " ",
+                                       progressText)),
+                       true);
+        });
     if (!build)
         return;
     switch (build->kind) {
@@ -205,6 +255,13 @@ void MainWindow::btnPreviewClick() {
         EmptyList();
         throw std::runtime_error(build->error);
     case NameListResult::Kind::Names:
+        // Stopped: the list keeps what it held, maybe the user's own edits; half a preview is no use.
+        if (build->stopped) {
+            WriteStatus(msg::CancelledNames,
+                        "  " + MessageText(msg::CancelledAfter) + " " +
+                            ProgressCount(build->done, build->total, context_.groupSeparator) + " ");
+            return;
+        }
         // In one step, so the list never shows part of a preview or a mix of two.
         SetListDocument(std::move(build->document));
         return;
@@ -251,9 +308,30 @@ void MainWindow::btnBrowseClick() {
     activateWindow();
     if (!folder)
         return;
-    targetPrefix_ = FolderPrefix(S(*folder));
+    ChooseTarget(*folder);
+}
+
+void MainWindow::ChooseTarget(const QString& folder) {
+    targetPrefix_ = FolderPrefix(S(folder));
     ui::SetLabelText(*ui_->lblDir, Q(*targetPrefix_));
     DescribeControls();
+}
+
+void MainWindow::ShowTargetMenu(const QPoint& at) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* open = menu->addAction(ui::EscapeAccessKeys(Q(MessageText(msg::OpenTargetItem))));
+    open->setObjectName(QStringLiteral("OpenTarget"));
+    open->setEnabled(targetPrefix_.has_value());
+    connect(open, &QAction::triggered, this, [this] { ui::RunGuarded([this] { OpenTargetFolder(); }); });
+    menu->popup(ui_->lblDir->mapToGlobal(at));
+}
+
+void MainWindow::OpenTargetFolder() {
+    if (!targetPrefix_)
+        return;
+    if (!context_.openExternal || !context_.openExternal(Q(*targetPrefix_)))
+        WriteStatus(msg::OpenTargetFailed, "  ");
 }
 
 void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, FolderCommand command) {
