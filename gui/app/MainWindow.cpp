@@ -60,6 +60,8 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
 
     ui::OpenMenuOnF10(*this, *ui_->Language);
     ui::SelectLineOnTripleClick(*ui_->memPreview);
+    // A document of ours from the start, so whatever the user types in goes off this thread too.
+    EmptyList();
     ui::OnKeyPress(*ui_->edNumber, this, &MainWindow::edNumberKeyPress);
     ui::OnKeyPress(*ui_->edStartingNumber, this, &MainWindow::edNumberKeyPress);
 
@@ -244,7 +246,7 @@ void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
     // The view would keep the old scroll position over the new document.
     ui_->memPreview->verticalScrollBar()->setValue(0);
     ui_->memPreview->horizontalScrollBar()->setValue(0);
-    // The list's first document belonged to it and went with the swap; later ones are ours.
+    // The list's own first document went with the swap; every later one is ours.
     if (previous && previous->parent() == ui_->memPreview) {
         previous->setParent(nullptr);
         worker_.DisposeOffThread(previous.data());
