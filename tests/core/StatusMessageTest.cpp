@@ -13,9 +13,13 @@ namespace tesselmo {
 namespace {
 
 TEST(FailureCount, ShowsFailedOrKeptOverTotal) {
-    EXPECT_EQ(FailureCount({3, 100}), "3/100");
-    EXPECT_EQ(FailureCount({0, 0}), "0/0");
-    EXPECT_EQ(KeptCount({3, 100, 7}), "7/100");
+    FolderOutcome outcome;
+    EXPECT_EQ(FailureCount(outcome), "0/0");
+    outcome.failed = 3;
+    outcome.total = 100;
+    outcome.kept = 7;
+    EXPECT_EQ(FailureCount(outcome), "3/100");
+    EXPECT_EQ(KeptCount(outcome), "7/100");
 }
 
 TEST(ProgressCount, GroupsTheDigitsOfBothFigures) {
