@@ -57,6 +57,8 @@ struct MessageDef {
     /* Written after "done/total" and one blank while a long Create or Undo runs. */                         \
     M(CreateProgress, "CreateProgress", "folders created…")                                                  \
     M(DeleteProgress, "DeleteProgress", "folders deleted…")                                                  \
+    /* Written after "done/total" and one blank while a long Preview runs. */                                \
+    M(PreviewProgress, "PreviewProgress", "names previewed…")                                                \
     /* A run stopped by the user: the first text, one blank, "done/total", one blank, the second. */         \
     M(CancelledAfter, "CancelledAfter", "Cancelled after")                                                   \
     M(CancelledFolders, "CancelledFolders", "folders")                                                       \
@@ -64,6 +66,7 @@ struct MessageDef {
      */                                                                                                      \
     M(CancelledFailed, "CancelledFailed", "; failed:")                                                       \
     M(CancelledKept, "CancelledKept", "; kept because they are not empty:")                                  \
+    M(CancelledNames, "CancelledNames", "names")                                                             \
     /* One key, two built-in texts: the interval dialog's and the task list dialog's. */                     \
     M(SaveResultInterval, "SaveResult", "Save successfully!")                                                \
     M(SaveResultTask, "SaveResult", " Save successfully!")                                                   \

@@ -21,8 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The file a write goes to: the target of a symbolic link, so the link is kept. A link
-// whose target is missing makes that target.
+// A link is written through to its target, so the link stays.
 bool ResolveTarget(const fs::path& file, fs::path& target) {
     std::error_code ec;
     target = file;
@@ -56,12 +55,10 @@ bool WriteAll(HANDLE handle, std::string_view bytes) {
     return true;
 }
 
-// How long a writer waits for the others' turns to end: a write takes milliseconds, and a
-// writer that hangs must not hang us.
+// A write takes milliseconds; a writer that hangs must not hang us.
 constexpr DWORD TurnWaitMs = 2000;
 
-// Opens name for writing, shared with no other writer: that is the writers' turn. A writer
-// whose turn has not ended is waited for, up to TurnWaitMs.
+// Sharing with no other writer is the writers' turn on Windows.
 HANDLE OpenForTurn(const fs::path& name, DWORD access, DWORD creation) {
     const ULONGLONG deadline = GetTickCount64() + TurnWaitMs;
     for (;;) {
@@ -96,9 +93,7 @@ bool RewriteInPlace(const fs::path& target, std::string_view bytes) {
     });
 }
 
-// Opens the temporary file for writing and deleting, shared with nobody, so that a second
-// writer waits instead of writing into it. A leftover that refuses to be overwritten (hidden
-// or read-only) is deleted first.
+// A hidden or read-only leftover refuses CREATE_ALWAYS, so it is deleted first.
 HANDLE OpenTemp(const fs::path& temp) {
     const DWORD access = GENERIC_WRITE | DELETE;
     HANDLE handle = OpenForTurn(temp, access, CREATE_ALWAYS);
@@ -113,8 +108,7 @@ HANDLE OpenTemp(const fs::path& temp) {
     return handle;
 }
 
-// Renames the open file over target while it is still held, so nobody can slip another
-// file in between.
+// Renamed while held, so nobody can slip another file in between.
 bool RenameOpenFile(HANDLE handle, const fs::path& target) {
     const std::wstring name = target.wstring();
     const std::size_t size = sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t);
@@ -199,8 +193,7 @@ bool MayWrite(const fs::path& target, const struct stat& info) {
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(target.c_str(), W_OK) == 0;
 }
 
-// How long a writer waits for the others' turns to end: a write takes milliseconds, and a
-// writer that hangs must not hang us.
+// A write takes milliseconds; a writer that hangs must not hang us.
 constexpr auto TurnWait = std::chrono::seconds(2);
 
 bool LockExclusive(int fd, std::chrono::steady_clock::time_point deadline) {
@@ -217,8 +210,7 @@ bool LockExclusive(int fd, std::chrono::steady_clock::time_point deadline) {
     }
 }
 
-// Not crash-safe: for a file whose folder refuses new files. Writers of the same file in place
-// take turns on the file itself, as writers of the temporary file do on that.
+// Not crash-safe: for a file whose folder refuses new files; the turn is a lock on the file itself.
 bool UpdateInPlace(const fs::path& target, const ContentsUpdate& update) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
@@ -243,16 +235,12 @@ bool RewriteInPlace(const fs::path& target, std::string_view bytes) {
     });
 }
 
-// Whether what stands at a name is something no writer of ours made there: a link, a FIFO, a
-// socket or a device. Such a thing is removed rather than opened or written through.
+// Links, FIFOs, sockets and devices are no writer's leftover: removed, never opened.
 bool IsForeign(const struct stat& info) {
     return !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
-// Opens the temporary file, locked and emptied, or -1 with errno set. A leftover of a crash
-// is taken over, anything foreign at the name removed. Whoever holds the lock owns the name:
-// a file that the name no longer leads to once we hold it (another writer renamed it in the
-// meantime) is let go and the name opened again.
+// Whoever holds the lock on the file the name still leads to owns the name; -1 with errno set.
 int OpenTemp(const fs::path& temp) {
     const auto deadline = std::chrono::steady_clock::now() + TurnWait;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -284,6 +272,11 @@ int OpenTemp(const fs::path& temp) {
         }
         const bool same = ::lstat(temp.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
                           named.st_ino == opened.st_ino;
+        // Another user's leftover goes where the folder lets it go; we make our own.
+        if (same && opened.st_uid != ::geteuid() && ::unlink(temp.c_str()) == 0) {
+            ::close(fd);
+            continue;
+        }
         if (same && S_ISREG(opened.st_mode) && opened.st_nlink == 1 && ::ftruncate(fd, 0) == 0)
             return fd;
         if (same)
@@ -294,18 +287,30 @@ int OpenTemp(const fs::path& temp) {
     return -1;
 }
 
-// Why the temporary file cannot be made or renamed although the file itself may be written: a
-// folder that takes no new names, a sticky folder, a folder standing at the temporary name.
+// No new names, a sticky folder, or a folder at the temporary name: the file may still be written.
 bool RefusedByTheFolder(int error) {
     return error == EACCES || error == EPERM || error == EISDIR;
+}
+
+// The old file's mode, and its owner where we may set it; a new file's mode without one.
+bool TakeOverPermissions(int fd, const fs::path& target) {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) != 0)
+        return ::fchmod(fd, NewFileMode()) == 0;
+    if (::fchmod(fd, old.st_mode & 07777) != 0)
+        return false;
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+        // Only a privileged process may give the file away; otherwise it stays ours.
+        [[maybe_unused]] const int kept = ::fchown(fd, old.st_uid, old.st_gid);
+    }
+    return true;
 }
 
 bool Update(const fs::path& target, const ContentsUpdate& update) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     struct stat old {};
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
-    // A file the user made read-only is left alone, although the folder would let us
-    // put a new one in its place.
+    // Read-only means left alone, although the folder would let us replace it.
     if (hadOld && !MayWrite(target, old))
         return false;
 
@@ -317,23 +322,20 @@ bool Update(const fs::path& target, const ContentsUpdate& update) {
     // Our turn: the file is read only now, so no other writer's change can come between.
     std::string bytes;
     const UpdateVerdict verdict = update(bytes);
-    bool ok = verdict == UpdateVerdict::Replace;
-    if (ok && ::stat(target.c_str(), &old) == 0) {
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            // Only a privileged process may give the file away; without that the new file
-            // stays ours, which is still readable and writable by us.
-            [[maybe_unused]] const int kept = ::fchown(fd, old.st_uid, old.st_gid);
-        }
-    } else if (ok) {
-        ok = ::fchmod(fd, NewFileMode()) == 0;
-    }
-    ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = false;
     bool renamed = false;
-    if (ok) {
+    if (verdict == UpdateVerdict::Replace) {
+        // Another user's leftover cannot take the file's mode, so it is not renamed over it.
+        int error = TakeOverPermissions(fd, target) ? 0 : errno;
+        if (!error && !(WriteAll(fd, bytes) && ::fsync(fd) == 0))
+            error = EIO;
         // Renamed while the lock is held, so the name is never someone else's at that moment.
-        renamed = ::rename(temp.c_str(), target.c_str()) == 0;
-        ok = renamed || (hadOld && RefusedByTheFolder(errno) && RewriteInPlace(target, bytes));
+        if (!error) {
+            renamed = ::rename(temp.c_str(), target.c_str()) == 0;
+            error = renamed ? 0 : errno;
+        }
+        // Never in place after a failed write: a full disk would then cut the file short.
+        ok = renamed || (hadOld && RefusedByTheFolder(error) && RewriteInPlace(target, bytes));
     }
     // What is left at the temporary name is removed where the folder lets us, and emptied where not.
     if (!renamed && ::unlink(temp.c_str()) != 0) {

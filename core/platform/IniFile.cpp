@@ -90,8 +90,7 @@ std::string_view TrimName(std::string_view name) {
 
 namespace {
 
-// A value as a caller of the service receives it: its text ends at a NUL, and it fits
-// the caller's buffer.
+// As a caller of the service receives it: ended at a NUL and cut to its buffer.
 std::string AsReturned(std::string_view value) {
     return std::string(text::CutToUtf16Units(value.substr(0, value.find('\0')), MaxValueUnits));
 }

@@ -23,8 +23,9 @@ AboutWindow::AboutWindow(ui::AppContext& context, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::AboutWindow>()), context_(context) {
     // Before the layout sets the title: a reader that listens may ask for the window then.
     ui::MarkAsDialog(*this);
-    ui_->setupUi(this);
+    // Before the controls exist, so they take the font as they are made and not again after.
     ui::ApplyWindowFont(*this);
+    ui_->setupUi(this);
     ui::MakeFixedFrame(*this, false);
     setFixedSize(354, 238);
     setWindowIcon(ui::ProgramIcon());

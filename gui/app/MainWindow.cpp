@@ -12,6 +12,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/KeyPressFilter.h"
 #include "ui/LabelFit.h"
+#include "ui/LineSelect.h"
 #include "ui/MenuKey.h"
 #include "ui/MenuText.h"
 #include "ui/StatusLine.h"
@@ -46,12 +47,13 @@ using ui::S;
 
 MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), context_(context) {
+    // Before the controls exist, so they take the font as they are made and not again after.
+    ui::ApplyWindowFont(*this);
     ui_->setupUi(this);
     ui::PaintRed(*ui_->lblMsg);
     // Layout files drop texts made of blanks only; the status line starts with four.
     ui_->lblMsg->setText(QStringLiteral("    "));
     status_.emplace(*ui_->lblMsg);
-    ui::ApplyWindowFont(*this);
     ui::KeepLabelsFitted(*this);
     ui::PressFocusedButtonsWithEnter(*this);
     ui::MakeFixedFrame(*this, true);
@@ -62,6 +64,7 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::OpenMenuOnF10(*this, *ui_->Language);
+    ui::SelectLineOnTripleClick(*ui_->memPreview);
     ui::OnKeyPress(*ui_->edNumber, this, &MainWindow::edNumberKeyPress);
     ui::OnKeyPress(*ui_->edStartingNumber, this, &MainWindow::edNumberKeyPress);
 
@@ -128,9 +131,9 @@ void MainWindow::DescribeControls() {
     ui::NameAfter(*ui_->edPostfix, *ui_->lblPostfix);
     ui::NameAfter(*ui_->edNumber, *ui_->lblNumber);
     ui::NameAfter(*ui_->edStartingNumber, *ui_->lblStartingNumber);
-    ui::NameAfter(*ui_->memPreview, ui_->gbPreview->title());
+    ui::NameAfter(*ui_->memPreview, *ui_->gbPreview);
     // The whole chosen folder, even where the label cuts it short, is read as its description.
-    ui::NameAfter(*ui_->lblDir, ui_->gbCreateFoldersIn->title());
+    ui::NameAfter(*ui_->lblDir, *ui_->gbCreateFoldersIn);
     ui_->lblDir->setAccessibleDescription(targetPrefix_ ? Q(*targetPrefix_) : ui_->lblDir->text());
     const QString digitsOnly = Q(MessageText(msg::DigitsOnly));
     ui_->edNumber->setAccessibleDescription(digitsOnly);
@@ -189,23 +192,39 @@ void MainWindow::SetAboutWindow(AboutWindow* about) {
 }
 
 void MainWindow::AboutClick() {
+    // Made when first needed, owned by this window so it stays above it with no taskbar entry.
     if (!aboutWindow_)
-        return;
+        SetAboutWindow(new AboutWindow(context_, this));
     aboutWindow_->show();
     aboutWindow_->raise();
     aboutWindow_->activateWindow();
 }
 
 void MainWindow::btnPreviewClick() {
+    if (worker_.Busy())
+        return;
     const DocumentLook look(*ui_->memPreview->document());
     QThread* const windowThread = thread();
+    PreviewProgress progress;
+    const auto started = context_.monotonic();
+    const std::string progressText = MessageText(msg::PreviewProgress);
     std::optional<PreviewBuild> build = worker_.Run(
         [prefix = S(ui_->edPrefix->text()), postfix = S(ui_->edPostfix->text()),
          count = S(ui_->edNumber->text()), start = S(ui_->edStartingNumber->text()),
-         padZeros = ui_->cbPadZeros->isChecked(), &look, windowThread](std::stop_token) {
-            return BuildPreview(prefix, postfix, count, start, padZeros, look, windowThread);
+         padZeros = ui_->cbPadZeros->isChecked(), &look, windowThread, &progress](std::stop_token stop) {
+            return BuildPreview(prefix, postfix, count, start, padZeros, look, windowThread, stop, progress);
         },
-        false, {});
+        true,
+        [&] {
+            const std::size_t total = progress.total.load();
+            if (total == 0 || context_.monotonic() - started < ProgressDelay)
+                return;
+            const std::string figures =
+                ProgressCount(progress.done.load(std::memory_order_relaxed), total, context_.groupSeparator);
+            ShowStatus(Q(ComposeStatus(context_.clock(), context_.timeSeparator, "  " + figures + " ",
+                                       progressText)),
+                       true);
+        });
     if (!build)
         return;
     switch (build->kind) {
@@ -220,6 +239,13 @@ void MainWindow::btnPreviewClick() {
         EmptyList();
         throw std::runtime_error(build->error);
     case NameListResult::Kind::Names:
+        // Stopped: the list keeps what it held, maybe the user's own edits; half a preview is no use.
+        if (build->stopped) {
+            WriteStatus(msg::CancelledNames,
+                        "  " + MessageText(msg::CancelledAfter) + " " +
+                            ProgressCount(build->done, build->total, context_.groupSeparator) + " ");
+            return;
+        }
         // In one step, so the list never shows part of a preview or a mix of two.
         SetListDocument(std::move(build->document));
         return;

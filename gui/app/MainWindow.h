@@ -37,7 +37,7 @@ public:
     ~MainWindow() override;
 
     // The About window that the About command shows, whose failures to open the home page
-    // this window's status line reports; set by the program entry once the window exists.
+    // this window's status line reports. Without one, the first About makes its own.
     void SetAboutWindow(AboutWindow* about);
 
     // The language in force, as the application context holds it.

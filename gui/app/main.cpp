@@ -1,11 +1,9 @@
-// The program entry: the application object, the four windows in their order, and the
+// The program entry: the application object, the main window and the interval dialog, and the
 // event loop, which ends when the main window is closed.
 
-#include "about/AboutWindow.h"
 #include "app/MainWindow.h"
 #include "platform/ExePath.h"
 #include "settings/IntervalDialog.h"
-#include "settings/TaskListDialog.h"
 #include "shell/OpenExternal.h"
 #include "ui/Application.h"
 #include "ui/FolderPicker.h"
@@ -36,16 +34,12 @@ int main(int argc, char* argv[]) {
         return std::cout.flush() ? 0 : 1;
     }
 
-    // The main window first, owning the taskbar entry; the other three hidden, in this order.
+    // The main window first, owning the taskbar entry; the interval dialog hidden after it, as
+    // its creation reads the settings file. About is made when first chosen; nothing opens the
+    // task list dialog, so it is never made.
     auto mainWindow = std::make_unique<tesselmo::MainWindow>(context);
-    // Owned by the main window, so it stays above it and has no taskbar entry of its own.
-    auto* about = new tesselmo::AboutWindow(context, mainWindow.get());
     auto interval = std::make_unique<tesselmo::IntervalDialog>(context);
-    auto taskList = std::make_unique<tesselmo::TaskListDialog>(context);
-    mainWindow->SetAboutWindow(about);
-    for (QWidget* window : {static_cast<QWidget*>(about), static_cast<QWidget*>(interval.get()),
-                            static_cast<QWidget*>(taskList.get())})
-        window->setAttribute(Qt::WA_QuitOnClose, false);
+    interval->setAttribute(Qt::WA_QuitOnClose, false);
 
     mainWindow->show();
     return app.exec();

@@ -45,10 +45,11 @@ IntervalDialog::IntervalDialog(ui::AppContext& context, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::IntervalDialog>()), context_(context) {
     // Before the layout sets the title: a reader that listens may ask for the window then.
     ui::MarkAsDialog(*this);
+    // Before the controls exist, so they take the font as they are made and not again after.
+    ui::ApplyWindowFont(*this);
     ui_->setupUi(this);
     // Layout files drop texts made of blanks only; the status line starts with three.
     ui_->lblMsg->setText(QStringLiteral("   "));
-    ui::ApplyWindowFont(*this);
     ui::KeepLabelsFitted(*this);
     ui::PressFocusedButtonsWithEnter(*this);
     ui::MakeFixedFrame(*this, false);

@@ -1,7 +1,10 @@
 #include "ui/Accessibility.h"
 
+#include "ui/MenuText.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGroupBox>
 #include <QLabel>
 #include <QVariant>
 #include <QWidget>
@@ -78,6 +81,10 @@ void NameAfter(QWidget& control, const QString& text) {
 
 void NameAfter(QWidget& control, const QLabel& label) {
     NameAfter(control, label.text());
+}
+
+void NameAfter(QWidget& control, const QGroupBox& group) {
+    NameAfter(control, UnescapeAccessKeys(group.title()));
 }
 
 } // namespace tesselmo::ui

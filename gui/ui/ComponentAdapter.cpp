@@ -26,9 +26,11 @@ namespace tesselmo::ui {
 
 namespace {
 
-// A tooltip that looks like markup would be shown as rich text; a hint is plain text.
+// A tooltip that looks like markup would be shown as rich text; a hint is plain text. A
+// reader would take the escaped form for the description, so that is the hint itself.
 void SetPlainHint(QWidget& widget, const QString& hint) {
     widget.setToolTip(Qt::mightBeRichText(hint) ? PlainTextAsHtml(hint) : hint);
+    widget.setAccessibleDescription(hint);
 }
 
 // Where a control that shows no hint keeps the one it was given.

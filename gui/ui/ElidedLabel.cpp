@@ -46,9 +46,23 @@ ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
 }
 
 int ElidedLabel::Room() const {
+    return Room(height());
+}
+
+int ElidedLabel::Room(int height) const {
     if (!parentWidget())
         return QWIDGETSIZE_MAX;
-    return std::max(0, parentWidget()->width() - 2 * x());
+    int room = parentWidget()->width() - 2 * x();
+    // A control to the right that shares any row of the label's height stops it a little
+    // short, whatever the font makes that height.
+    for (const QWidget* sibling : parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (sibling == this || sibling->isHidden() || sibling->isWindow() || sibling->x() <= x())
+            continue;
+        const QRect other = sibling->geometry();
+        if (other.top() < y() + height && other.bottom() >= y())
+            room = std::min(room, sibling->x() - SiblingGap - x());
+    }
+    return std::max(0, room);
 }
 
 QString ElidedLabel::ShownText() const {
@@ -56,7 +70,7 @@ QString ElidedLabel::ShownText() const {
 }
 
 void ElidedLabel::FitToText(int textWidth, int height) {
-    resize(std::min(textWidth, Room()), height);
+    resize(std::min(textWidth, Room(height)), height);
     if (!IsElided())
         setToolTip(QString());
     else

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -14,15 +15,16 @@
 namespace tesselmo::ui {
 
 void ApplyWindowFont(QWidget& window) {
-    static const bool substituted = [] {
+    // Resolved against the font database once; every window then shares the same font.
+    static const QFont font = [] {
         QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                    {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                                     QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("DejaVu Sans")});
-        return true;
+        QFont tahoma(QStringLiteral("Tahoma"));
+        tahoma.setPixelSize(11);
+        (void)QFontInfo(tahoma).family();
+        return tahoma;
     }();
-    (void)substituted;
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
     window.setFont(font);
 }
 
@@ -45,11 +47,19 @@ void CentreOnScreen(QWidget& window) {
 }
 
 QIcon ProgramIcon() {
-    // Every picture of the set is added with its own size, read from the file.
-    const QDir icons(QStringLiteral(":/tesselmo/icons"));
-    QIcon icon;
-    for (const QString& name : icons.entryList({QStringLiteral("tesselmo-*.png")}, QDir::Files))
-        icon.addFile(icons.filePath(name));
+    // Made once for every window; each picture is added at the size its name gives.
+    static const QIcon icon = [] {
+        const QDir icons(QStringLiteral(":/tesselmo/icons"));
+        const QString prefix = QStringLiteral("tesselmo-");
+        QIcon set;
+        for (const QString& name : icons.entryList({prefix + QStringLiteral("*.png")}, QDir::Files)) {
+            bool isNumber = false;
+            const int side =
+                QStringView(name).sliced(prefix.size(), name.size() - prefix.size() - 4).toInt(&isNumber);
+            set.addFile(icons.filePath(name), isNumber ? QSize(side, side) : QSize());
+        }
+        return set;
+    }();
     return icon;
 }
 

@@ -5,6 +5,9 @@
 #ifdef __linux__
 #include <pthread.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tesselmo::ui {
 
@@ -52,12 +55,36 @@ void WorkerRun::Ended() {
 void WorkerRun::DisposeOffThread(QObject* object) {
     // Without a thread it takes no events, so it may be deleted from any one.
     object->moveToThread(nullptr);
-    if (disposer_.joinable())
-        disposer_.join();
-    disposer_ = std::jthread([object] {
-        NameThisThread(WorkerThreadName);
-        delete object;
-    });
+    {
+        const std::scoped_lock lock(disposalLock_);
+        disposals_.push_back(object);
+    }
+    disposalWaiting_.notify_one();
+    if (!disposer_.joinable())
+        disposer_ = std::jthread([this](std::stop_token stop) { DisposeAll(stop); });
+}
+
+void WorkerRun::DisposeAll(std::stop_token stop) {
+    NameThisThread(WorkerThreadName);
+    std::unique_lock lock(disposalLock_);
+    for (;;) {
+        disposalWaiting_.wait(lock, stop, [this] { return !disposals_.empty(); });
+        if (disposals_.empty())
+            return; // stopped, with nothing left to delete
+        while (!disposals_.empty()) {
+            QObject* const object = disposals_.front();
+            disposals_.pop_front();
+            lock.unlock();
+            delete object;
+            lock.lock();
+        }
+#ifdef __GLIBC__
+        // Otherwise a long list's memory stays in the allocator's free lists, held by the process.
+        lock.unlock();
+        malloc_trim(0);
+        lock.lock();
+#endif
+    }
 }
 
 } // namespace tesselmo::ui

@@ -9,9 +9,12 @@
 #include <QTimer>
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <thread>
@@ -60,6 +63,9 @@ public:
 
     // Deletes an object that nothing on this thread uses any more on a thread of its own, so
     // taking a large one apart never holds up the window; the object must have no parent.
+    // It returns at once, also while an earlier object is still being deleted: the objects
+    // wait their turn on that thread, which hands the freed memory back to the system when
+    // it has none left. Destroying the WorkerRun deletes those still waiting.
     void DisposeOffThread(QObject* object);
 
 private:
@@ -70,10 +76,14 @@ private:
 
     void Started();
     void Ended();
+    void DisposeAll(std::stop_token stop);
 
     QWidget& window_;
     bool busy_ = false;
     bool closePending_ = false;
+    std::mutex disposalLock_;
+    std::condition_variable_any disposalWaiting_;
+    std::deque<QObject*> disposals_;
     // Declared last, so that they are joined before anything they may use goes.
     std::jthread disposer_;
     std::jthread worker_;

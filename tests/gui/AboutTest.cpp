@@ -63,6 +63,28 @@ TEST_F(AboutTest, ShowsBuiltInTextsWithoutLanguageFile) {
     EXPECT_FALSE(about->isModal());
 }
 
+// Nothing shows the About window before About is chosen, so the main window makes it then,
+// as its own window, and shows that one window on every later About.
+TEST_F(AboutTest, TheFirstAboutMakesTheWindowAndLaterOnesShowTheSameOne) {
+    CreateMain();
+    main->show();
+    EXPECT_TRUE(main->findChildren<AboutWindow*>().isEmpty());
+    ChooseAbout();
+    const QList<AboutWindow*> made = main->findChildren<AboutWindow*>();
+    ASSERT_EQ(made.size(), 1);
+    AboutWindow* shown = made.front();
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(shown->isWindow());
+    EXPECT_FALSE(shown->testAttribute(Qt::WA_QuitOnClose));
+    EXPECT_EQ(shown->windowTitle(), "Version Information");
+
+    shown->close();
+    ChooseAbout();
+    EXPECT_EQ(main->findChildren<AboutWindow*>(), QList<AboutWindow*>{shown});
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(AboutWindowCount(), 1);
+}
+
 TEST_F(AboutTest, ProductNameFollowsTheMainWindowsTranslatedCaption) {
     struct Case {
         const char* name;

@@ -151,9 +151,9 @@ TEST_F(AccessibilityTest, EveryControlHasItsNameRoleAndDescriptionInEveryLanguag
                                  "cbPadZeros.Caption=Mit Nullen\n"
                                  "btnPreview.Caption=Vorschau\n"
                                  "btnClearPreview.Caption=Leeren\n"
-                                 "gbPreview.Caption=Liste\n"
-                                 "memPreview.Hint=Namen hier eingeben\n"
-                                 "gbCreateFoldersIn.Caption=Anlegen in\n"
+                                 "gbPreview.Caption=Liste & Namen\n"
+                                 "memPreview.Hint=<b>Namen</b> hier eingeben\n"
+                                 "gbCreateFoldersIn.Caption=Anlegen & los\n"
                                  "lblDir.Caption=Nicht gewählt\n"
                                  "btnBrowse.Caption=Wählen\n"
                                  "btnUndo.Caption=Zurück\n"
@@ -177,10 +177,13 @@ TEST_F(AccessibilityTest, EveryControlHasItsNameRoleAndDescriptionInEveryLanguag
         {"cbPadZeros", QAccessible::CheckBox, "Pad Zeros", "", "Mit Nullen", ""},
         {"btnPreview", QAccessible::Button, "Preview", "", "Vorschau", ""},
         {"btnClearPreview", QAccessible::Button, "Clear Preview", "", "Leeren", ""},
-        {"gbPreview", QAccessible::Grouping, "Preview", "", "Liste", ""},
-        {"memPreview", QAccessible::EditableText, "Preview", hint, "Liste", "Namen hier eingeben"},
-        {"gbCreateFoldersIn", QAccessible::Grouping, "Create Folders In", "", "Anlegen in", ""},
-        {"lblDir", QAccessible::StaticText, "Create Folders In", "Not Selected Yet", "Anlegen in",
+        {"gbPreview", QAccessible::Grouping, "Preview", "", "Liste & Namen", ""},
+        // A caption's "&" is read as it is shown, and a hint that looks like markup, which its
+        // tooltip shows through an escaped form, is described as the text it is.
+        {"memPreview", QAccessible::EditableText, "Preview", hint, "Liste & Namen",
+         "<b>Namen</b> hier eingeben"},
+        {"gbCreateFoldersIn", QAccessible::Grouping, "Create Folders In", "", "Anlegen & los", ""},
+        {"lblDir", QAccessible::StaticText, "Create Folders In", "Not Selected Yet", "Anlegen & los",
          "Nicht gewählt"},
         {"btnBrowse", QAccessible::Button, "Browse", "", "Wählen", ""},
         {"btnUndo", QAccessible::Button, "Undo", "", "Zurück", ""},
@@ -205,6 +208,7 @@ TEST_F(AccessibilityTest, EveryControlHasItsNameRoleAndDescriptionInEveryLanguag
     check(false);
     SwitchLanguage("Deutsch");
     check(true);
+    EXPECT_EQ(ShownToolTip(*Find<QWidget>(*main, "memPreview")), "<b>Namen</b> hier eingeben");
 
     // The "&" is shown as it is and is no access key: nothing takes the label as a buddy.
     auto* prefixLabel = Find<QLabel>(*main, "lblPrefix");

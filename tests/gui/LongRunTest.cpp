@@ -5,6 +5,7 @@
 // the machine is.
 
 #include "GuiFixture.h"
+#include "app/PreviewDocument.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -15,10 +16,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
 
 #include <stdexcept>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -26,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -413,4 +419,94 @@ TEST_F(PreviewRunTest, TheNewListBehavesAsTheOldOne) {
 }
 
 } // namespace
+// Escape stops a Preview while its list is being built; the list keeps what it held, the
+// user's own lines here, and the status line says how far the build got.
+TEST_F(PreviewRunTest, EscapeStopsAPreviewAndLeavesTheListAsItWas) {
+    List()->setPlainText("mine\n");
+    Edit("edNumber")->setText("1000000");
+    // Queued before the click, so it is taken while the million names are being built.
+    QCoreApplication::postEvent(List(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
+    EXPECT_FALSE(main->Busy());
+    EXPECT_EQ(List()->toPlainText(), "mine\n");
+    EXPECT_TRUE(StatusText().startsWith("09:05:07  Cancelled after ")) << StatusText().toStdString();
+    EXPECT_TRUE(StatusText().endsWith("/1,000,000 names")) << StatusText().toStdString();
+
+    Edit("edNumber")->setText("3");
+    QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
+    EXPECT_EQ(List()->toPlainText(), "1\n2\n3\n");
+}
+
+// The built document holds the names as lines whatever paragraphs they share, counts them
+// as it fills, and a stop leaves no document behind.
+TEST_F(PreviewRunTest, ABuiltPreviewHoldsEveryNameAsALineAndAStoppedOneNothing) {
+    const DocumentLook look(*List()->document());
+    for (int count : {1, 31, 32, 33, 100}) {
+        PreviewProgress progress;
+        PreviewBuild build = BuildPreview("", "", std::to_string(count), "1", true, look,
+                                          QThread::currentThread(), {}, progress);
+        ASSERT_TRUE(build.document) << count;
+        EXPECT_FALSE(build.stopped);
+        EXPECT_EQ(build.document->toPlainText(), Names(count, count < 10 ? 1 : count < 100 ? 2 : 3)) << count;
+        // Each full paragraph holds 32 lines; the line break after the last name leaves an
+        // empty paragraph at the end, where the user goes on typing.
+        EXPECT_EQ(build.document->blockCount(), (count + 31) / 32 + 1) << count;
+        EXPECT_TRUE(build.document->lastBlock().text().isEmpty());
+        EXPECT_EQ(progress.done.load(), static_cast<std::size_t>(count));
+        EXPECT_EQ(progress.total.load(), static_cast<std::size_t>(count));
+        EXPECT_FALSE(build.document->isUndoAvailable());
+        EXPECT_EQ(build.document->isUndoRedoEnabled(), look.undoRedo);
+    }
+
+    std::stop_source stop;
+    stop.request_stop();
+    PreviewProgress progress;
+    const PreviewBuild stopped =
+        BuildPreview("a", "", "100", "1", true, look, QThread::currentThread(), stop.get_token(), progress);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_FALSE(stopped.document);
+    EXPECT_EQ(stopped.done, 0u);
+    EXPECT_EQ(stopped.total, 100u);
+}
+
+// Lines that share a paragraph are lines to Create like any other: every name of a long
+// preview becomes a line of the list's text, and a line the user adds among them too.
+TEST_F(PreviewRunTest, TheListTextHasEveryLineOfALongPreview) {
+    Edit("edNumber")->setText("70");
+    QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
+    EXPECT_EQ(ListText(*List()), Names(70, 2).toStdString());
+    QTextCursor cursor(List()->document()->findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::Down);
+    cursor.movePosition(QTextCursor::EndOfLine);
+    cursor.insertText("\nmine");
+    const std::string text = ListText(*List());
+    EXPECT_NE(text.find("\nmine\n"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 71);
+}
+
+// A triple click selects the line under the pointer with its line end, as in a box of one
+// line a paragraph: also a line that shares its paragraph with others.
+TEST_F(PreviewRunTest, ATripleClickSelectsTheOneLineUnderThePointer) {
+    Edit("edNumber")->setText("40");
+    QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
+    QPlainTextEdit* list = List();
+    const auto tripleClick = [&](int position) {
+        QTextCursor at(list->document());
+        at.setPosition(position);
+        const QPoint point = list->cursorRect(at).center() + QPoint(2, 0);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, point);
+        return list->textCursor().selectedText();
+    };
+    // "01", "02", ... each three characters on with its line end.
+    EXPECT_EQ(tripleClick(3), QStringLiteral("02") + QChar::LineSeparator);
+    EXPECT_EQ(tripleClick(31 * 3), QStringLiteral("32") + QChar::ParagraphSeparator);
+    EXPECT_EQ(tripleClick(32 * 3), QStringLiteral("33") + QChar::LineSeparator);
+    EXPECT_EQ(tripleClick(0), QStringLiteral("01") + QChar::LineSeparator);
+
+    list->setPlainText("a\nbc\n");
+    EXPECT_EQ(tripleClick(2), QStringLiteral("bc") + QChar::ParagraphSeparator);
+}
+
 } // namespace tesselmo::testing
