@@ -54,6 +54,12 @@ struct MessageDef {
     M(FaultOther, "FaultOther", "the system refused it")                                                     \
     M(LanguageTooLarge, "LanguageTooLarge", "The language file is larger than 16 MiB and was not read!")     \
     M(HomeFailed, "HomeFailed", "The home page could not be opened!")                                        \
+    /* A drop on the main window that is not one local folder. */                                            \
+    M(DropNotFolder, "DropNotFolder", "Only a single local folder can be dropped here!")                     \
+    /* The target label's context menu: its item, the label's tooltip, and the item's failure. */            \
+    M(OpenTargetItem, "OpenTargetItem", "Open in File Manager")                                              \
+    M(OpenTargetHint, "OpenTargetHint", "Right-click to open this folder in the file manager.")              \
+    M(OpenTargetFailed, "OpenTargetFailed", "The target folder could not be opened!")                        \
     /* Written after "done/total" and one blank while a long Create or Undo runs. */                         \
     M(CreateProgress, "CreateProgress", "folders created…")                                                  \
     M(DeleteProgress, "DeleteProgress", "folders deleted…")                                                  \

@@ -8,8 +8,10 @@
 #include "naming/NameList.h"
 #include "ui/Accessibility.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/ElidedLabel.h"
 #include "ui/EnterKey.h"
 #include "ui/ErrorBox.h"
+#include "ui/FolderDrop.h"
 #include "ui/KeyPressFilter.h"
 #include "ui/LabelFit.h"
 #include "ui/LineSelect.h"
@@ -23,6 +25,7 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QLayout>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -45,6 +48,14 @@ namespace tesselmo {
 using ui::Q;
 using ui::S;
 
+template <typename Sender, typename Signal>
+void MainWindow::Wire(Sender* sender, Signal signal, void (MainWindow::*handler)()) {
+    connect(sender, signal, this, [this, handler] {
+        if (!worker_.Busy())
+            ui::RunGuarded([&] { (this->*handler)(); });
+    });
+}
+
 MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), context_(context) {
     // Before the controls exist, so they take the font as they are made and not again after.
@@ -64,19 +75,36 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::OpenMenuOnF10(*this, *ui_->Language);
+
+    auto* drop = new ui::FolderDrop(
+        *this, [this] { return Busy(); },
+        [this](const std::optional<QString>& folder) {
+            ui::RunGuarded([&] {
+                if (folder)
+                    ChooseTarget(*folder);
+                else
+                    WriteStatus(msg::DropNotFolder, "  ");
+            });
+        });
+    for (QWidget* box : {static_cast<QWidget*>(ui_->edPrefix), static_cast<QWidget*>(ui_->edPostfix),
+                         static_cast<QWidget*>(ui_->edNumber), static_cast<QWidget*>(ui_->edStartingNumber),
+                         ui_->memPreview->viewport()})
+        drop->Watch(*box);
+    ui_->lblDir->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_->lblDir, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ui::RunGuarded([&] { ShowTargetMenu(at); }); });
     ui::SelectLineOnTripleClick(*ui_->memPreview);
     ui::OnKeyPress(*ui_->edNumber, this, &MainWindow::edNumberKeyPress);
     ui::OnKeyPress(*ui_->edStartingNumber, this, &MainWindow::edNumberKeyPress);
 
-    ui::ConnectGuarded(ui_->cbKeepOnTop, &QCheckBox::clicked, this, &MainWindow::cbKeepOnTopClick);
-    ui::ConnectGuarded(ui_->About, &QAction::triggered, this, &MainWindow::AboutClick);
-    ui::ConnectGuarded(ui_->Home, &QAction::triggered, this, &MainWindow::HomeClick);
-    ui::ConnectGuarded(ui_->btnPreview, &QPushButton::clicked, this, &MainWindow::btnPreviewClick);
-    ui::ConnectGuarded(ui_->btnClearPreview, &QPushButton::clicked, this, &MainWindow::btnClearPreviewClick);
-    ui::ConnectGuarded(ui_->btnBrowse, &QPushButton::clicked, this, &MainWindow::btnBrowseClick);
-    ui::ConnectGuarded(ui_->btnCreateFolders, &QPushButton::clicked, this,
-                       &MainWindow::btnCreateFoldersClick);
-    ui::ConnectGuarded(ui_->btnUndo, &QPushButton::clicked, this, &MainWindow::btnUndoClick);
+    Wire(ui_->cbKeepOnTop, &QCheckBox::clicked, &MainWindow::cbKeepOnTopClick);
+    Wire(ui_->About, &QAction::triggered, &MainWindow::AboutClick);
+    Wire(ui_->Home, &QAction::triggered, &MainWindow::HomeClick);
+    Wire(ui_->btnPreview, &QPushButton::clicked, &MainWindow::btnPreviewClick);
+    Wire(ui_->btnClearPreview, &QPushButton::clicked, &MainWindow::btnClearPreviewClick);
+    Wire(ui_->btnBrowse, &QPushButton::clicked, &MainWindow::btnBrowseClick);
+    Wire(ui_->btnCreateFolders, &QPushButton::clicked, &MainWindow::btnCreateFoldersClick);
+    Wire(ui_->btnUndo, &QPushButton::clicked, &MainWindow::btnUndoClick);
     // Marks of failed lines hold only for the list they were made on.
     connect(ui_->memPreview, &QPlainTextEdit::textChanged, this, [this] {
         if (!ui_->memPreview->extraSelections().isEmpty())
@@ -135,6 +163,7 @@ void MainWindow::DescribeControls() {
     // The whole chosen folder, even where the label cuts it short, is read as its description.
     ui::NameAfter(*ui_->lblDir, *ui_->gbCreateFoldersIn);
     ui_->lblDir->setAccessibleDescription(targetPrefix_ ? Q(*targetPrefix_) : ui_->lblDir->text());
+    ui_->lblDir->SetToolTipNote(targetPrefix_ ? Q(MessageText(msg::OpenTargetHint)) : QString());
     const QString digitsOnly = Q(MessageText(msg::DigitsOnly));
     ui_->edNumber->setAccessibleDescription(digitsOnly);
     ui_->edStartingNumber->setAccessibleDescription(digitsOnly);
@@ -159,8 +188,10 @@ void MainWindow::FillLanguageMenu() {
         auto* item = new QAction(this);
         ui::SetMenuCaption(*item, Q(name));
         ui_->Language->addAction(item);
-        connect(item, &QAction::triggered, this,
-                [this, item] { ui::RunGuarded([&] { SwitchLanguage(S(ui::MenuCaption(*item))); }); });
+        connect(item, &QAction::triggered, this, [this, item] {
+            if (!worker_.Busy())
+                ui::RunGuarded([&] { SwitchLanguage(S(ui::MenuCaption(*item))); });
+        });
     }
 }
 
@@ -293,9 +324,30 @@ void MainWindow::btnBrowseClick() {
     activateWindow();
     if (!folder)
         return;
-    targetPrefix_ = FolderPrefix(S(*folder));
+    ChooseTarget(*folder);
+}
+
+void MainWindow::ChooseTarget(const QString& folder) {
+    targetPrefix_ = FolderPrefix(S(folder));
     ui::SetLabelText(*ui_->lblDir, Q(*targetPrefix_));
     DescribeControls();
+}
+
+void MainWindow::ShowTargetMenu(const QPoint& at) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* open = menu->addAction(ui::EscapeAccessKeys(Q(MessageText(msg::OpenTargetItem))));
+    open->setObjectName(QStringLiteral("OpenTarget"));
+    open->setEnabled(targetPrefix_.has_value());
+    connect(open, &QAction::triggered, this, [this] { ui::RunGuarded([this] { OpenTargetFolder(); }); });
+    menu->popup(ui_->lblDir->mapToGlobal(at));
+}
+
+void MainWindow::OpenTargetFolder() {
+    if (!targetPrefix_)
+        return;
+    if (!context_.openExternal || !context_.openExternal(Q(*targetPrefix_)))
+        WriteStatus(msg::OpenTargetFailed, "  ");
 }
 
 void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, FolderCommand command) {

@@ -2,6 +2,7 @@
 
 #include "ui/BusyCursor.h"
 #include "ui/InputGate.h"
+#include "ui/RunLock.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -53,10 +54,11 @@ public:
     std::function<void(bool running)> onRunning;
 
     // Runs work(stop_token) on the worker thread and returns its result, or rethrows what it
-    // threw. Meanwhile the window's thread runs tick every 100 ms, shows the busy cursor and
-    // drops all user input; Escape in the window asks the work to stop when it may be
-    // cancelled. The worker has ended when this returns. A call while a run is in hand does
-    // nothing and returns nothing.
+    // threw. Meanwhile the window's thread runs tick every 100 ms, shows the busy cursor,
+    // drops all user input and, once the run has taken 0.2 s, holds the window's controls
+    // closed (RunLock); Escape in the window asks the work to stop when it may be cancelled,
+    // and only Escape and closing the window stay open. The worker has ended when this returns. A call while
+    // a run is in hand does nothing and returns nothing.
     template <typename Work>
     auto Run(Work work, bool cancellable, const std::function<void()>& tick)
         -> std::optional<std::invoke_result_t<Work&, std::stop_token>>;
@@ -103,6 +105,7 @@ auto WorkerRun::Run(Work work, bool cancellable, const std::function<void()>& ti
             if (cancellable)
                 worker_.request_stop();
         });
+        RunLock lock(window_, std::chrono::milliseconds(200));
         QEventLoop loop;
         // Receives the worker's result on this thread; it outlives the worker.
         QObject receiver;

@@ -5,12 +5,19 @@
 // the machine is.
 
 #include "GuiFixture.h"
+#include "about/AboutWindow.h"
 #include "app/PreviewDocument.h"
 #include "support/TempDir.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleEditableTextInterface>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -296,6 +303,147 @@ TEST_F(LongRunTest, InputGivenDuringARunIsDroppedAndNeverReplayed) {
     EXPECT_EQ(FoldersMade(), 0);
 }
 
+// A run with every way in closed: a screen reader's Press on each button, a Language item,
+// Home and About, its text set into each edit box and the list, and real clicks and keys.
+class ClosedRunTest : public LongRunTest {
+protected:
+    void SetUp() override {
+        WriteLanguage("Deutsch.ini", "[Translations]\nbtnUndo.Caption=Rueckgaengig\n");
+        LongRunTest::SetUp();
+        context->openExternal = [this](const QString&) {
+            ++opened;
+            return true;
+        };
+        context->pickFolder = [this](const QString&) {
+            ++picks;
+            return std::optional<QString>(QString::fromStdString(target.Path().string()));
+        };
+    }
+
+    static void Press(QObject* object) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(object);
+        ASSERT_NE(control, nullptr);
+        ASSERT_NE(control->actionInterface(), nullptr) << control->text(QAccessible::Name).toStdString();
+        const QStringList names = control->actionInterface()->actionNames();
+        control->actionInterface()->doAction(names.contains(QAccessibleActionInterface::toggleAction())
+                                                 ? QAccessibleActionInterface::toggleAction()
+                                                 : QAccessibleActionInterface::pressAction());
+    }
+    // Each item of a menu, as a reader offers it.
+    static void PressEachItem(QObject* menu) {
+        QAccessibleInterface* items = QAccessible::queryAccessibleInterface(menu);
+        for (int i = 0; i < items->childCount(); ++i)
+            items->child(i)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    static void SetText(QObject* box, const QString& text) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(box);
+        control->setText(QAccessible::Value, text);
+        if (QAccessibleEditableTextInterface* edit = control->editableTextInterface()) {
+            edit->insertText(0, text);
+            edit->deleteText(0, 1);
+            edit->replaceText(0, 2, text);
+        }
+    }
+
+    // The enabled state of every control and menu item, by object, to compare later.
+    std::vector<std::pair<QObject*, bool>> EnabledStates() {
+        std::vector<std::pair<QObject*, bool>> states;
+        for (QWidget* widget : main->findChildren<QWidget*>())
+            states.emplace_back(widget, widget->isEnabled());
+        for (QAction* action : main->findChildren<QAction*>())
+            states.emplace_back(action, action->isEnabled());
+        return states;
+    }
+    // What still acts: a visible control or menu item that is enabled.
+    std::vector<QString> OpenWays() {
+        std::vector<QString> open;
+        for (QWidget* widget : main->findChildren<QWidget*>()) {
+            const bool acts = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+                              qobject_cast<QPlainTextEdit*>(widget);
+            if (acts && widget->isEnabled() && widget->isVisibleTo(main.get()))
+                open.push_back(widget->objectName());
+        }
+        for (QAction* action : main->findChildren<QAction*>()) {
+            if (action->isEnabled())
+                open.push_back(action->objectName() + "/" + action->text());
+        }
+        return open;
+    }
+
+    int opened = 0;
+    int picks = 0;
+};
+
+TEST_F(ClosedRunTest, NothingReachesTheProgramDuringARunAndAllReturnsAsItWas) {
+    PausingOperation& create = Pausing(context->createFolders, 3);
+    Open();
+    picks = 0;
+    SetLines(10);
+    AboutWindow about(*context, main.get());
+    main->SetAboutWindow(&about);
+    const char* const boxes[] = {"edPrefix", "edPostfix", "edNumber", "edStartingNumber"};
+    for (const char* box : boxes)
+        Edit(box)->setText("7");
+    // One edit of the user's own, which Ctrl+Z must still take back after the run.
+    List()->setFocus();
+    List()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(List(), "u");
+    const QString listBefore = List()->toPlainText();
+    Edit("edPostfix")->setEnabled(false);
+    auto* createButton = Find<QPushButton>(*main, "btnCreateFolders");
+    createButton->setFocus();
+    const auto statesBefore = EnabledStates();
+
+    std::vector<QString> openDuringRun{"not looked at"};
+    bool statusLineEnabled = false;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    create.onPause = [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !createButton->isEnabled(); }));
+        openDuringRun = OpenWays();
+        statusLineEnabled = Find<QLabel>(*main, "lblMsg")->isEnabled();
+        cursor = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+        for (const char* button :
+             {"btnPreview", "btnClearPreview", "btnBrowse", "btnUndo", "btnCreateFolders"})
+            Press(Find<QPushButton>(*main, button));
+        Press(Find<QCheckBox>(*main, "cbPadZeros"));
+        PressEachItem(Find<QMenu>(*main, "Language"));
+        PressEachItem(main->menuBar());
+        for (const char* box : boxes)
+            SetText(Edit(box), "typed");
+        SetText(List(), "typed");
+        QTest::mouseClick(Find<QPushButton>(*main, "btnUndo"), Qt::LeftButton);
+        QTest::keyClicks(Edit("edPrefix"), "k");
+        // A reader's Press lands a moment later, as an animated click.
+        QTest::qWait(300);
+        QTest::keyClick(main.get(), Qt::Key_Escape);
+    };
+    Click("btnCreateFolders");
+    QApplication::processEvents();
+
+    EXPECT_EQ(openDuringRun, std::vector<QString>{}) << "only Escape and closing stay open";
+    EXPECT_TRUE(statusLineEnabled) << "the status line keeps its look";
+    EXPECT_EQ(cursor, Qt::WaitCursor);
+    EXPECT_EQ(StatusText(), "09:05:07  Cancelled after 3/11 folders") << "Escape stops the run";
+    EXPECT_EQ(FoldersMade(), 3);
+    for (const char* box : boxes)
+        EXPECT_EQ(Edit(box)->text(), "7") << box;
+    EXPECT_EQ(List()->toPlainText(), listBefore);
+    EXPECT_TRUE(Find<QCheckBox>(*main, "cbPadZeros")->isChecked());
+    EXPECT_EQ(main->Language(), "English");
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(picks, 0);
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(EnabledStates(), statesBefore) << "what was closed before stays closed, the rest opens";
+    EXPECT_EQ(main->focusWidget(), createButton);
+
+    List()->setFocus();
+    QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(List()->toPlainText(), listBefore.chopped(1));
+    // Once the run is over a reader's Press acts again.
+    Press(Find<QPushButton>(*main, "btnClearPreview"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return List()->toPlainText().isEmpty(); }));
+}
+
 // How many threads of the window's are running, by the name they carry.
 int WorkerThreads() {
     int count = 0;
@@ -372,6 +520,24 @@ TEST_F(PreviewRunTest, APreviewClickedDuringAPreviewIsDroppedAndTheListIsOneWhol
     EXPECT_EQ(Edit("edNumber")->text(), "20000");
     EXPECT_EQ(List()->toPlainText(), Names(20000, 5));
     EXPECT_FALSE(main->Busy());
+}
+
+// A run that ends sooner than the controls close leaves them alone, so a short Preview does
+// not make the window blink.
+TEST_F(PreviewRunTest, AShortPreviewLeavesTheControlsAsTheyAre) {
+    struct EnabledChanges : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            changes += event->type() == QEvent::EnabledChange;
+            return false;
+        }
+        int changes = 0;
+    } watcher;
+    for (QWidget* widget : main->findChildren<QWidget*>())
+        widget->installEventFilter(&watcher);
+    Edit("edNumber")->setText("10");
+    QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
+    EXPECT_EQ(List()->toPlainText(), Names(10, 2));
+    EXPECT_EQ(watcher.changes, 0);
 }
 
 // The list after a Preview is the same list as before: editable, in its font and wrapping,
