@@ -23,13 +23,18 @@
 #include "ui_MainWindow.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QThread>
 
 #include <atomic>
@@ -100,6 +105,11 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     Wire(ui_->btnBrowse, &QPushButton::clicked, &MainWindow::btnBrowseClick);
     Wire(ui_->btnCreateFolders, &QPushButton::clicked, &MainWindow::btnCreateFoldersClick);
     Wire(ui_->btnUndo, &QPushButton::clicked, &MainWindow::btnUndoClick);
+    // Marks of failed lines hold only for the list they were made on.
+    connect(ui_->memPreview, &QPlainTextEdit::textChanged, this, [this] {
+        if (!ui_->memPreview->extraSelections().isEmpty())
+            ui_->memPreview->setExtraSelections({});
+    });
 
     ui::RunGuarded([this] {
         SwitchLanguage("English");
@@ -131,6 +141,11 @@ void MainWindow::WriteStatus(const MessageDef& message, std::string_view separat
 }
 
 void MainWindow::ShowStatus(const QString& text, bool progress) {
+    // What the last run's failures told belongs to its message and goes with it.
+    if (!ui_->lblMsg->accessibleDescription().isEmpty()) {
+        ui_->lblMsg->setToolTip(QString());
+        ui_->lblMsg->setAccessibleDescription(QString());
+    }
     if (progress)
         status_->WriteProgress(text);
     else
@@ -269,6 +284,7 @@ void MainWindow::btnPreviewClick() {
 }
 
 void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
+    ui_->memPreview->setExtraSelections({});
     const QPointer<QTextDocument> previous = ui_->memPreview->document();
     document->setParent(ui_->memPreview);
     ui_->memPreview->setDocument(document.release());
@@ -369,6 +385,30 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, Folder
     if (!outcome)
         return;
     ShowStatus(StampedStatus(FolderOutcomeStatus(command, *outcome, lookup, context_.groupSeparator)));
+    const QString failures = Q(FailedLinesDescription(*outcome, lookup));
+    if (!failures.isEmpty()) {
+        ui_->lblMsg->setToolTip(ui::PlainTextAsHtml(failures));
+        ui_->lblMsg->setAccessibleDescription(failures);
+    }
+    MarkFailedLines(outcome->failures);
+}
+
+void MainWindow::MarkFailedLines(const std::vector<FailedLine>& failures) {
+    QList<QTextEdit::ExtraSelection> marks;
+    QTextDocument& document = *ui_->memPreview->document();
+    QTextCharFormat format;
+    // Translucent, so it shows on light and dark palettes alike and the text stays legible.
+    format.setBackground(QColor(255, 0, 0, 64));
+    format.setProperty(QTextFormat::FullWidthSelection, true);
+    for (const FailedLine& failure : failures) {
+        const QTextBlock block = document.findBlockByNumber(static_cast<int>(failure.index));
+        if (!block.isValid())
+            continue;
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        marks.append({cursor, format});
+    }
+    ui_->memPreview->setExtraSelections(marks);
 }
 
 QString MainWindow::StampedStatus(std::string_view afterStamp) const {
