@@ -23,6 +23,7 @@
 #include "ui_MainWindow.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QDir>
 #include <QLayout>
 #include <QMenu>
@@ -30,7 +31,11 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QThread>
 
 #include <atomic>
@@ -90,6 +95,8 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     connect(ui_->lblDir, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ui::RunGuarded([&] { ShowTargetMenu(at); }); });
     ui::SelectLineOnTripleClick(*ui_->memPreview);
+    // A document of ours from the start, so whatever the user types in goes off this thread too.
+    EmptyList();
     ui::OnKeyPress(*ui_->edNumber, this, &MainWindow::edNumberKeyPress);
     ui::OnKeyPress(*ui_->edStartingNumber, this, &MainWindow::edNumberKeyPress);
 
@@ -101,6 +108,11 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     Wire(ui_->btnBrowse, &QPushButton::clicked, &MainWindow::btnBrowseClick);
     Wire(ui_->btnCreateFolders, &QPushButton::clicked, &MainWindow::btnCreateFoldersClick);
     Wire(ui_->btnUndo, &QPushButton::clicked, &MainWindow::btnUndoClick);
+    // Marks of failed lines hold only for the list they were made on.
+    connect(ui_->memPreview, &QPlainTextEdit::textChanged, this, [this] {
+        if (!ui_->memPreview->extraSelections().isEmpty())
+            ui_->memPreview->setExtraSelections({});
+    });
 
     ui::RunGuarded([this] {
         SwitchLanguage("English");
@@ -132,6 +144,11 @@ void MainWindow::WriteStatus(const MessageDef& message, std::string_view separat
 }
 
 void MainWindow::ShowStatus(const QString& text, bool progress) {
+    // What the last run's failures told belongs to its message and goes with it.
+    if (!ui_->lblMsg->accessibleDescription().isEmpty()) {
+        ui_->lblMsg->setToolTip(QString());
+        ui_->lblMsg->setAccessibleDescription(QString());
+    }
     if (progress)
         status_->WriteProgress(text);
     else
@@ -270,13 +287,14 @@ void MainWindow::btnPreviewClick() {
 }
 
 void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
+    ui_->memPreview->setExtraSelections({});
     const QPointer<QTextDocument> previous = ui_->memPreview->document();
     document->setParent(ui_->memPreview);
     ui_->memPreview->setDocument(document.release());
     // The view would keep the old scroll position over the new document.
     ui_->memPreview->verticalScrollBar()->setValue(0);
     ui_->memPreview->horizontalScrollBar()->setValue(0);
-    // The list's first document belonged to it and went with the swap; later ones are ours.
+    // The list's own first document went with the swap; every later one is ours.
     if (previous && previous->parent() == ui_->memPreview) {
         previous->setParent(nullptr);
         worker_.DisposeOffThread(previous.data());
@@ -370,6 +388,30 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, Folder
     if (!outcome)
         return;
     ShowStatus(StampedStatus(FolderOutcomeStatus(command, *outcome, lookup, context_.groupSeparator)));
+    const QString failures = Q(FailedLinesDescription(*outcome, lookup));
+    if (!failures.isEmpty()) {
+        ui_->lblMsg->setToolTip(ui::PlainTextAsHtml(failures));
+        ui_->lblMsg->setAccessibleDescription(failures);
+    }
+    MarkFailedLines(outcome->failures);
+}
+
+void MainWindow::MarkFailedLines(const std::vector<FailedLine>& failures) {
+    QList<QTextEdit::ExtraSelection> marks;
+    QTextDocument& document = *ui_->memPreview->document();
+    QTextCharFormat format;
+    // Translucent, so it shows on light and dark palettes alike and the text stays legible.
+    format.setBackground(QColor(255, 0, 0, 64));
+    format.setProperty(QTextFormat::FullWidthSelection, true);
+    for (const FailedLine& failure : failures) {
+        const QTextBlock block = document.findBlockByNumber(static_cast<int>(failure.index));
+        if (!block.isValid())
+            continue;
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        marks.append({cursor, format});
+    }
+    ui_->memPreview->setExtraSelections(marks);
 }
 
 QString MainWindow::StampedStatus(std::string_view afterStamp) const {

@@ -95,6 +95,8 @@ private:
     // lines on the worker thread with its progress shown, and the end message: done, the
     // count of failed lines, or how far it got when it was stopped.
     void RunOnListedFolders(const ui::FolderOperation& operation, FolderCommand command);
+    // Marks the failed lines that an outcome kept in the list, until the list changes.
+    void MarkFailedLines(const std::vector<FailedLine>& failures);
     // The time stamp followed by what the core composed for after it.
     QString StampedStatus(std::string_view afterStamp) const;
     // Connects a control's signal to a handler that runs guarded, and not at all while a run
