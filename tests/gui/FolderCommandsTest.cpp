@@ -24,6 +24,10 @@
 
 #include <sys/stat.h>
 
+#ifdef _WIN32
+#include <qt_windows.h>
+#endif
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -185,6 +189,16 @@ TEST_F(FolderCommandsTest, FailedLinesAreCountedInTheStatusLine) {
               "09:05:07  1/3 folders could not be deleted! Kept because they are not empty: 1/3");
 }
 
+// Wine 8 answers a name longer than any file system keeps with "file not found", which
+// the program cannot tell from other refusals; Windows says the name is too long.
+QString TooLongReason() {
+#ifdef _WIN32
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        return QStringLiteral("the system refused it");
+#endif
+    return QStringLiteral("the name or the path is too long");
+}
+
 std::vector<int> MarkedLines(const QPlainTextEdit& list) {
     std::vector<int> marked;
     for (const QTextEdit::ExtraSelection& mark : list.extraSelections())
@@ -208,7 +222,7 @@ TEST_F(FolderCommandsTest, FailedLinesAreListedWithTheirReasonsAndMarkedInTheLis
         "Line 3: file \u2014 a file is in the way\n"
         "Line 4: file/sub \u2014 a file is in the way\n"
         "Line 5: " +
-        QString(200, u'n') + "\u2026 \u2014 the name or the path is too long";
+        QString(200, u'n') + "\u2026 \u2014 " + TooLongReason();
     EXPECT_EQ(status.accessibleDescription(), told);
     EXPECT_EQ(status.toolTip(), ui::PlainTextAsHtml(told));
     auto& list = *Find<QPlainTextEdit>(*main, "memPreview");
