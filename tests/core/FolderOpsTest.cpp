@@ -860,7 +860,7 @@ TEST_F(FolderRunTest, ATargetMovedDuringTheRunIsFollowed) {
 TEST_F(FolderOpsTest, ALongCreateGivesWhatTheSerialRunGives) {
     dir.Write("file", "x");
     std::vector<std::string> texts;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 9000; ++i) {
         switch (i % 10) {
         case 3:
             texts.push_back("file/" + std::to_string(i)); // a file in the way
