@@ -14,13 +14,14 @@ using sys::TargetFolder;
 
 // What became of one line, and for a failed one why.
 struct LineResult {
-    enum class Kind { Done, Failed, Kept };
+    enum class Kind { Done, Failed, Kept, Removed };
     Kind kind = Kind::Done;
     LineFault fault = LineFault::Other;
 };
 
 constexpr LineResult Done{LineResult::Kind::Done};
 constexpr LineResult Kept{LineResult::Kind::Kept};
+constexpr LineResult Removed{LineResult::Kind::Removed};
 constexpr LineResult FailedFor(LineFault fault) {
     return {LineResult::Kind::Failed, fault};
 }
@@ -157,6 +158,17 @@ bool ReachedThroughLink(TargetFolder& target, std::string_view line) {
     return false;
 }
 
+// A line's text as an outcome keeps it: at most FailedLineTextLimit bytes, cut before a
+// UTF-8 sequence that would not fit whole.
+std::string ShortText(std::string_view line) {
+    if (line.size() <= FailedLineTextLimit)
+        return std::string(line);
+    std::size_t end = FailedLineTextLimit;
+    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(line.substr(0, end)) + "\xE2\x80\xA6";
+}
+
 // Runs one folder operation per line below the target and counts what it reports. The
 // stop request is looked at before each line, never inside one.
 template <typename LineOperation>
@@ -176,9 +188,15 @@ FolderOutcome RunOverLines(std::string_view prefix, std::span<const std::string_
         case LineResult::Kind::Failed:
             ++outcome.failed;
             outcome.targetGone = outcome.targetGone || result.fault == LineFault::TargetGone;
+            if (outcome.failures.size() < FailedLinesKept)
+                outcome.failures.push_back({outcome.done, result.fault,
+                                            outcome.failures.size() < FailedLinesTold ? ShortText(line) : std::string()});
             break;
         case LineResult::Kind::Kept:
             ++outcome.kept;
+            break;
+        case LineResult::Kind::Removed:
+            ++outcome.removed;
             break;
         }
         ++outcome.done;
@@ -258,6 +276,7 @@ FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string
         FolderStatus status = FolderStatus::Done;
         switch (RemoveOne(target, line, status)) {
         case RemoveStatus::Removed:
+            return Removed;
         case RemoveStatus::NotThere:
             return Done;
         case RemoveStatus::NotEmpty:

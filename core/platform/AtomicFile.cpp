@@ -59,11 +59,11 @@ bool WriteAll(HANDLE handle, std::string_view bytes) {
 constexpr DWORD TurnWaitMs = 2000;
 
 // Sharing with no other writer is the writers' turn on Windows.
-HANDLE OpenForTurn(const fs::path& name, DWORD access, DWORD creation) {
+HANDLE OpenForTurn(const fs::path& name, DWORD access, DWORD share, DWORD creation) {
     const ULONGLONG deadline = GetTickCount64() + TurnWaitMs;
     for (;;) {
-        HANDLE handle = CreateFileW(name.c_str(), access, FILE_SHARE_READ, nullptr, creation,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE handle =
+            CreateFileW(name.c_str(), access, share, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION ||
             GetTickCount64() >= deadline)
             return handle;
@@ -73,7 +73,7 @@ HANDLE OpenForTurn(const fs::path& name, DWORD access, DWORD creation) {
 
 // Not crash-safe: for a file whose folder refuses new files.
 bool UpdateInPlace(const fs::path& target, const ContentsUpdate& update) {
-    HANDLE handle = OpenForTurn(target, GENERIC_WRITE, OPEN_EXISTING);
+    HANDLE handle = OpenForTurn(target, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     std::string bytes;
@@ -96,12 +96,12 @@ bool RewriteInPlace(const fs::path& target, std::string_view bytes) {
 // A hidden or read-only leftover refuses CREATE_ALWAYS, so it is deleted first.
 HANDLE OpenTemp(const fs::path& temp) {
     const DWORD access = GENERIC_WRITE | DELETE;
-    HANDLE handle = OpenForTurn(temp, access, CREATE_ALWAYS);
+    HANDLE handle = OpenForTurn(temp, access, 0, CREATE_ALWAYS);
     if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED &&
         GetFileAttributesW(temp.c_str()) != INVALID_FILE_ATTRIBUTES) {
         SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
         if (DeleteFileW(temp.c_str()))
-            handle = OpenForTurn(temp, access, CREATE_ALWAYS);
+            handle = OpenForTurn(temp, access, 0, CREATE_ALWAYS);
         else
             SetLastError(ERROR_ACCESS_DENIED);
     }

@@ -377,14 +377,14 @@ std::optional<std::string> SetValue(std::string_view text, std::string_view sect
 }
 
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                        std::string_view value) {
+                        std::string_view value, std::uintmax_t maxBytes) {
     // Names or a value that no text could store are refused before the file is touched.
     if (!SetValue("", section, key, value))
         return false;
     return UpdateFileContents(file, [&](std::string& newBytes) {
         std::string bytes;
         text::Decoded decoded;
-        const std::error_code read = ReadFileBytes(file, bytes);
+        const std::error_code read = ReadFileBytes(file, bytes, maxBytes);
         const bool exists = read != std::errc::no_such_file_or_directory;
         if (exists) {
             if (read)

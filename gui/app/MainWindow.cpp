@@ -8,8 +8,10 @@
 #include "naming/NameList.h"
 #include "ui/Accessibility.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/ElidedLabel.h"
 #include "ui/EnterKey.h"
 #include "ui/ErrorBox.h"
+#include "ui/FolderDrop.h"
 #include "ui/KeyPressFilter.h"
 #include "ui/LabelFit.h"
 #include "ui/LineSelect.h"
@@ -21,12 +23,18 @@
 #include "ui_MainWindow.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QLayout>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QThread>
 
 #include <atomic>
@@ -67,6 +75,24 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::OpenMenuOnF10(*this, *ui_->Language);
+
+    auto* drop = new ui::FolderDrop(
+        *this, [this] { return Busy(); },
+        [this](const std::optional<QString>& folder) {
+            ui::RunGuarded([&] {
+                if (folder)
+                    ChooseTarget(*folder);
+                else
+                    WriteStatus(msg::DropNotFolder, "  ");
+            });
+        });
+    for (QWidget* box : {static_cast<QWidget*>(ui_->edPrefix), static_cast<QWidget*>(ui_->edPostfix),
+                         static_cast<QWidget*>(ui_->edNumber), static_cast<QWidget*>(ui_->edStartingNumber),
+                         ui_->memPreview->viewport()})
+        drop->Watch(*box);
+    ui_->lblDir->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_->lblDir, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ui::RunGuarded([&] { ShowTargetMenu(at); }); });
     ui::SelectLineOnTripleClick(*ui_->memPreview);
     ui::OnKeyPress(*ui_->edNumber, this, &MainWindow::edNumberKeyPress);
     ui::OnKeyPress(*ui_->edStartingNumber, this, &MainWindow::edNumberKeyPress);
@@ -79,6 +105,11 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     Wire(ui_->btnBrowse, &QPushButton::clicked, &MainWindow::btnBrowseClick);
     Wire(ui_->btnCreateFolders, &QPushButton::clicked, &MainWindow::btnCreateFoldersClick);
     Wire(ui_->btnUndo, &QPushButton::clicked, &MainWindow::btnUndoClick);
+    // Marks of failed lines hold only for the list they were made on.
+    connect(ui_->memPreview, &QPlainTextEdit::textChanged, this, [this] {
+        if (!ui_->memPreview->extraSelections().isEmpty())
+            ui_->memPreview->setExtraSelections({});
+    });
 
     ui::RunGuarded([this] {
         SwitchLanguage("English");
@@ -110,6 +141,11 @@ void MainWindow::WriteStatus(const MessageDef& message, std::string_view separat
 }
 
 void MainWindow::ShowStatus(const QString& text, bool progress) {
+    // What the last run's failures told belongs to its message and goes with it.
+    if (!ui_->lblMsg->accessibleDescription().isEmpty()) {
+        ui_->lblMsg->setToolTip(QString());
+        ui_->lblMsg->setAccessibleDescription(QString());
+    }
     if (progress)
         status_->WriteProgress(text);
     else
@@ -127,6 +163,7 @@ void MainWindow::DescribeControls() {
     // The whole chosen folder, even where the label cuts it short, is read as its description.
     ui::NameAfter(*ui_->lblDir, *ui_->gbCreateFoldersIn);
     ui_->lblDir->setAccessibleDescription(targetPrefix_ ? Q(*targetPrefix_) : ui_->lblDir->text());
+    ui_->lblDir->SetToolTipNote(targetPrefix_ ? Q(MessageText(msg::OpenTargetHint)) : QString());
     const QString digitsOnly = Q(MessageText(msg::DigitsOnly));
     ui_->edNumber->setAccessibleDescription(digitsOnly);
     ui_->edStartingNumber->setAccessibleDescription(digitsOnly);
@@ -247,6 +284,7 @@ void MainWindow::btnPreviewClick() {
 }
 
 void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
+    ui_->memPreview->setExtraSelections({});
     const QPointer<QTextDocument> previous = ui_->memPreview->document();
     document->setParent(ui_->memPreview);
     ui_->memPreview->setDocument(document.release());
@@ -286,9 +324,30 @@ void MainWindow::btnBrowseClick() {
     activateWindow();
     if (!folder)
         return;
-    targetPrefix_ = FolderPrefix(S(*folder));
+    ChooseTarget(*folder);
+}
+
+void MainWindow::ChooseTarget(const QString& folder) {
+    targetPrefix_ = FolderPrefix(S(folder));
     ui::SetLabelText(*ui_->lblDir, Q(*targetPrefix_));
     DescribeControls();
+}
+
+void MainWindow::ShowTargetMenu(const QPoint& at) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* open = menu->addAction(ui::EscapeAccessKeys(Q(MessageText(msg::OpenTargetItem))));
+    open->setObjectName(QStringLiteral("OpenTarget"));
+    open->setEnabled(targetPrefix_.has_value());
+    connect(open, &QAction::triggered, this, [this] { ui::RunGuarded([this] { OpenTargetFolder(); }); });
+    menu->popup(ui_->lblDir->mapToGlobal(at));
+}
+
+void MainWindow::OpenTargetFolder() {
+    if (!targetPrefix_)
+        return;
+    if (!context_.openExternal || !context_.openExternal(Q(*targetPrefix_)))
+        WriteStatus(msg::OpenTargetFailed, "  ");
 }
 
 void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, FolderCommand command) {
@@ -326,6 +385,30 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, Folder
     if (!outcome)
         return;
     ShowStatus(StampedStatus(FolderOutcomeStatus(command, *outcome, lookup, context_.groupSeparator)));
+    const QString failures = Q(FailedLinesDescription(*outcome, lookup));
+    if (!failures.isEmpty()) {
+        ui_->lblMsg->setToolTip(ui::PlainTextAsHtml(failures));
+        ui_->lblMsg->setAccessibleDescription(failures);
+    }
+    MarkFailedLines(outcome->failures);
+}
+
+void MainWindow::MarkFailedLines(const std::vector<FailedLine>& failures) {
+    QList<QTextEdit::ExtraSelection> marks;
+    QTextDocument& document = *ui_->memPreview->document();
+    QTextCharFormat format;
+    // Translucent, so it shows on light and dark palettes alike and the text stays legible.
+    format.setBackground(QColor(255, 0, 0, 64));
+    format.setProperty(QTextFormat::FullWidthSelection, true);
+    for (const FailedLine& failure : failures) {
+        const QTextBlock block = document.findBlockByNumber(static_cast<int>(failure.index));
+        if (!block.isValid())
+            continue;
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        marks.append({cursor, format});
+    }
+    ui_->memPreview->setExtraSelections(marks);
 }
 
 QString MainWindow::StampedStatus(std::string_view afterStamp) const {

@@ -71,10 +71,19 @@ QString ElidedLabel::ShownText() const {
 
 void ElidedLabel::FitToText(int textWidth, int height) {
     resize(std::min(textWidth, Room(height)), height);
-    if (!IsElided())
-        setToolTip(QString());
-    else
-        setToolTip(Qt::mightBeRichText(text()) ? PlainTextAsHtml(text()) : text());
+    UpdateToolTip();
+}
+
+void ElidedLabel::SetToolTipNote(const QString& note) {
+    note_ = note;
+    UpdateToolTip();
+}
+
+void ElidedLabel::UpdateToolTip() {
+    QString tip = IsElided() ? text() : QString();
+    if (!note_.isEmpty())
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + note_;
+    setToolTip(Qt::mightBeRichText(tip) ? PlainTextAsHtml(tip) : tip);
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {

@@ -31,8 +31,17 @@ public:
     // exactly while it is shortened.
     void FitToText(int textWidth, int height);
 
+    // A line the tooltip always shows, below the whole text where that is shown; none when
+    // empty. Plain text, like the label's own.
+    void SetToolTipNote(const QString& note);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    void UpdateToolTip();
+
+    QString note_;
 };
 
 // text shortened to fit width: the middle of a path gives way first, so the start and the

@@ -419,6 +419,79 @@ TEST_F(FolderOpsTest, ListedFoldersComeFromTheLinesOfTheText) {
     ExpectOutcome(CreateFolders(Prefix(), SplitListLines("")), 0, 0);
 }
 
+// Each failed line is kept with its index and why it failed, the first ones with their
+// text as well, in list order; Undo counts the folders it removed.
+TEST_F(FolderOpsTest, FailedLinesAreKeptWithWhyTheyFailed) {
+    dir.Write("file", "x");
+    const std::string tooLong(256, 'n');
+    const std::string withNul("nul\0x", 5);
+    const std::vector<std::string_view> lines = {"ok", "../x", "file", "file/sub", tooLong, withNul, "ok2"};
+    const FolderOutcome made = Create(lines);
+    ExpectOutcome(made, 5, lines.size());
+#ifdef _WIN32
+    // Win32 refuses a NUL as a character of a name before the system sees it, and Wine
+    // reports a name over 255 characters as a missing path.
+    const LineFault nulFault = LineFault::WindowsName;
+    const LineFault longFault = LineFault::Other;
+#else
+    const LineFault nulFault = LineFault::NoName;
+    const LineFault longFault = LineFault::TooLong;
+#endif
+    const std::vector<std::pair<std::size_t, LineFault>> expected = {{1, LineFault::GoesUp},
+                                                                     {2, LineFault::FileInTheWay},
+                                                                     {3, LineFault::FileInTheWay},
+                                                                     {4, longFault},
+                                                                     {5, nulFault}};
+    ASSERT_EQ(made.failures.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(made.failures[i].index, expected[i].first);
+        EXPECT_EQ(made.failures[i].fault, expected[i].second) << made.failures[i].index;
+        const std::string_view line = lines[expected[i].first];
+        EXPECT_EQ(made.failures[i].text,
+                  line.size() <= FailedLineTextLimit
+                      ? std::string(line)
+                      : std::string(line.substr(0, FailedLineTextLimit)) + "\xE2\x80\xA6");
+    }
+    EXPECT_EQ(made.removed, 0u);
+
+    const FolderOutcome removed = Remove({"ok", "missing", "ok2", "ok"});
+    ExpectOutcome(removed, 0, 4);
+    EXPECT_EQ(removed.removed, 2u);
+    EXPECT_TRUE(removed.failures.empty());
+}
+
+TEST_F(FolderOpsTest, WhatAnOutcomeKeepsOfItsFailuresIsBounded) {
+    std::string euros;
+    for (int i = 0; i < 100; ++i)
+        euros += "\xE2\x82\xAC"; // 300 bytes
+    std::vector<std::string> texts(1500, "../x");
+    texts[0] = "../" + euros;
+    const std::vector<std::string_view> lines(texts.begin(), texts.end());
+    const FolderOutcome outcome = Create(lines);
+    EXPECT_EQ(outcome.failed, 1500u);
+    ASSERT_EQ(outcome.failures.size(), FailedLinesKept);
+    EXPECT_EQ(outcome.failures.back().index, FailedLinesKept - 1);
+    // Cut before the euro sign that would not fit whole, and marked as cut.
+    EXPECT_EQ(outcome.failures[0].text, "../" + euros.substr(0, 195) + "\xE2\x80\xA6");
+    EXPECT_EQ(outcome.failures[FailedLinesTold - 1].text, "../x");
+    EXPECT_EQ(outcome.failures[FailedLinesTold].text, "");
+}
+
+TEST_F(FolderOpsTest, NoPermissionIsTheReasonInALockedFolder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no permission bits on folders; read-only does not stop making one inside";
+#endif
+    if (testing::RunsAsRoot())
+        GTEST_SKIP() << "running as root, which may write into any folder; no permission error can be made";
+    MakeDir("locked");
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const std::vector<std::string_view> lines = {"new"};
+    const FolderOutcome outcome = CreateFolders(FolderPrefix(Utf8FromPath(dir / "locked")), lines);
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0].fault, LineFault::NoPermission);
+    fs::permissions(dir / "locked", fs::perms::owner_all);
+}
+
 struct WindowsLineCase {
     std::string_view line;
     WindowsNameFault fault;

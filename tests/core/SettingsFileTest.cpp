@@ -244,6 +244,34 @@ TEST_F(SettingsFileTest, AFolderNamedLikeTheFileCannotBeWrittenOrRead) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"Config.ini"});
 }
 
+TEST_F(SettingsFileTest, AFileAboveTheLimitIsNeitherReadNorWritten) {
+    const std::string entry = "[A]\nk=read\n";
+    std::string atLimit(MaxSettingsFileBytes - entry.size() - 1, ';');
+    atLimit += "\n" + entry;
+    ASSERT_EQ(atLimit.size(), MaxSettingsFileBytes);
+    Put(atLimit);
+    EXPECT_EQ(ReadConfigString("A", "k", "d"), "read");
+    EXPECT_TRUE(WriteConfigString("A", "k", "x"));
+    EXPECT_EQ(ReadConfigString("A", "k", "d"), "x");
+
+#ifdef _WIN32
+    const std::uintmax_t vast = MaxSettingsFileBytes * 4;
+#else
+    // Far larger than the memory of the machine, without taking any room on its disk.
+    const std::uintmax_t vast = std::uintmax_t{1} << 40;
+#endif
+    for (const std::uintmax_t size : {std::uintmax_t{MaxSettingsFileBytes + 1}, vast}) {
+        SCOPED_TRACE(size);
+        Put(entry);
+        fs::resize_file(Config(), size);
+        // There but not to be read: the empty text, as for any file that cannot be read.
+        EXPECT_EQ(ReadConfigString("A", "k", "d"), "");
+        EXPECT_FALSE(WriteConfigString("A", "k", "y"));
+        EXPECT_EQ(fs::file_size(Config()), size);
+        EXPECT_EQ(Entries(), std::vector<std::string>{"Config.ini"});
+    }
+}
+
 TEST_F(SettingsFileTest, ValuesTheFileCannotHoldAreRefused) {
     // Windows-1252 has no Chinese characters; they would turn into question marks.
     const std::string ansi = "; caf\xE9\r\n[A]\r\nk=1\r\n";

@@ -341,11 +341,11 @@ TEST_F(BadInputTest, ListsThatReachOutOfTheTargetOrHoldFilesAreReportedAndTouchN
          "btnUndo",
          "09:05:07  2/2 folders were kept because they are not empty!",
          {"target", "target/a", "target/a/x", "target/b", "target/b/y"}},
-        {"failed lines outrank kept folders",
+        {"failed lines and kept folders are told in one message",
          {"target/a/x/", "outside/"},
          "a\n../outside\n",
          "btnUndo",
-         "09:05:07  1/2 folders could not be deleted!",
+         "09:05:07  1/2 folders could not be deleted! Kept because they are not empty: 1/2",
          {"outside", "target", "target/a", "target/a/x"}},
     };
     for (const Case& c : cases) {
@@ -404,8 +404,8 @@ TEST_F(BadInputTest, AHundredThousandRefusedNamesAreCountedAndNothingElseIsTouch
     Click(*main, "btnCreateFolders");
     EXPECT_EQ(StatusText(), "09:05:07  100000/100000 folders could not be created!");
     Click(*main, "btnUndo");
-    // Nothing was there to remove, which is not a failure.
-    EXPECT_EQ(StatusText(), "09:05:07    Folders has been Deleted!");
+    // Nothing was there to remove, which is not a failure, and not a deletion either.
+    EXPECT_EQ(StatusText(), "09:05:07  None of the listed folders is there to delete!");
 
     std::vector<std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(root))

@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 #include "ui/ComponentAdapter.h"
 #include "ui/FolderPicker.h"
+#include "ui/TextConv.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
 
@@ -161,10 +164,60 @@ TEST_F(FolderCommandsTest, FailedLinesAreCountedInTheStatusLine) {
     EXPECT_EQ(ReadAll(target / "full/x"), "x");
 
     // A name no folder can have leaves nothing behind; "full/." names a folder through a
-    // name the system refuses to remove, which is an error, and outranks the kept folder.
+    // name the system refuses to remove, which is an error, told first, and the kept
+    // folder with it.
     SetList(QString(256, u'n') + "\nfull/.\nfull\n");
     Click("btnUndo");
-    EXPECT_EQ(StatusText(), "09:05:07  1/3 folders could not be deleted!");
+    EXPECT_EQ(StatusText(),
+              "09:05:07  1/3 folders could not be deleted! Kept because they are not empty: 1/3");
+}
+
+std::vector<int> MarkedLines(const QPlainTextEdit& list) {
+    std::vector<int> marked;
+    for (const QTextEdit::ExtraSelection& mark : list.extraSelections())
+        marked.push_back(mark.cursor.block().blockNumber());
+    return marked;
+}
+
+// After failures the status line's tooltip and accessible description list the failed
+// lines with their reasons, and the list marks them, until the list changes.
+TEST_F(FolderCommandsTest, FailedLinesAreListedWithTheirReasonsAndMarkedInTheList) {
+    Open();
+    Browse(QPath(target.Path()));
+    target.Write("file", "bytes");
+    SetList("ok\n../up\nfile\nfile/sub\n" + QString(300, u'n') + "\nok2\n");
+    Click("btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07  4/6 folders could not be created!");
+    auto& status = *Find<QLabel>(*main, "lblMsg");
+    const QString told =
+        "Lines that failed:\n"
+        "Line 2: ../up \u2014 it has a \"..\" name, which could lead out of the target folder\n"
+        "Line 3: file \u2014 a file is in the way\n"
+        "Line 4: file/sub \u2014 a file is in the way\n"
+        "Line 5: " +
+        QString(200, u'n') + "\u2026 \u2014 the name or the path is too long";
+    EXPECT_EQ(status.accessibleDescription(), told);
+    EXPECT_EQ(status.toolTip(), ui::PlainTextAsHtml(told));
+    auto& list = *Find<QPlainTextEdit>(*main, "memPreview");
+    EXPECT_EQ(MarkedLines(list), (std::vector<int>{1, 2, 3, 4}));
+
+    Click("btnUndo");
+    EXPECT_EQ(StatusText(), "09:05:07  1/6 folders could not be deleted!");
+    EXPECT_EQ(MarkedLines(list), std::vector<int>{1});
+    EXPECT_TRUE(status.accessibleDescription().startsWith("Lines that failed:\nLine 2: ../up"));
+
+    // Any change of the list takes the marks away; the next message takes the list of
+    // failures with it.
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&list, "x");
+    EXPECT_TRUE(MarkedLines(list).empty());
+    SetList("a\n");
+    Click("btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07   Folders has been created!");
+    EXPECT_TRUE(status.toolTip().isEmpty());
+    EXPECT_TRUE(status.accessibleDescription().isEmpty());
+    EXPECT_TRUE(MarkedLines(list).empty());
 }
 
 TEST_F(FolderCommandsTest, MessagesComeFromTheLanguageFile) {

@@ -28,6 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const QChar Ellipsis(0x2026);
+// What the target label's tooltip says of its context menu once a folder is chosen.
+const QString OpenNote = "Right-click to open this folder in the file manager.";
 
 // A label is as wide as its text, blanks included, and no wider than a pixel or two of
 // rounding; it is never a fixed box.
@@ -177,11 +179,12 @@ TEST_F(TargetFolderLabelTest, AShortPathIsShownWholeAtTheWidthOfItsText) {
     EXPECT_EQ(dir->text(), path);
     EXPECT_EQ(dir->ShownText(), path);
     ExpectSizedToText(*dir, "short path");
-    EXPECT_TRUE(dir->toolTip().isEmpty());
+    // The tooltip has no path to add, only what the label's menu offers.
+    EXPECT_EQ(dir->toolTip(), OpenNote);
 }
 
 // A path longer than the group box: the start and the folder's own name stay visible, the
-// whole path is the tooltip, and folders still go to the whole path.
+// whole path leads the tooltip, and folders still go to the whole path.
 TEST_F(TargetFolderLabelTest, ALongPathIsShortenedInTheMiddleAndFoldersGoWhereItSays) {
     fs::path folder = target.Path();
     for (const char* part : {"Dokumente und Einstellungen", "Arbeitsgruppe Fotografie", "Archiv der Jahre",
@@ -199,7 +202,7 @@ TEST_F(TargetFolderLabelTest, ALongPathIsShortenedInTheMiddleAndFoldersGoWhereIt
     EXPECT_TRUE(shown.contains(Ellipsis)) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith("/Urlaub am Meer/")) << shown.toStdString();
     EXPECT_TRUE(shown.startsWith(path.left(5))) << shown.toStdString();
-    EXPECT_EQ(dir->toolTip(), path);
+    EXPECT_EQ(dir->toolTip(), path + "\n" + OpenNote);
     main->grab().save(TESSELMO_BINARY_DIR "/main-long-target.png");
 
     Find<QPlainTextEdit>(*main, "memPreview")->setPlainText("Tag 1\nTag 2\n");
@@ -216,12 +219,12 @@ TEST_F(TargetFolderLabelTest, ALongPathIsShortenedInTheMiddleAndFoldersGoWhereIt
     ExpectWidestShortOfBrowse("another long path");
     QTextDocument tip;
     tip.setHtml(dir->toolTip());
-    EXPECT_EQ(tip.toPlainText(), QString::fromStdString(other.string()) + "/");
+    EXPECT_EQ(tip.toPlainText(), QString::fromStdString(other.string()) + "/\n" + OpenNote);
 
-    // Back to a short one: whole, no tooltip.
+    // Back to a short one: whole, and no path in the tooltip.
     Browse(target.Path());
     EXPECT_EQ(dir->ShownText(), dir->text());
-    EXPECT_TRUE(dir->toolTip().isEmpty());
+    EXPECT_EQ(dir->toolTip(), OpenNote);
 }
 
 // However large the font makes the label, and so however far down it reaches, it stops
