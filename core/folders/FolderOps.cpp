@@ -5,6 +5,10 @@
 #include "platform/FolderSystem.h"
 #include "platform/TextLines.h"
 
+#include <algorithm>
+#include <functional>
+#include <thread>
+
 namespace tesselmo {
 
 namespace {
@@ -169,6 +173,32 @@ std::string ShortText(std::string_view line) {
     return std::string(line.substr(0, end)) + "\xE2\x80\xA6";
 }
 
+// Adds what became of the next line to outcome and tells progress.
+void Count(FolderOutcome& outcome, const LineResult& result, std::string_view line,
+           const FolderProgress& progress) {
+    switch (result.kind) {
+    case LineResult::Kind::Done:
+        break;
+    case LineResult::Kind::Failed:
+        ++outcome.failed;
+        outcome.targetGone = outcome.targetGone || result.fault == LineFault::TargetGone;
+        if (outcome.failures.size() < FailedLinesKept)
+            outcome.failures.push_back(
+                {outcome.done, result.fault,
+                 outcome.failures.size() < FailedLinesTold ? ShortText(line) : std::string()});
+        break;
+    case LineResult::Kind::Kept:
+        ++outcome.kept;
+        break;
+    case LineResult::Kind::Removed:
+        ++outcome.removed;
+        break;
+    }
+    ++outcome.done;
+    if (progress)
+        progress(outcome.done);
+}
+
 // Runs one folder operation per line below the target and counts what it reports. The
 // stop request is looked at before each line, never inside one.
 template <typename LineOperation>
@@ -181,29 +211,91 @@ FolderOutcome RunOverLines(std::string_view prefix, std::span<const std::string_
     for (std::string_view line : lines) {
         if (stop.stop_requested())
             break;
-        const LineResult result = operation(target, line);
-        switch (result.kind) {
-        case LineResult::Kind::Done:
-            break;
-        case LineResult::Kind::Failed:
-            ++outcome.failed;
-            outcome.targetGone = outcome.targetGone || result.fault == LineFault::TargetGone;
-            if (outcome.failures.size() < FailedLinesKept)
-                outcome.failures.push_back({outcome.done, result.fault,
-                                            outcome.failures.size() < FailedLinesTold ? ShortText(line) : std::string()});
-            break;
-        case LineResult::Kind::Kept:
-            ++outcome.kept;
-            break;
-        case LineResult::Kind::Removed:
-            ++outcome.removed;
-            break;
-        }
-        ++outcome.done;
-        if (progress)
-            progress(outcome.done);
+        Count(outcome, operation(target, line), line, progress);
     }
     return outcome;
+}
+
+// Lines are handled in batches of this many when several threads share the work: a stop
+// lets the batch in hand finish, and the batch bounds the results held at once.
+constexpr std::size_t ParallelBatch = 4096;
+
+// Which thread of count handles a line. Lines of one name all make their folder in the
+// target itself, where the system takes one directory's entries one at a time, so they
+// share one thread. Any other line goes by its first name (the first that is neither
+// empty nor "."), so that lines below one folder keep their order and folders of
+// different parents are made side by side.
+std::size_t ThreadOfLine(std::string_view line, std::size_t count) {
+    std::string_view first;
+    std::size_t names = 0;
+    ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
+        if (name.empty() || name == ".")
+            return true;
+        if (++names == 1)
+            first = name;
+        return names < 2;
+    });
+    return names < 2 ? 0 : std::hash<std::string_view>{}(first) % count;
+}
+
+// As RunOverLines, with the lines of each batch shared among threads by their first name.
+// The outcome, its order and every progress figure are those of a serial run, as long as
+// operation gives each line the same result whatever the lines of other first names do
+// meanwhile; progress is told on the calling thread once a batch is done.
+template <typename LineOperation>
+FolderOutcome RunOverLinesInParallel(std::string_view prefix, std::span<const std::string_view> lines,
+                                     const FolderProgress& progress, const std::stop_token& stop,
+                                     LineOperation operation, std::size_t threads) {
+    FolderOutcome outcome;
+    outcome.total = lines.size();
+    TargetFolder target{std::string(prefix)};
+    std::vector<LineResult> results(ParallelBatch);
+    std::vector<std::vector<std::size_t>> shares(threads);
+    for (std::size_t begin = 0; begin < lines.size(); begin += ParallelBatch) {
+        if (stop.stop_requested())
+            break;
+        const std::size_t end = std::min(lines.size(), begin + ParallelBatch);
+        for (auto& share : shares)
+            share.clear();
+        for (std::size_t i = begin; i < end; ++i)
+            shares[ThreadOfLine(lines[i], threads)].push_back(i);
+        {
+            std::vector<std::jthread> workers;
+            workers.reserve(threads);
+            for (const auto& share : shares) {
+                if (share.empty())
+                    continue;
+                workers.emplace_back([&, begin] {
+                    for (const std::size_t i : share)
+                        results[i - begin] = operation(target, lines[i]);
+                });
+            }
+        }
+        for (std::size_t i = begin; i < end; ++i)
+            Count(outcome, results[i - begin], lines[i], progress);
+    }
+    return outcome;
+}
+
+// How many threads Create shares a long list among: one per core, at most 16.
+std::size_t CreateThreads(std::size_t lineCount) {
+    if (lineCount < 2 * ParallelBatch)
+        return 1;
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 16);
+}
+
+LineResult CreateLine(TargetFolder& target, std::string_view line) {
+    switch (PlaceOfLine(line)) {
+    case LinePlace::GoesUp:
+        return FailedFor(LineFault::GoesUp);
+    case LinePlace::Target:
+        return target.Gone() ? FailedFor(LineFault::TargetGone) : Done;
+    case LinePlace::Inside:
+        break;
+    }
+    if (!LineNamesAFolder(line))
+        return FailedFor(LineFault::WindowsName);
+    return MakeFolder(target, line);
 }
 
 } // namespace
@@ -243,19 +335,14 @@ LinePlace PlaceOfLine(std::string_view line) {
 
 FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines,
                             const FolderProgress& progress, std::stop_token stop) {
-    return RunOverLines(prefix, lines, progress, stop, [](TargetFolder& target, std::string_view line) {
-        switch (PlaceOfLine(line)) {
-        case LinePlace::GoesUp:
-            return FailedFor(LineFault::GoesUp);
-        case LinePlace::Target:
-            return target.Gone() ? FailedFor(LineFault::TargetGone) : Done;
-        case LinePlace::Inside:
-            break;
-        }
-        if (!LineNamesAFolder(line))
-            return FailedFor(LineFault::WindowsName);
-        return MakeFolder(target, line);
-    });
+    // A line's result is whether a directory is there afterwards, which no other line can
+    // change: Create makes folders and nothing else, and a folder made by another line (or
+    // through a link to the same place) is simply there. So lines of different first
+    // names may run side by side.
+    const std::size_t threads = CreateThreads(lines.size());
+    if (threads > 1)
+        return RunOverLinesInParallel(prefix, lines, progress, stop, CreateLine, threads);
+    return RunOverLines(prefix, lines, progress, stop, CreateLine);
 }
 
 FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines,
