@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QModelIndex>
 #include <QString>
 
 #include <optional>
 #include <string_view>
 
+class QAbstractItemModel;
 class QDialogButtonBox;
 class QFileSystemModel;
 class QLabel;
@@ -18,7 +20,9 @@ class Languages;
 namespace tesselmo::ui {
 
 // A modal dialog in which the user chooses one folder of the file system: a fixed text
-// above a tree of folders (no files) from the file-system root, and OK and Cancel. There is
+// above a tree of folders (no files), and OK and Cancel. The tree's top rows are the places
+// the file system is entered from: on Linux the home folder, then the root; on Windows the
+// Desktop, the user's folder, then each drive. There is
 // no box for typing a path and no way to make, rename or move a folder from it. Nothing is
 // selected when it opens, and OK stays disabled until a folder is.
 //
@@ -36,13 +40,18 @@ public:
     std::optional<QString> SelectedFolder() const;
 
     QTreeView* Tree() const { return tree_; }
+    // The file-system model the tree's folders come from (the tree shows it through the places).
     QFileSystemModel* Model() const { return model_; }
+    // The tree's row of folder, reached from the first place that holds it, once the
+    // file-system model knows it; invalid otherwise.
+    QModelIndex Shown(const QString& folder) const;
 
 private:
     void UpdateOk();
 
     QLabel* label_;
     QFileSystemModel* model_;
+    QAbstractItemModel* places_ = nullptr;
     QTreeView* tree_;
     QDialogButtonBox* buttons_;
 };

@@ -28,6 +28,7 @@ from read_tree import by, find_app, press, wait_for, windows  # noqa: E402
 
 NAMES = 40000
 BOXES = ("Prefix:", "Postfix:", "Number of Folder To Create:", "Starting Enumeration Value:")
+XK_DOWN, XK_RIGHT = 0xFF54, 0xFF53
 BUTTONS = ("Preview", "Clear Preview", "Browse", "Undo", "Create Folder(s)")
 
 
@@ -52,15 +53,24 @@ def try_press(acc):
 
 
 def choose_folder(app, window, parent):
-    """Browse, then the folder picker's row of that folder (a child of the root), then OK."""
+    """Browse, then in the folder picker the root opened and its row of that folder, then OK."""
     press(by(window, "push button", "Browse"))
     picker = wait_for(lambda: next((w for w in windows(app) if w.getRoleName() == "dialog"), None), timeout=5)
     if picker is None:
         return False
     tree = by(picker, "tree") or by(picker, "tree table")
-    names = [tree.getChildAtIndex(i).name for i in range(tree.childCount)]
-    if parent not in names:
+    # The top rows are the places, home then the root. The tree has the keyboard on opening,
+    # on home: Down to the root, Right to open it; its folders are listed in the background.
+    def rows():
+        return [tree.getChildAtIndex(i).name for i in range(tree.childCount)]
+    if "/" not in rows():
         return False
+    for key in (XK_DOWN, XK_RIGHT):
+        pyatspi.Registry.generateKeyboardEvent(key, None, pyatspi.KEY_SYM)
+        time.sleep(0.2)
+    if not wait_for(lambda: parent in rows(), timeout=10):
+        return False
+    names = rows()
     # The tree's first child is its header, so rows count from the second.
     tree.queryTable().addRowSelection(names.index(parent) - 1)
     ok = by(picker, "push button", "OK")

@@ -182,6 +182,12 @@ def main():
                         print("      " + describe(child.getChildAtIndex(j)))
             tree = by(picker, "tree") or by(picker, "tree table")
             checks.expect(tree is not None, "the picker has no tree")
+            if tree is not None:
+                # Its top rows are the places: home (by its folder's name), then the root.
+                places = [tree.getChildAtIndex(i).name for i in range(tree.childCount)
+                          if tree.getChildAtIndex(i).getRoleName() != "table column header"]
+                home = os.path.basename(os.path.expanduser("~").rstrip("/")) or "/"
+                checks.expect(places[:2] == [home, "/"], "the picker's top rows are %s" % places[:2])
             ok = by(picker, "push button", "OK")
             cancel = by(picker, "push button", "Cancel")
             checks.expect(ok is not None and cancel is not None, "the picker has no OK and Cancel")

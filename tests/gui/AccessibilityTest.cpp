@@ -299,18 +299,17 @@ TEST_F(AccessibilityTest, WindowsAreAnnouncedAsDialogsWithTheirTitles) {
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->role(), QAccessible::Tree);
     EXPECT_EQ(tree->text(QAccessible::Name), "Create Folders In ...");
-    // The root folder is an item that can be opened, and is open.
-    const QModelIndex root = picker.Model()->index(QDir::rootPath());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picker.Model()->rowCount(root) > 0; }, 5000));
-    QAccessibleInterface* rootItem = nullptr;
-    for (int i = 0; i < tree->childCount() && !rootItem; ++i) {
+    // The places are items that can be opened, closed until the user opens them.
+    QAccessibleInterface* firstPlace = nullptr;
+    for (int i = 0; i < tree->childCount() && !firstPlace; ++i) {
         QAccessibleInterface* item = tree->child(i);
         if (item && item->role() == QAccessible::TreeItem)
-            rootItem = item;
+            firstPlace = item;
     }
-    ASSERT_NE(rootItem, nullptr);
-    EXPECT_TRUE(rootItem->state().expandable);
-    EXPECT_TRUE(rootItem->state().expanded);
+    ASSERT_NE(firstPlace, nullptr);
+    EXPECT_EQ(firstPlace->text(QAccessible::Name), picker.Tree()->model()->index(0, 0).data().toString());
+    EXPECT_TRUE(firstPlace->state().expandable);
+    EXPECT_FALSE(firstPlace->state().expanded);
     // OK and Cancel are on the Tab chain.
     for (QPushButton* button : picker.findChildren<QPushButton*>())
         EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus) << button->text().toStdString();
@@ -576,30 +575,38 @@ TEST_F(KeyboardOnlyTest, TheRealPickerIsUsedByKeyboard) {
         if (!dialog)
             return;
         QTreeView* tree = dialog->Tree();
-        QFileSystemModel* model = dialog->Model();
-        // The system's root is open from the start; on Windows that is a drive, which the
-        // path then starts with.
+        const auto current = [&] {
+            return tree->currentIndex().data(QFileSystemModel::FilePathRole).toString();
+        };
+        // Down through the places to the root, or on Windows the drive the path starts with,
+        // then Right to open it.
         QString reached;
         qsizetype first = 0;
         if (QDir::rootPath() != QStringLiteral("/")) {
             reached = parts.front();
             first = 1;
         }
+        const QString start = reached + u'/';
+        for (int row = 0; row < tree->model()->rowCount() && current() != start; ++row)
+            QTest::keyClick(tree, Qt::Key_Down);
+        if (current() != start)
+            return;
+        QTest::keyClick(tree, Qt::Key_Right);
         for (qsizetype i = first; i < parts.size(); ++i) {
             reached += u'/' + parts[i];
             // The folder's entries are listed in the background; the model gives the folder
             // an index once it is listed and shown. The pause before typing lets the last
             // search end, so the name starts a new one.
-            if (!QTest::qWaitFor([&] { return model->index(reached).isValid(); }, 10000))
+            if (!QTest::qWaitFor([&] { return dialog->Shown(reached).isValid(); }, 10000))
                 break;
             QTest::qWait(QApplication::keyboardInputInterval() + 20);
             QTest::keyClicks(tree, parts[i]);
-            if (model->filePath(tree->currentIndex()) != reached)
+            if (current() != reached)
                 break;
             if (i + 1 < parts.size())
                 QTest::keyClick(tree, Qt::Key_Right);
         }
-        driven = model->filePath(tree->currentIndex()) == path;
+        driven = current() == path;
         QTest::keyClick(tree, Qt::Key_Return);
         if (QApplication::activeModalWidget() == dialog)
             dialog->reject();

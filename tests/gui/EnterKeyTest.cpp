@@ -89,8 +89,7 @@ TEST_F(EnterKeyTest, EnterOnThePickersButtonsGivesTheirAnswer) {
 
     picker.show();
     QTreeView* tree = picker.Tree();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picker.Model()->rowCount(tree->rootIndex()) > 0; }, 10000));
-    tree->setCurrentIndex(picker.Model()->index(0, 0, tree->rootIndex()));
+    tree->setCurrentIndex(tree->model()->index(0, 0));
     ASSERT_TRUE(picker.SelectedFolder().has_value());
     QTest::keyClick(Find<QPushButton>(picker, "btnOK"), Qt::Key_Return);
     EXPECT_EQ(picker.result(), QDialog::Accepted);

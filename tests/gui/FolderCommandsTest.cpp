@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -289,14 +291,40 @@ protected:
     ui::FolderDialog dialog{QStringLiteral("Create Folders In ...")};
 
     QPushButton* Ok() { return dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok); }
-    // The model reads folders in the background.
-    bool WaitForRows(const QModelIndex& folder, int rows) {
-        return QTest::qWaitFor([&] { return dialog.Model()->rowCount(folder) >= rows; }, 5000);
+    QAbstractItemModel& Shown() { return *dialog.Tree()->model(); }
+    static QString PathOf(const QModelIndex& row) {
+        return row.data(QFileSystemModel::FilePathRole).toString();
     }
-    QModelIndex Root() { return dialog.Model()->index(QDir::rootPath()); }
+    // The model reads folders in the background.
+    bool WaitForRows(const QModelIndex& row, int rows) {
+        return QTest::qWaitFor([&] { return Shown().rowCount(row) >= rows; }, 5000);
+    }
+    QModelIndex Place(const QString& path) {
+        for (int row = 0; row < Shown().rowCount(); ++row)
+            if (PathOf(Shown().index(row, 0)) == path)
+                return Shown().index(row, 0);
+        return {};
+    }
+    QModelIndex Root() { return Place(QDir::rootPath()); }
 };
 
-TEST_F(FolderDialogTest, OffersFoldersOnlyWithNothingSelected) {
+// The places the file system is entered from, in the order a desktop shows them.
+QStringList ExpectedPlaces() {
+#ifdef _WIN32
+    QStringList places;
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (QFileInfo(desktop).isDir())
+        places << QDir::cleanPath(desktop);
+    places << QDir::homePath();
+    for (const QFileInfo& drive : QDir::drives())
+        places << drive.absoluteFilePath();
+    return places;
+#else
+    return {QDir::homePath(), QDir::rootPath()};
+#endif
+}
+
+TEST_F(FolderDialogTest, OffersThePlacesWithNothingSelected) {
     dialog.open();
     EXPECT_TRUE(dialog.isModal());
     bool textShown = false;
@@ -306,22 +334,75 @@ TEST_F(FolderDialogTest, OffersFoldersOnlyWithNothingSelected) {
     EXPECT_TRUE(dialog.findChildren<QLineEdit*>().isEmpty());
     const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
     EXPECT_EQ(buttons.size(), 2);
+
+    QStringList places;
+    for (int row = 0; row < Shown().rowCount(); ++row) {
+        const QModelIndex place = Shown().index(row, 0);
+        places << PathOf(place);
+        EXPECT_FALSE(place.parent().isValid());
+        EXPECT_TRUE(Shown().hasChildren(place)) << PathOf(place).toStdString();
+    }
+    EXPECT_EQ(places, ExpectedPlaces());
+    EXPECT_FALSE(dialog.Tree()->selectionModel()->hasSelection());
     EXPECT_FALSE(dialog.SelectedFolder().has_value());
     EXPECT_FALSE(Ok()->isEnabled());
+}
 
-    ASSERT_TRUE(WaitForRows(Root(), 1));
-    TempDir dir;
-    dir.Write("a-file.txt", "x");
-    fs::create_directory(dir / "sub");
-    const QModelIndex folder = dialog.Model()->index(QPath(dir.Path()));
-    dialog.Model()->fetchMore(folder);
-    ASSERT_TRUE(WaitForRows(folder, 1));
-    EXPECT_EQ(dialog.Model()->rowCount(folder), 1);
-    EXPECT_EQ(dialog.Model()->fileName(dialog.Model()->index(0, 0, folder)), "sub");
+// Home and the root each open into their folders, files left out, and a folder chosen under
+// either gives its full path.
+TEST_F(FolderDialogTest, EachPlaceOpensIntoItsFoldersAndGivesTheChosenOnesPath) {
+    dialog.show();
+    const QString home = QDir::homePath();
+    // The temporary folder where it is not under home (Linux), else one made on the root's drive.
+    QString outsideHome = QDir::tempPath();
+    if (outsideHome.startsWith(home + u'/'))
+        outsideHome = QDir::rootPath();
+    struct Case {
+        const char* name;
+        QString place, parent;
+    };
+    const std::vector<Case> cases = {
+        {"home", home, home},
+        {"root", QDir::rootPath(), outsideHome},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir(QDir(c.parent).filePath(QStringLiteral("tesselmo-picker-XXXXXX")));
+        ASSERT_TRUE(dir.isValid());
+        const QString path = QFileInfo(dir.path()).canonicalFilePath();
+        ASSERT_TRUE(QDir(path).mkdir(QStringLiteral("sub")));
+        QFile file(path + QStringLiteral("/a-file.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
 
-    dialog.Tree()->setCurrentIndex(folder);
-    EXPECT_EQ(dialog.SelectedFolder(), QPath(dir.Path()));
-    EXPECT_TRUE(Ok()->isEnabled());
+        // Home may hold no other folder that is not hidden.
+        const QModelIndex place = Place(c.place);
+        ASSERT_TRUE(place.isValid());
+        dialog.Tree()->expand(place);
+        ASSERT_TRUE(WaitForRows(place, 1));
+        for (int row = 0; row < Shown().rowCount(place); ++row)
+            EXPECT_TRUE(QFileInfo(PathOf(Shown().index(row, 0, place))).isDir());
+
+        const QModelIndex folder = dialog.Shown(path);
+        ASSERT_TRUE(folder.isValid());
+        QModelIndex top = folder;
+        while (top.parent().isValid())
+            top = top.parent();
+        EXPECT_EQ(top, place) << "reached from its own place";
+        Shown().fetchMore(folder);
+        ASSERT_TRUE(WaitForRows(folder, 1));
+        EXPECT_EQ(Shown().rowCount(folder), 1);
+        const QModelIndex sub = Shown().index(0, 0, folder);
+        EXPECT_EQ(sub.data().toString(), "sub");
+        EXPECT_EQ(sub.parent(), folder);
+
+        dialog.Tree()->setCurrentIndex(sub);
+        EXPECT_EQ(dialog.SelectedFolder(), QDir::toNativeSeparators(path + QStringLiteral("/sub")));
+        EXPECT_TRUE(Ok()->isEnabled());
+        dialog.Tree()->setCurrentIndex(folder);
+        EXPECT_EQ(dialog.SelectedFolder(), QDir::toNativeSeparators(path));
+        dialog.Tree()->clearSelection();
+    }
 }
 
 // Only a folder known to have no subfolders loses its arrow: at once where the file system
@@ -420,9 +501,7 @@ TEST_F(FolderDialogTest, SpeaksTheChosenLanguageWithTheFontOfTheOtherWindows) {
             EXPECT_EQ(picker->font().family(), main.font().family());
             EXPECT_EQ(picker->font().pixelSize(), main.font().pixelSize());
             EXPECT_EQ(picker->Tree()->font().pixelSize(), main.font().pixelSize());
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return picker->Model()->rowCount(picker->Model()->index(QDir::rootPath())) > 0; },
-                5000));
+            EXPECT_GT(picker->Tree()->model()->rowCount(), 0);
             picker->grab().save(QString(TESSELMO_BINARY_DIR "/picker-%1.png").arg(c.language));
             QTest::mouseClick(picker->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
         });
@@ -435,18 +514,24 @@ TEST_F(FolderDialogTest, SpeaksTheChosenLanguageWithTheFontOfTheOtherWindows) {
 
 TEST_F(FolderDialogTest, TheKeyboardChoosesAFolder) {
     dialog.show();
-    ASSERT_TRUE(WaitForRows(Root(), 1));
     dialog.Tree()->setFocus();
     QTest::keyClick(dialog.Tree(), Qt::Key_Down);
     EXPECT_TRUE(dialog.SelectedFolder().has_value());
     QTest::keyClick(dialog.Tree(), Qt::Key_Up);
-    EXPECT_EQ(dialog.SelectedFolder(), QDir::toNativeSeparators(QDir::rootPath()));
+    EXPECT_EQ(dialog.SelectedFolder(), QDir::toNativeSeparators(ExpectedPlaces().front()));
+    const QString root = QDir::toNativeSeparators(QDir::rootPath());
+    for (int row = 0; row < Shown().rowCount() && dialog.SelectedFolder() != root; ++row)
+        QTest::keyClick(dialog.Tree(), Qt::Key_Down);
+    ASSERT_EQ(dialog.SelectedFolder(), root);
+    QTest::keyClick(dialog.Tree(), Qt::Key_Right);
+    ASSERT_TRUE(WaitForRows(Root(), 1));
     // A folder every such system has right below its root.
 #ifdef _WIN32
     const QString below = QStringLiteral("Users");
 #else
     const QString below = QStringLiteral("tmp");
 #endif
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Shown(QDir::rootPath() + below).isValid(); }, 5000));
     QTest::keyClicks(dialog.Tree(), below);
     EXPECT_EQ(dialog.SelectedFolder()->toLower(),
               QDir::toNativeSeparators(QDir::rootPath() + below).toLower());
