@@ -20,6 +20,7 @@ test_packages=(
   clang libclang-rt-14-dev
   binutils-mingw-w64-x86-64  # a test compiles the Windows resource script
   g++-mingw-w64-x86-64-posix googletest wine64 wine  # the core's Windows build, tested under Wine
+  nsis  # the Windows installer
   # checks of the installed tree: metainfo, desktop entry, manual page, icon drawing
   appstream desktop-file-utils groff-base man-db libxml2-utils
   # the Debian package: dependencies from the binaries, and its check

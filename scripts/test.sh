@@ -13,7 +13,6 @@
 # compile jobs and N tests at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh test
 
 legs=("$@")
 if [ ${#legs[@]} -eq 0 ]; then legs=(release asan core tsan fuzz windows package); fi
@@ -33,6 +32,8 @@ if ! [[ $CTEST_PARALLEL_LEVEL =~ ^[1-9][0-9]*$ ]]; then
   exit 2
 fi
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$CTEST_PARALLEL_LEVEL}
+
+scripts/setup.sh test
 
 for leg in "${legs[@]}"; do
   echo "== $leg =="
