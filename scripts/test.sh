@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs the whole test suite, one workflow
 # preset per leg: the ordinary build, the same suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the core and its tests built alone without Qt, the same under
-# ThreadSanitizer, a short run of every fuzzer, the Windows build with its tests under Wine,
+# ThreadSanitizer, a short run of every fuzzer, the Windows build with its tests under Wine
+# and its portable zip and installer tried there (see scripts/windows-package-test.sh),
 # and then the Debian package, which is built, checked, installed, started and removed
 # again (see scripts/package-test.sh).
 #
@@ -41,8 +42,9 @@ for leg in "${legs[@]}"; do
     package) scripts/package-test.sh ;;
     windows)
       # A fresh Wine prefix for every run, so that nothing from an earlier run counts.
-      rm -rf build/windows/wineprefix build/windows/wineprefix.lock
+      rm -rf build/windows/wineprefix build/windows/wineprefix.lock build/windows/package
       cmake --workflow --preset windows
+      scripts/windows-package-test.sh
       ;;
     *) cmake --workflow --preset "$leg" ;;
   esac
