@@ -46,6 +46,21 @@ double PeakMegabytes() {
     return 0;
 }
 
+// Keeps the event loop running until the resident memory has stopped falling for a tenth
+// of a second (a deleted list's memory goes back to the system a moment after it), or two
+// seconds have passed.
+void SettleMemory() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    double last = tesselmo::bench::ResidentMegabytes();
+    while (std::chrono::steady_clock::now() < deadline) {
+        QTest::qWait(100);
+        const double now = tesselmo::bench::ResidentMegabytes();
+        if (now > last - 1)
+            return;
+        last = now;
+    }
+}
+
 // Keeps the event loop running until the document is deleted, wherever that happens, or
 // ten seconds have passed; false on the timeout.
 bool WaitUntilGone(const QPointer<QTextDocument>& document) {
@@ -128,8 +143,10 @@ int main(int argc, char** argv) {
         bench.SetCount(1000000);
         const double before = tesselmo::bench::ResidentMegabytes();
         ok = bench.ActUntilOldGone([&] { bench.Preview(); }) && ok;
+        SettleMemory();
         const double first = tesselmo::bench::ResidentMegabytes();
         ok = bench.ActUntilOldGone([&] { bench.Preview(); }) && ok;
+        SettleMemory();
         const double second = tesselmo::bench::ResidentMegabytes();
         std::printf("memory, 1,000,000 names: %.0f MB before, %.0f MB after a Preview, %.0f MB after a "
                     "second over it, peak %.0f MB\n",
@@ -212,9 +229,9 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
 
         bench.ActUntilOldGone([&] { bench.Preview(); });
-        if (bench.List().document()->blockCount() != names + 1) {
-            std::printf("%s: the list holds %d lines\n", label.c_str(),
-                        bench.List().document()->blockCount());
+        const qsizetype lines = bench.List().toPlainText().count(u'\n');
+        if (lines != names) {
+            std::printf("%s: the list holds %lld lines\n", label.c_str(), static_cast<long long>(lines));
             ok = false;
         }
     }

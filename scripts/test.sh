@@ -2,8 +2,10 @@
 # Installs what is missing, builds everything and runs the whole test suite, one workflow
 # preset per leg: the ordinary build, the same suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the core and its tests built alone without Qt, the same under
-# ThreadSanitizer, a short run of every fuzzer, the Windows build with its tests under Wine
-# and its portable zip and installer tried there (see scripts/windows-package-test.sh),
+# ThreadSanitizer, a short run of every fuzzer, the Windows build (the program, the core and
+# GUI tests, against a Qt for Windows that scripts/windows-qt.sh builds once and caches) with
+# its tests under Wine and its portable zip and installer tried there
+# (see scripts/windows-package-test.sh),
 # and then the Debian package, which is built, checked, installed, started and removed
 # again (see scripts/package-test.sh).
 #
@@ -41,8 +43,11 @@ for leg in "${legs[@]}"; do
   case "$leg" in
     package) scripts/package-test.sh ;;
     windows)
+      # The Qt for Windows: built once into the cache on a new machine (minutes), then reused.
+      TESSELMO_WINDOWS_QT=$(scripts/windows-qt.sh)
+      export TESSELMO_WINDOWS_QT
       # A fresh Wine prefix for every run, so that nothing from an earlier run counts.
-      rm -rf build/windows/wineprefix build/windows/wineprefix.lock build/windows/package
+      rm -rf build/windows/wineprefix* build/windows/package
       cmake --workflow --preset windows
       scripts/windows-package-test.sh
       ;;

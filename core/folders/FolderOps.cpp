@@ -5,36 +5,132 @@
 #include "platform/FolderSystem.h"
 #include "platform/TextLines.h"
 
+#include <algorithm>
+#include <functional>
+#include <thread>
+
 namespace tesselmo {
 
 namespace {
 
 using sys::FolderStatus;
+using sys::TargetFolder;
+
+// What became of one line, and for a failed one why.
+struct LineResult {
+    enum class Kind { Done, Failed, Kept, Removed };
+    Kind kind = Kind::Done;
+    LineFault fault = LineFault::Other;
+};
+
+constexpr LineResult Done{LineResult::Kind::Done};
+constexpr LineResult Kept{LineResult::Kind::Kept};
+constexpr LineResult Removed{LineResult::Kind::Removed};
+constexpr LineResult FailedFor(LineFault fault) {
+    return {LineResult::Kind::Failed, fault};
+}
+
+// A failed system call in the words of LineFault; a missing folder along the path means
+// the target itself went, when it has.
+LineFault FaultOf(FolderStatus status, TargetFolder& target) {
+    if (target.Gone())
+        return LineFault::TargetGone;
+    switch (status) {
+    case FolderStatus::Exists:
+    case FolderStatus::NotDirectory:
+        return LineFault::FileInTheWay;
+    case FolderStatus::NoPermission:
+        return LineFault::NoPermission;
+    case FolderStatus::NoSpace:
+        return LineFault::NoSpace;
+    case FolderStatus::TooLong:
+        return LineFault::TooLong;
+    case FolderStatus::BadName:
+        return LineFault::NoName;
+    default:
+        return LineFault::Other;
+    }
+}
 
 // What one attempt to make a single directory found: a directory is there afterwards,
-// its parent is missing, or it failed.
+// its parent is missing, or it failed (status says why).
 enum class Step { There, NoParent, Failed };
 
-Step MakeOne(const std::string& path) {
-    const FolderStatus status = sys::MakeDirectory(path);
+Step MakeOne(TargetFolder& target, std::string_view relative, FolderStatus& status) {
+    status = target.MakeDirectory(relative);
     if (status == FolderStatus::Done)
         return Step::There;
     if (status == FolderStatus::Missing)
         return Step::NoParent;
     // Usually "exists"; whatever the error, what counts is whether a directory is there.
-    return sys::IsDirectory(path) ? Step::There : Step::Failed;
+    return target.IsDirectory(relative) ? Step::There : Step::Failed;
 }
 
-// The end of the parent's path within path[0, end): the last name and the separators
-// around it dropped, a leading separator (the root) kept. 0 when the text names no parent.
-std::size_t ParentEnd(std::string_view path, std::size_t end) {
-    while (end > 0 && sys::IsPathSeparator(path[end - 1]))
+// The end of the parent's path within relative[0, end): the last name and the separators
+// around it dropped. 0 when the parent is the target itself, which is never made.
+std::size_t ParentEnd(std::string_view relative, std::size_t end) {
+    while (end > 0 && sys::IsPathSeparator(relative[end - 1]))
         --end;
-    while (end > 0 && !sys::IsPathSeparator(path[end - 1]))
+    while (end > 0 && !sys::IsPathSeparator(relative[end - 1]))
         --end;
-    while (end > 1 && sys::IsPathSeparator(path[end - 1]))
+    while (end > 0 && sys::IsPathSeparator(relative[end - 1]))
         --end;
     return end;
+}
+
+// Makes the directory at relative below the target, with the missing folders along it,
+// but only after a first attempt shows that the parent is missing, so a line costs one
+// system call when its parent exists. Nothing is made above the line's own names.
+LineResult MakeFolder(TargetFolder& target, std::string_view relative) {
+    FolderStatus status = FolderStatus::Done;
+    Step step = MakeOne(target, relative, status);
+    if (step == Step::There)
+        return Done;
+    if (step == Step::Failed)
+        return FailedFor(FaultOf(status, target));
+
+    // Walk up to the first folder that exists (or can be made), then make the missing
+    // ones below it from the top down.
+    std::vector<std::size_t> missing;
+    std::size_t end = relative.size();
+    for (;;) {
+        end = ParentEnd(relative, end);
+        if (end == 0)
+            return FailedFor(FaultOf(FolderStatus::Missing, target));
+        step = MakeOne(target, relative.substr(0, end), status);
+        if (step == Step::Failed)
+            return FailedFor(FaultOf(status, target));
+        if (step == Step::There)
+            break;
+        missing.push_back(end);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (MakeOne(target, relative.substr(0, *it), status) != Step::There)
+            return FailedFor(FaultOf(status, target));
+    }
+    if (MakeOne(target, relative, status) != Step::There)
+        return FailedFor(FaultOf(status, target));
+    return Done;
+}
+
+// Removes the directory at relative when it is empty; status holds what the system said.
+RemoveStatus RemoveOne(TargetFolder& target, std::string_view relative, FolderStatus& status) {
+    status = target.RemoveEmptyDirectory(relative);
+    switch (status) {
+    case FolderStatus::Done:
+        return RemoveStatus::Removed;
+    case FolderStatus::NotEmpty:
+        return RemoveStatus::NotEmpty;
+    case FolderStatus::Missing:
+        return target.Gone() ? RemoveStatus::Failed : RemoveStatus::NotThere;
+    // No folder can have such a path, so none is left behind.
+    case FolderStatus::NotDirectory:
+    case FolderStatus::TooLong:
+    case FolderStatus::BadName:
+        return RemoveStatus::NotThere;
+    default:
+        return RemoveStatus::Failed;
+    }
 }
 
 // Whether a line can name a folder at all here. Windows rewrites some names quietly
@@ -54,54 +150,152 @@ bool LineNamesAFolder(std::string_view line) {
 // junction or a directory link that the line itself names: what stands behind a link
 // belongs to wherever the link leads, not to the list. The last name is looked at by the
 // removal itself; the target folder is the user's choice and is not looked at.
-bool ReachedThroughLink(const std::string& prefix, std::string_view line) {
+bool ReachedThroughLink(TargetFolder& target, std::string_view line) {
     if constexpr (!sys::DirectoryLinksStopUndo)
         return false;
-    std::string part;
     for (std::size_t i = 1; i < line.size(); ++i) {
         if (!sys::IsPathSeparator(line[i]) || sys::IsPathSeparator(line[i - 1]))
             continue;
-        part.assign(prefix);
-        part.append(line.substr(0, i));
-        if (sys::IsDirectoryLink(part))
+        if (target.IsDirectoryLink(line.substr(0, i)))
             return true;
     }
     return false;
 }
 
-// What became of one line.
-enum class LineResult { Done, Failed, Kept };
+// A line's text as an outcome keeps it: at most FailedLineTextLimit bytes, cut before a
+// UTF-8 sequence that would not fit whole.
+std::string ShortText(std::string_view line) {
+    if (line.size() <= FailedLineTextLimit)
+        return std::string(line);
+    std::size_t end = FailedLineTextLimit;
+    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(line.substr(0, end)) + "\xE2\x80\xA6";
+}
 
-// Runs one folder operation per line on prefix + line and counts what it reports. The stop
-// request is looked at before each line, never inside one.
+// Adds what became of the next line to outcome and tells progress.
+void Count(FolderOutcome& outcome, const LineResult& result, std::string_view line,
+           const FolderProgress& progress) {
+    switch (result.kind) {
+    case LineResult::Kind::Done:
+        break;
+    case LineResult::Kind::Failed:
+        ++outcome.failed;
+        outcome.targetGone = outcome.targetGone || result.fault == LineFault::TargetGone;
+        if (outcome.failures.size() < FailedLinesKept)
+            outcome.failures.push_back(
+                {outcome.done, result.fault,
+                 outcome.failures.size() < FailedLinesTold ? ShortText(line) : std::string()});
+        break;
+    case LineResult::Kind::Kept:
+        ++outcome.kept;
+        break;
+    case LineResult::Kind::Removed:
+        ++outcome.removed;
+        break;
+    }
+    ++outcome.done;
+    if (progress)
+        progress(outcome.done);
+}
+
+// Runs one folder operation per line below the target and counts what it reports. The
+// stop request is looked at before each line, never inside one.
 template <typename LineOperation>
 FolderOutcome RunOverLines(std::string_view prefix, std::span<const std::string_view> lines,
                            const FolderProgress& progress, const std::stop_token& stop,
                            LineOperation operation) {
     FolderOutcome outcome;
     outcome.total = lines.size();
-    const std::string prefixText(prefix);
-    std::string path;
+    TargetFolder target{std::string(prefix)};
     for (std::string_view line : lines) {
         if (stop.stop_requested())
             break;
-        path.assign(prefix);
-        path.append(line);
-        switch (operation(prefixText, line, path)) {
-        case LineResult::Done:
-            break;
-        case LineResult::Failed:
-            ++outcome.failed;
-            break;
-        case LineResult::Kept:
-            ++outcome.kept;
-            break;
-        }
-        ++outcome.done;
-        if (progress)
-            progress(outcome.done);
+        Count(outcome, operation(target, line), line, progress);
     }
     return outcome;
+}
+
+// Lines are handled in batches of this many when several threads share the work: a stop
+// lets the batch in hand finish, and the batch bounds the results held at once.
+constexpr std::size_t ParallelBatch = 4096;
+
+// Which thread of count handles a line. Lines of one name all make their folder in the
+// target itself, where the system takes one directory's entries one at a time, so they
+// share one thread. Any other line goes by its first name (the first that is neither
+// empty nor "."), so that lines below one folder keep their order and folders of
+// different parents are made side by side.
+std::size_t ThreadOfLine(std::string_view line, std::size_t count) {
+    std::string_view first;
+    std::size_t names = 0;
+    ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
+        if (name.empty() || name == ".")
+            return true;
+        if (++names == 1)
+            first = name;
+        return names < 2;
+    });
+    return names < 2 ? 0 : std::hash<std::string_view>{}(first) % count;
+}
+
+// As RunOverLines, with the lines of each batch shared among threads by their first name.
+// The outcome, its order and every progress figure are those of a serial run, as long as
+// operation gives each line the same result whatever the lines of other first names do
+// meanwhile; progress is told on the calling thread once a batch is done.
+template <typename LineOperation>
+FolderOutcome RunOverLinesInParallel(std::string_view prefix, std::span<const std::string_view> lines,
+                                     const FolderProgress& progress, const std::stop_token& stop,
+                                     LineOperation operation, std::size_t threads) {
+    FolderOutcome outcome;
+    outcome.total = lines.size();
+    TargetFolder target{std::string(prefix)};
+    std::vector<LineResult> results(ParallelBatch);
+    std::vector<std::vector<std::size_t>> shares(threads);
+    for (std::size_t begin = 0; begin < lines.size(); begin += ParallelBatch) {
+        if (stop.stop_requested())
+            break;
+        const std::size_t end = std::min(lines.size(), begin + ParallelBatch);
+        for (auto& share : shares)
+            share.clear();
+        for (std::size_t i = begin; i < end; ++i)
+            shares[ThreadOfLine(lines[i], threads)].push_back(i);
+        {
+            std::vector<std::jthread> workers;
+            workers.reserve(threads);
+            for (const auto& share : shares) {
+                if (share.empty())
+                    continue;
+                workers.emplace_back([&, begin] {
+                    for (const std::size_t i : share)
+                        results[i - begin] = operation(target, lines[i]);
+                });
+            }
+        }
+        for (std::size_t i = begin; i < end; ++i)
+            Count(outcome, results[i - begin], lines[i], progress);
+    }
+    return outcome;
+}
+
+// How many threads Create shares a long list among: one per core, at most 16.
+std::size_t CreateThreads(std::size_t lineCount) {
+    if (lineCount < 2 * ParallelBatch)
+        return 1;
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 16);
+}
+
+LineResult CreateLine(TargetFolder& target, std::string_view line) {
+    switch (PlaceOfLine(line)) {
+    case LinePlace::GoesUp:
+        return FailedFor(LineFault::GoesUp);
+    case LinePlace::Target:
+        return target.Gone() ? FailedFor(LineFault::TargetGone) : Done;
+    case LinePlace::Inside:
+        break;
+    }
+    if (!LineNamesAFolder(line))
+        return FailedFor(LineFault::WindowsName);
+    return MakeFolder(target, line);
 }
 
 } // namespace
@@ -121,51 +315,9 @@ std::vector<std::string_view> SplitListLines(std::string_view text) {
     return lines;
 }
 
-bool MakeFolder(const std::string& path) {
-    Step step = MakeOne(path);
-    if (step != Step::NoParent)
-        return step == Step::There;
-
-    // Walk up to the first folder that exists (or can be made), then make the missing
-    // ones below it from the top down.
-    std::vector<std::size_t> missing;
-    std::string part;
-    std::size_t end = path.size();
-    for (;;) {
-        end = ParentEnd(path, end);
-        if (end == 0)
-            return false;
-        part.assign(path, 0, end);
-        step = MakeOne(part);
-        if (step == Step::Failed)
-            return false;
-        if (step == Step::There)
-            break;
-        missing.push_back(end);
-    }
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        part.assign(path, 0, *it);
-        if (MakeOne(part) != Step::There)
-            return false;
-    }
-    return MakeOne(path) == Step::There;
-}
-
-RemoveStatus RemoveFolder(const std::string& path) {
-    switch (sys::RemoveEmptyDirectory(path)) {
-    case FolderStatus::Done:
-        return RemoveStatus::Removed;
-    case FolderStatus::NotEmpty:
-        return RemoveStatus::NotEmpty;
-    // No folder can have such a path, so none is left behind.
-    case FolderStatus::Missing:
-    case FolderStatus::NotDirectory:
-    case FolderStatus::TooLong:
-    case FolderStatus::BadName:
-        return RemoveStatus::NotThere;
-    default:
-        return RemoveStatus::Failed;
-    }
+RemoveStatus RemoveFolder(sys::TargetFolder& target, std::string_view relative) {
+    FolderStatus status = FolderStatus::Done;
+    return RemoveOne(target, relative, status);
 }
 
 LinePlace PlaceOfLine(std::string_view line) {
@@ -183,41 +335,44 @@ LinePlace PlaceOfLine(std::string_view line) {
 
 FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines,
                             const FolderProgress& progress, std::stop_token stop) {
-    return RunOverLines(prefix, lines, progress, stop,
-                        [](const std::string&, std::string_view line, const std::string& path) {
-                            if (PlaceOfLine(line) == LinePlace::GoesUp || !LineNamesAFolder(line))
-                                return LineResult::Failed;
-                            return MakeFolder(path) ? LineResult::Done : LineResult::Failed;
-                        });
+    // A line's result is whether a directory is there afterwards, which no other line can
+    // change: Create makes folders and nothing else, and a folder made by another line (or
+    // through a link to the same place) is simply there. So lines of different first
+    // names may run side by side.
+    const std::size_t threads = CreateThreads(lines.size());
+    if (threads > 1)
+        return RunOverLinesInParallel(prefix, lines, progress, stop, CreateLine, threads);
+    return RunOverLines(prefix, lines, progress, stop, CreateLine);
 }
 
 FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines,
                             const FolderProgress& progress, std::stop_token stop) {
-    return RunOverLines(prefix, lines, progress, stop,
-                        [](const std::string& prefixText, std::string_view line, const std::string& path) {
-                            switch (PlaceOfLine(line)) {
-                            case LinePlace::GoesUp:
-                                return LineResult::Failed;
-                            case LinePlace::Target:
-                                // The target was there before the list; it goes nowhere. A link inside it
-                                // cannot lead back to it while it is empty: the link itself is in it.
-                                return LineResult::Done;
-                            case LinePlace::Inside:
-                                break;
-                            }
-                            if (!LineNamesAFolder(line) || ReachedThroughLink(prefixText, line))
-                                return LineResult::Done;
-                            switch (RemoveFolder(path)) {
-                            case RemoveStatus::Removed:
-                            case RemoveStatus::NotThere:
-                                return LineResult::Done;
-                            case RemoveStatus::NotEmpty:
-                                return LineResult::Kept;
-                            case RemoveStatus::Failed:
-                                break;
-                            }
-                            return LineResult::Failed;
-                        });
+    return RunOverLines(prefix, lines, progress, stop, [](TargetFolder& target, std::string_view line) {
+        switch (PlaceOfLine(line)) {
+        case LinePlace::GoesUp:
+            return FailedFor(LineFault::GoesUp);
+        case LinePlace::Target:
+            // The target was there before the list; it goes nowhere. A link inside it cannot
+            // lead back to it while it is empty: the link itself is in it.
+            return target.Gone() ? FailedFor(LineFault::TargetGone) : Done;
+        case LinePlace::Inside:
+            break;
+        }
+        if (!LineNamesAFolder(line) || ReachedThroughLink(target, line))
+            return Done;
+        FolderStatus status = FolderStatus::Done;
+        switch (RemoveOne(target, line, status)) {
+        case RemoveStatus::Removed:
+            return Removed;
+        case RemoveStatus::NotThere:
+            return Done;
+        case RemoveStatus::NotEmpty:
+            return Kept;
+        case RemoveStatus::Failed:
+            break;
+        }
+        return FailedFor(FaultOf(status, target));
+    });
 }
 
 } // namespace tesselmo

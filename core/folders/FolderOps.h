@@ -10,13 +10,17 @@
 //    above the named one are never removed, whatever the line says.
 //  - Neither goes outside the target: a line with a ".." name is refused and counted as
 //    failed, and Remove never takes away the target folder itself.
-// Paths are UTF-8 texts, built by plain concatenation of the target prefix and the line.
+//  - Neither makes the target: folders are made only below a target that is there. Once
+//    it is gone (missing at the start, or removed during the run), every later line fails
+//    and the outcome says that the target is gone.
+// Paths are UTF-8 texts: the line is taken relative to the target prefix as written.
 //
 // A run over many lines can be watched and stopped from another thread: it reports after
 // each line how many are done, and it looks at its stop request before each line, so a
 // stop ends it after the line in hand. A line is then either done in full or not touched.
 
 #include "folders/FolderOutcome.h"
+#include "platform/FolderSystem.h"
 
 #include <cstddef>
 #include <functional>
@@ -43,12 +47,6 @@ std::string FolderPrefix(std::string_view folder);
 // as written, blanks and empty lines included. The views point into text.
 std::vector<std::string_view> SplitListLines(std::string_view text);
 
-// True when a directory is at path after the call: made now, or there already (its
-// contents untouched). Missing folders along the path are made as well, but only after a
-// first attempt shows that the parent is missing, so a line costs one system call when
-// its parent exists.
-bool MakeFolder(const std::string& path);
-
 enum class RemoveStatus {
     Removed,  // the empty directory at path is gone
     NotEmpty, // a directory that holds something: left as it is
@@ -56,8 +54,9 @@ enum class RemoveStatus {
     Failed,   // a directory that could not be removed for another reason
 };
 
-// Removes the directory at path when it is empty; never anything else.
-RemoveStatus RemoveFolder(const std::string& path);
+// Removes the directory at relative below the target when it is empty; never anything
+// else. A target that is gone makes every removal Failed.
+RemoveStatus RemoveFolder(sys::TargetFolder& target, std::string_view relative);
 
 // Where a line leads from the target, judged by its names alone: "." and empty names stay
 // where they are, every other name goes one folder down. A ".." name anywhere refuses the

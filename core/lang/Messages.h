@@ -32,14 +32,47 @@ struct MessageDef {
     M(DeleteFailed, "DeleteFailed", "folders could not be deleted!")                                         \
     /* Written after "kept/total" and one blank when Undo left folders that hold something. */               \
     M(DeleteKept, "DeleteKept", "folders were kept because they are not empty!")                             \
+    /* Written first, before the rest of the outcome, when lines failed because the target went. */          \
+    M(TargetGone, "TargetGone", "The target folder is gone!")                                                \
+    /* Written after a failure message, then one blank and "kept/total", when Undo also kept some. */        \
+    M(KeptToo, "KeptToo", "Kept because they are not empty:")                                                \
+    /* Undo that found none of the listed folders to remove. */                                              \
+    M(DeleteNoneThere, "DeleteNoneThere", "None of the listed folders is there to delete!")                  \
+    /* The status line's tooltip after failures: the title, "Line" before each line's number, */             \
+    /* the text after the count of failed lines not listed, and why each line failed. */                     \
+    M(FailedLinesTitle, "FailedLinesTitle", "Lines that failed:")                                            \
+    M(FailedLine, "FailedLine", "Line")                                                                      \
+    M(FailedMore, "FailedMore", "more lines failed")                                                         \
+    M(FaultGoesUp, "FaultGoesUp", "it has a \"..\" name, which could lead out of the target folder")         \
+    M(FaultWindowsName, "FaultWindowsName", "a name Windows refuses")                                        \
+    M(FaultNoName, "FaultNoName", "not a name a folder can have")                                            \
+    M(FaultNoPermission, "FaultNoPermission", "no permission")                                               \
+    M(FaultNoSpace, "FaultNoSpace", "no space left on the disk")                                             \
+    M(FaultTooLong, "FaultTooLong", "the name or the path is too long")                                      \
+    M(FaultFileInTheWay, "FaultFileInTheWay", "a file is in the way")                                        \
+    M(FaultTargetGone, "FaultTargetGone", "the target folder is gone")                                       \
+    M(FaultOther, "FaultOther", "the system refused it")                                                     \
     M(LanguageTooLarge, "LanguageTooLarge", "The language file is larger than 16 MiB and was not read!")     \
     M(HomeFailed, "HomeFailed", "The home page could not be opened!")                                        \
+    /* A drop on the main window that is not one local folder. */                                            \
+    M(DropNotFolder, "DropNotFolder", "Only a single local folder can be dropped here!")                     \
+    /* The target label's context menu: its item, the label's tooltip, and the item's failure. */            \
+    M(OpenTargetItem, "OpenTargetItem", "Open in File Manager")                                              \
+    M(OpenTargetHint, "OpenTargetHint", "Right-click to open this folder in the file manager.")              \
+    M(OpenTargetFailed, "OpenTargetFailed", "The target folder could not be opened!")                        \
     /* Written after "done/total" and one blank while a long Create or Undo runs. */                         \
     M(CreateProgress, "CreateProgress", "folders created…")                                                  \
     M(DeleteProgress, "DeleteProgress", "folders deleted…")                                                  \
+    /* Written after "done/total" and one blank while a long Preview runs. */                                \
+    M(PreviewProgress, "PreviewProgress", "names previewed…")                                                \
     /* A run stopped by the user: the first text, one blank, "done/total", one blank, the second. */         \
     M(CancelledAfter, "CancelledAfter", "Cancelled after")                                                   \
     M(CancelledFolders, "CancelledFolders", "folders")                                                       \
+    /* After the cancel, each followed by one blank and "count/done", when lines done failed or were kept.   \
+     */                                                                                                      \
+    M(CancelledFailed, "CancelledFailed", "; failed:")                                                       \
+    M(CancelledKept, "CancelledKept", "; kept because they are not empty:")                                  \
+    M(CancelledNames, "CancelledNames", "names")                                                             \
     /* One key, two built-in texts: the interval dialog's and the task list dialog's. */                     \
     M(SaveResultInterval, "SaveResult", "Save successfully!")                                                \
     M(SaveResultTask, "SaveResult", " Save successfully!")                                                   \

@@ -71,19 +71,48 @@ CommandMessages MessagesOf(FolderCommand command) {
 
 } // namespace
 
-std::string FolderOutcomeStatus(FolderCommand command, const FolderOutcome& outcome,
-                                const MessageLookup& text, std::string_view groupSeparator) {
+namespace {
+
+// " text count/of" when count is not 0, the figures grouped as a cancel's are.
+std::string PartIfAny(const MessageLookup& text, const MessageDef& message, std::size_t count, std::size_t of,
+                      std::string_view groupSeparator) {
+    if (count == 0)
+        return {};
+    return text(message) + " " + ProgressCount(count, of, groupSeparator);
+}
+
+std::string OutcomeBody(FolderCommand command, const FolderOutcome& outcome, const MessageLookup& text,
+                        std::string_view groupSeparator) {
     const CommandMessages messages = MessagesOf(command);
     if (outcome.Stopped())
-        return "  " + text(msg::CancelledAfter) + " " +
-               ProgressCount(outcome.done, outcome.total, groupSeparator) + " " + text(msg::CancelledFolders);
+        return text(msg::CancelledAfter) + " " + ProgressCount(outcome.done, outcome.total, groupSeparator) + " " +
+               text(msg::CancelledFolders) +
+               PartIfAny(text, msg::CancelledFailed, outcome.failed, outcome.done, groupSeparator) +
+               PartIfAny(text, msg::CancelledKept, outcome.kept, outcome.done, groupSeparator);
     // Failed lines outrank kept folders: they are what the user has to look into, while a
     // folder kept because it holds something is Undo doing its job.
-    if (outcome.failed > 0)
-        return "  " + FailureCount(outcome) + " " + text(messages.failed);
+    if (outcome.failed > 0) {
+        std::string body = FailureCount(outcome) + " " + text(messages.failed);
+        if (outcome.kept > 0)
+            body += " " + text(msg::KeptToo) + " " + KeptCount(outcome);
+        return body;
+    }
     if (outcome.kept > 0)
-        return "  " + KeptCount(outcome) + " " + text(msg::DeleteKept);
-    return "  " + text(messages.done);
+        return KeptCount(outcome) + " " + text(msg::DeleteKept);
+    // The rules' own message says "Deleted", which would be untrue when nothing was there.
+    if (command == FolderCommand::Undo && outcome.total > 0 && outcome.removed == 0)
+        return text(msg::DeleteNoneThere);
+    return text(messages.done);
+}
+
+} // namespace
+
+std::string FolderOutcomeStatus(FolderCommand command, const FolderOutcome& outcome,
+                                const MessageLookup& text, std::string_view groupSeparator) {
+    std::string status = "  ";
+    if (outcome.targetGone)
+        status += text(msg::TargetGone) + " ";
+    return status + OutcomeBody(command, outcome, text, groupSeparator);
 }
 
 std::string FolderProgressStatus(FolderCommand command, std::size_t done, std::size_t total,
@@ -93,6 +122,48 @@ std::string FolderProgressStatus(FolderCommand command, std::size_t done, std::s
 
 std::string TaskSlotSeparator(int slot) {
     return slot > 0 ? "  Task " + std::to_string(slot) + "  " : " ";
+}
+
+const MessageDef& FaultMessage(LineFault fault) {
+    switch (fault) {
+    case LineFault::GoesUp:
+        return msg::FaultGoesUp;
+    case LineFault::WindowsName:
+        return msg::FaultWindowsName;
+    case LineFault::NoName:
+        return msg::FaultNoName;
+    case LineFault::NoPermission:
+        return msg::FaultNoPermission;
+    case LineFault::NoSpace:
+        return msg::FaultNoSpace;
+    case LineFault::TooLong:
+        return msg::FaultTooLong;
+    case LineFault::FileInTheWay:
+        return msg::FaultFileInTheWay;
+    case LineFault::TargetGone:
+        return msg::FaultTargetGone;
+    case LineFault::Other:
+        break;
+    }
+    return msg::FaultOther;
+}
+
+std::string FailedLinesDescription(const FolderOutcome& outcome, const MessageLookup& text) {
+    if (outcome.failed == 0)
+        return {};
+    std::string description = text(msg::FailedLinesTitle);
+    const std::string line = text(msg::FailedLine);
+    std::size_t told = 0;
+    for (const FailedLine& failure : outcome.failures) {
+        if (told == FailedLinesTold)
+            break;
+        description += "\n" + line + " " + std::to_string(failure.index + 1) + ": " + failure.text + " \xE2\x80\x94 " +
+                       text(FaultMessage(failure.fault));
+        ++told;
+    }
+    if (outcome.failed > told)
+        description += "\n" + std::to_string(outcome.failed - told) + " " + text(msg::FailedMore);
+    return description;
 }
 
 } // namespace tesselmo

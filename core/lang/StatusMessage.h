@@ -39,11 +39,16 @@ enum class FolderCommand { Create, Undo };
 using MessageLookup = std::function<std::string(const MessageDef& message)>;
 
 // What the status line says after its time stamp once Create or Undo has ended, separator
-// included. One outcome is told, by precedence: a stopped run ("  Cancelled after
-// done/total folders"), then failed lines ("  failed/total " and the command's failure
-// text), then folders Undo kept ("  kept/total " and DeleteKept), then the command's own
-// message after two blanks. Figures stand outside the looked-up texts, so no translation
-// can lose them.
+// included: two blanks, then, when lines failed because the target folder went, TargetGone
+// and one blank, then one outcome by precedence:
+//  - a stopped run: "Cancelled after done/total folders", followed by "; failed: n/done"
+//    and "; kept because they are not empty: n/done" for those among the lines done;
+//  - failed lines: "failed/total " and the command's failure text, followed by
+//    " Kept because they are not empty: kept/total" when Undo also kept folders;
+//  - folders Undo kept: "kept/total " and DeleteKept;
+//  - an Undo of lines none of which had a folder to remove: DeleteNoneThere;
+//  - otherwise the command's own message, exactly as looked up (an empty list included).
+// Figures stand outside the looked-up texts, so no translation can lose them.
 std::string FolderOutcomeStatus(FolderCommand command, const FolderOutcome& outcome,
                                 const MessageLookup& text, std::string_view groupSeparator);
 
@@ -54,5 +59,14 @@ std::string FolderProgressStatus(FolderCommand command, std::size_t done, std::s
 // The separator before the task list dialog's Add message: "  Task N  " with the slot the
 // task went into, or one blank when it went into none.
 std::string TaskSlotSeparator(int slot);
+
+// The words for why a line failed.
+const MessageDef& FaultMessage(LineFault fault);
+
+// Plain text for the status line's tooltip and accessible description after a run with
+// failures: FailedLinesTitle, then one line per failed line the outcome tells of, at most
+// FailedLinesTold ("Line 3: ../x — " and the reason), then "n more lines failed" for the
+// rest. Empty when no line failed.
+std::string FailedLinesDescription(const FolderOutcome& outcome, const MessageLookup& text);
 
 } // namespace tesselmo

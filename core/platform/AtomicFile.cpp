@@ -21,8 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The file a write goes to: the target of a symbolic link, so the link is kept. A link
-// whose target is missing makes that target.
+// A link is written through to its target, so the link stays.
 bool ResolveTarget(const fs::path& file, fs::path& target) {
     std::error_code ec;
     target = file;
@@ -56,39 +55,60 @@ bool WriteAll(HANDLE handle, std::string_view bytes) {
     return true;
 }
 
+// A write takes milliseconds; a writer that hangs must not hang us.
+constexpr DWORD TurnWaitMs = 2000;
+
+// Sharing with no other writer is the writers' turn on Windows.
+HANDLE OpenForTurn(const fs::path& name, DWORD access, DWORD share, DWORD creation) {
+    const ULONGLONG deadline = GetTickCount64() + TurnWaitMs;
+    for (;;) {
+        HANDLE handle =
+            CreateFileW(name.c_str(), access, share, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION ||
+            GetTickCount64() >= deadline)
+            return handle;
+        Sleep(2);
+    }
+}
+
 // Not crash-safe: for a file whose folder refuses new files.
-bool RewriteInPlace(const fs::path& target, std::string_view bytes) {
-    HANDLE handle = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+bool UpdateInPlace(const fs::path& target, const ContentsUpdate& update) {
+    HANDLE handle = OpenForTurn(target, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
-    const bool ok = GetFileType(handle) == FILE_TYPE_DISK && WriteAll(handle, bytes) &&
-                    SetEndOfFile(handle) && FlushFileBuffers(handle);
+    std::string bytes;
+    const UpdateVerdict verdict =
+        GetFileType(handle) == FILE_TYPE_DISK ? update(bytes) : UpdateVerdict::Refuse;
+    bool ok = verdict == UpdateVerdict::Unchanged;
+    if (verdict == UpdateVerdict::Replace)
+        ok = WriteAll(handle, bytes) && SetEndOfFile(handle) && FlushFileBuffers(handle);
     CloseHandle(handle);
     return ok;
 }
 
-// Opens the temporary file for writing and deleting, shared with nobody, so that a second
-// writer fails instead of writing into it. A leftover that refuses to be overwritten (hidden
-// or read-only) is deleted first.
+bool RewriteInPlace(const fs::path& target, std::string_view bytes) {
+    return UpdateInPlace(target, [&](std::string& out) {
+        out = bytes;
+        return UpdateVerdict::Replace;
+    });
+}
+
+// A hidden or read-only leftover refuses CREATE_ALWAYS, so it is deleted first.
 HANDLE OpenTemp(const fs::path& temp) {
     const DWORD access = GENERIC_WRITE | DELETE;
-    HANDLE handle =
-        CreateFileW(temp.c_str(), access, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = OpenForTurn(temp, access, 0, CREATE_ALWAYS);
     if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED &&
         GetFileAttributesW(temp.c_str()) != INVALID_FILE_ATTRIBUTES) {
         SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
         if (DeleteFileW(temp.c_str()))
-            handle =
-                CreateFileW(temp.c_str(), access, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            handle = OpenForTurn(temp, access, 0, CREATE_ALWAYS);
         else
             SetLastError(ERROR_ACCESS_DENIED);
     }
     return handle;
 }
 
-// Renames the open file over target while it is still held, so nobody can slip another
-// file in between.
+// Renamed while held, so nobody can slip another file in between.
 bool RenameOpenFile(HANDLE handle, const fs::path& target) {
     const std::wstring name = target.wstring();
     const std::size_t size = sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t);
@@ -98,39 +118,55 @@ bool RenameOpenFile(HANDLE handle, const fs::path& target) {
     info->RootDirectory = nullptr;
     info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
     std::copy(name.begin(), name.end(), info->FileName);
-    return SetFileInformationByHandle(handle, FileRenameInfo, info, static_cast<DWORD>(size)) != 0;
+    // A reader of the old file that does not share it for deleting (a virus scanner, say)
+    // keeps it from being replaced until it lets go, which takes moments.
+    const ULONGLONG deadline = GetTickCount64() + TurnWaitMs;
+    for (;;) {
+        if (SetFileInformationByHandle(handle, FileRenameInfo, info, static_cast<DWORD>(size)))
+            return true;
+        const DWORD error = GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) ||
+            GetTickCount64() >= deadline)
+            return false;
+        Sleep(2);
+    }
 }
 
-bool Replace(const fs::path& target, std::string_view bytes) {
+void DeleteOnClose(HANDLE handle) {
+    FILE_DISPOSITION_INFO dispose{};
+    dispose.DeleteFile = TRUE;
+    SetFileInformationByHandle(handle, FileDispositionInfo, &dispose, sizeof dispose);
+}
+
+bool Update(const fs::path& target, const ContentsUpdate& update) {
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool hadOld = attributes != INVALID_FILE_ATTRIBUTES;
     // A read-only file refuses to be replaced, whoever asks: that is what read-only means.
     if (hadOld && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
         return false;
 
-    const fs::path temp = ReplacementTempPath(target);
-    HANDLE handle = OpenTemp(temp);
+    HANDLE handle = OpenTemp(ReplacementTempPath(target));
     if (handle == INVALID_HANDLE_VALUE) {
         if (hadOld && GetLastError() == ERROR_ACCESS_DENIED)
-            return RewriteInPlace(target, bytes);
+            return UpdateInPlace(target, update);
         return false;
     }
-    const bool ok = WriteAll(handle, bytes) && FlushFileBuffers(handle) && RenameOpenFile(handle, target);
-    if (!ok) {
-        FILE_DISPOSITION_INFO dispose{};
-        dispose.DeleteFile = TRUE;
-        SetFileInformationByHandle(handle, FileDispositionInfo, &dispose, sizeof dispose);
+    std::string bytes;
+    const UpdateVerdict verdict = update(bytes);
+    bool ok = verdict == UpdateVerdict::Unchanged;
+    bool renamed = false;
+    if (verdict == UpdateVerdict::Replace && WriteAll(handle, bytes) && FlushFileBuffers(handle)) {
+        renamed = RenameOpenFile(handle, target);
+        // A folder that takes no new names: the file itself may still be written.
+        ok = renamed || (hadOld && GetLastError() == ERROR_ACCESS_DENIED && RewriteInPlace(target, bytes));
     }
+    if (!renamed)
+        DeleteOnClose(handle);
     CloseHandle(handle);
     // The old file's attributes (hidden, say) go over to the new one.
-    if (ok && hadOld)
+    if (renamed && hadOld)
         SetFileAttributesW(target.c_str(), attributes);
     return ok;
-}
-
-void RemoveLeftover(const fs::path& target) {
-    // A writer at work holds the file unshared, so deleting it fails then.
-    DeleteFileW(ReplacementTempPath(target).c_str());
 }
 
 #else
@@ -168,8 +204,7 @@ bool MayWrite(const fs::path& target, const struct stat& info) {
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(target.c_str(), W_OK) == 0;
 }
 
-// How long a writer waits for the others' turns to end: a write takes milliseconds, and a
-// writer that hangs must not hang us.
+// A write takes milliseconds; a writer that hangs must not hang us.
 constexpr auto TurnWait = std::chrono::seconds(2);
 
 bool LockExclusive(int fd, std::chrono::steady_clock::time_point deadline) {
@@ -186,31 +221,37 @@ bool LockExclusive(int fd, std::chrono::steady_clock::time_point deadline) {
     }
 }
 
-// Not crash-safe: for a file whose folder refuses new files.
-bool RewriteInPlace(const fs::path& target, std::string_view bytes) {
+// Not crash-safe: for a file whose folder refuses new files; the turn is a lock on the file itself.
+bool UpdateInPlace(const fs::path& target, const ContentsUpdate& update) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return false;
     struct stat opened {};
-    // Writers of the same file in place take turns, as writers of the temporary file do.
-    bool ok = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-              LockExclusive(fd, std::chrono::steady_clock::now() + TurnWait);
-    ok = ok && WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-         ::fsync(fd) == 0;
+    std::string bytes;
+    const bool turn = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                      LockExclusive(fd, std::chrono::steady_clock::now() + TurnWait);
+    const UpdateVerdict verdict = turn ? update(bytes) : UpdateVerdict::Refuse;
+    bool ok = verdict == UpdateVerdict::Unchanged;
+    if (verdict == UpdateVerdict::Replace)
+        ok =
+            WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     return ok;
 }
 
-// Whether what stands at a name is something no writer of ours made there: a link, a FIFO, a
-// socket or a device. Such a thing is removed rather than opened or written through.
+bool RewriteInPlace(const fs::path& target, std::string_view bytes) {
+    return UpdateInPlace(target, [&](std::string& out) {
+        out = bytes;
+        return UpdateVerdict::Replace;
+    });
+}
+
+// Links, FIFOs, sockets and devices are no writer's leftover: removed, never opened.
 bool IsForeign(const struct stat& info) {
     return !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
-// Opens the temporary file, locked and emptied, or -1 with errno set. A leftover of a crash
-// is taken over, anything foreign at the name removed. Whoever holds the lock owns the name:
-// a file that the name no longer leads to once we hold it (another writer renamed it in the
-// meantime) is let go and the name opened again.
+// Whoever holds the lock on the file the name still leads to owns the name; -1 with errno set.
 int OpenTemp(const fs::path& temp) {
     const auto deadline = std::chrono::steady_clock::now() + TurnWait;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -242,6 +283,11 @@ int OpenTemp(const fs::path& temp) {
         }
         const bool same = ::lstat(temp.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
                           named.st_ino == opened.st_ino;
+        // Another user's leftover goes where the folder lets it go; we make our own.
+        if (same && opened.st_uid != ::geteuid() && ::unlink(temp.c_str()) == 0) {
+            ::close(fd);
+            continue;
+        }
         if (same && S_ISREG(opened.st_mode) && opened.st_nlink == 1 && ::ftruncate(fd, 0) == 0)
             return fd;
         if (same)
@@ -252,57 +298,64 @@ int OpenTemp(const fs::path& temp) {
     return -1;
 }
 
-void RemoveLeftover(const fs::path& target) {
-    const fs::path temp = ReplacementTempPath(target);
-    struct stat there {};
-    if (::lstat(temp.c_str(), &there) != 0 || S_ISDIR(there.st_mode))
-        return;
-    if (IsForeign(there)) {
-        ::unlink(temp.c_str());
-        return;
-    }
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return; // swapped since the look above, or another user's: left for the next write
-    struct stat opened {};
-    struct stat named {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-        ::lstat(temp.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
-        ::unlink(temp.c_str());
-    ::close(fd);
+// No new names, a sticky folder, or a folder at the temporary name: the file may still be written.
+bool RefusedByTheFolder(int error) {
+    return error == EACCES || error == EPERM || error == EISDIR;
 }
 
-bool Replace(const fs::path& target, std::string_view bytes) {
+// The old file's mode, and its owner where we may set it; a new file's mode without one.
+bool TakeOverPermissions(int fd, const fs::path& target) {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) != 0)
+        return ::fchmod(fd, NewFileMode()) == 0;
+    if (::fchmod(fd, old.st_mode & 07777) != 0)
+        return false;
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+        // Only a privileged process may give the file away; otherwise it stays ours.
+        [[maybe_unused]] const int kept = ::fchown(fd, old.st_uid, old.st_gid);
+    }
+    return true;
+}
+
+bool Update(const fs::path& target, const ContentsUpdate& update) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     struct stat old {};
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
-    // A file the user made read-only is left alone, although the folder would let us
-    // put a new one in its place.
+    // Read-only means left alone, although the folder would let us replace it.
     if (hadOld && !MayWrite(target, old))
         return false;
 
     const fs::path temp = ReplacementTempPath(target);
     const int fd = OpenTemp(temp);
-    if (fd < 0) {
-        if (hadOld && (errno == EACCES || errno == EPERM))
-            return RewriteInPlace(target, bytes);
-        return false;
+    if (fd < 0)
+        return hadOld && RefusedByTheFolder(errno) && UpdateInPlace(target, update);
+
+    // Our turn: the file is read only now, so no other writer's change can come between.
+    std::string bytes;
+    const UpdateVerdict verdict = update(bytes);
+    bool ok = false;
+    bool renamed = false;
+    if (verdict == UpdateVerdict::Replace) {
+        // Another user's leftover cannot take the file's mode, so it is not renamed over it.
+        int error = TakeOverPermissions(fd, target) ? 0 : errno;
+        if (!error && !(WriteAll(fd, bytes) && ::fsync(fd) == 0))
+            error = EIO;
+        // Renamed while the lock is held, so the name is never someone else's at that moment.
+        if (!error) {
+            renamed = ::rename(temp.c_str(), target.c_str()) == 0;
+            error = renamed ? 0 : errno;
+        }
+        // Never in place after a failed write: a full disk would then cut the file short.
+        ok = renamed || (hadOld && RefusedByTheFolder(error) && RewriteInPlace(target, bytes));
     }
-    bool ok = ::fchmod(fd, hadOld ? (old.st_mode & 07777) : NewFileMode()) == 0;
-    if (ok && hadOld && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
-        // Only a privileged process may give the file away; without that the new file
-        // stays ours, which is still readable and writable by us.
-        [[maybe_unused]] const int kept = ::fchown(fd, old.st_uid, old.st_gid);
+    // What is left at the temporary name is removed where the folder lets us, and emptied where not.
+    if (!renamed && ::unlink(temp.c_str()) != 0) {
+        [[maybe_unused]] const int emptied = ::ftruncate(fd, 0);
     }
-    ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    // Renamed while the lock is held, so the name is never someone else's at that moment.
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
     ok = (::close(fd) == 0) && ok;
-    if (ok)
+    if (renamed && ok)
         FlushFolder(folder);
-    return ok;
+    return ok || verdict == UpdateVerdict::Unchanged;
 }
 
 #endif
@@ -316,17 +369,18 @@ fs::path ReplacementTempPath(const fs::path& file) {
     return file.parent_path() / name;
 }
 
-void RemoveReplacementLeftover(const fs::path& file) {
-    fs::path target;
-    if (ResolveTarget(file, target))
-        RemoveLeftover(target);
-}
-
-bool ReplaceFileContents(const fs::path& file, std::string_view bytes) {
+bool UpdateFileContents(const fs::path& file, const ContentsUpdate& update) {
     fs::path target;
     if (!ResolveTarget(file, target))
         return false;
-    return Replace(target, bytes);
+    return Update(target, update);
+}
+
+bool ReplaceFileContents(const fs::path& file, std::string_view bytes) {
+    return UpdateFileContents(file, [&](std::string& out) {
+        out = bytes;
+        return UpdateVerdict::Replace;
+    });
 }
 
 } // namespace tesselmo

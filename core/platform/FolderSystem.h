@@ -1,11 +1,18 @@
 #pragma once
 
-// The system calls behind making and removing folders, one directory per call, with what
-// the system said in one small set of kinds. One implementation per platform: POSIX
-// (mkdir(2), rmdir(2)) and Win32 (CreateDirectoryW, RemoveDirectoryW, paths beyond
-// MAX_PATH in the "\\?\" form). Paths are UTF-8 texts; a path that holds a NUL, or on
-// Windows is not valid UTF-8, names nothing and is never handed to the system.
+// The system calls behind making and removing folders inside a target folder, one
+// directory per call, with what the system said in one small set of kinds. One
+// implementation per platform:
+//  - POSIX holds the target open and makes and removes relative to it (mkdirat(2),
+//    unlinkat(2) with AT_REMOVEDIR), so nothing is ever made where the target was once it
+//    is gone, and a target moved away keeps receiving its folders;
+//  - Win32 joins the target's path and the relative one (CreateDirectoryW,
+//    RemoveDirectoryW, paths beyond MAX_PATH in the "\\?\" form) and never touches the
+//    target's own path, so a target that is gone is never made again either.
+// Paths are UTF-8 texts; one that holds a NUL, or on Windows is not valid UTF-8, names
+// nothing and is never handed to the system.
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -28,20 +35,43 @@ enum class FolderStatus {
 // Windows.
 bool IsPathSeparator(char c);
 
-// Makes the one directory at path; its parent must exist (Missing when it does not).
-FolderStatus MakeDirectory(const std::string& path);
+// The target folder of a run, named by its prefix (its path and one separator, see
+// FolderPrefix), and the folders below it named relative to it: the text that follows the
+// prefix in a folder's path. A relative path that starts with separators names the same
+// folder as without them. Its calls may come from several threads at once.
+class TargetFolder {
+public:
+    explicit TargetFolder(const std::string& prefix);
+    ~TargetFolder();
+    TargetFolder(const TargetFolder&) = delete;
+    TargetFolder& operator=(const TargetFolder&) = delete;
 
-// Removes the directory at path if it is empty. Never removes anything else: a file, a
-// symbolic link, a junction or a directory link at path gives NotDirectory and stays.
-FolderStatus RemoveEmptyDirectory(const std::string& path);
+    // True once no target folder is there: it was missing at the start or has been
+    // removed since. Once gone it stays gone for this object.
+    bool Gone();
 
-// True when a directory is at path (following links).
-bool IsDirectory(const std::string& path);
+    // Makes the one directory at relative; its parent must exist (Missing when it does not).
+    FolderStatus MakeDirectory(std::string_view relative);
 
-// True when path is a junction or a directory link (Windows), or is not a name at all.
-// POSIX follows links inside the target, so there it is always false, and
-// DirectoryLinksStopUndo says so before any path is built.
-bool IsDirectoryLink(const std::string& path);
+    // Removes the directory at relative if it is empty. Never removes anything else: a file,
+    // a symbolic link, a junction or a directory link gives NotDirectory and stays.
+    FolderStatus RemoveEmptyDirectory(std::string_view relative);
+
+    // True when a directory is at relative (following links).
+    bool IsDirectory(std::string_view relative);
+
+    // True when relative is a junction or a directory link (Windows), or is not a name at
+    // all. POSIX follows links inside the target, so there it is always false, and
+    // DirectoryLinksStopUndo says so before any path is built.
+    bool IsDirectoryLink(std::string_view relative);
+
+private:
+    std::string prefix_;
+    int handle_ = -1;        // POSIX: the open target, or -1
+    FolderStatus openError_; // POSIX: why it could not be opened, when it was not missing
+    std::atomic<bool> gone_ = false;
+};
+
 #ifdef _WIN32
 inline constexpr bool DirectoryLinksStopUndo = true;
 #else

@@ -74,13 +74,7 @@ FolderStatus FromError(DWORD error) {
     }
 }
 
-} // namespace
-
-bool IsPathSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
-FolderStatus MakeDirectory(const std::string& path) {
+FolderStatus MakeOne(const std::string& path) {
     const std::optional<std::wstring> wide = NativePath(path);
     if (!wide)
         return FolderStatus::BadName;
@@ -93,7 +87,7 @@ FolderStatus MakeDirectory(const std::string& path) {
     return FromError(error);
 }
 
-FolderStatus RemoveEmptyDirectory(const std::string& path) {
+FolderStatus RemoveOne(const std::string& path) {
     const std::optional<std::wstring> wide = NativePath(path);
     if (!wide)
         return FolderStatus::BadName;
@@ -109,7 +103,7 @@ FolderStatus RemoveEmptyDirectory(const std::string& path) {
     return FromError(GetLastError());
 }
 
-bool IsDirectory(const std::string& path) {
+bool IsDirectoryAt(const std::string& path) {
     const std::optional<std::wstring> wide = NativePath(path);
     if (!wide)
         return false;
@@ -117,8 +111,42 @@ bool IsDirectory(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool IsDirectoryLink(const std::string& path) {
-    const std::optional<std::wstring> wide = NativePath(path);
+} // namespace
+
+bool IsPathSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+TargetFolder::TargetFolder(const std::string& prefix)
+    : prefix_(prefix), openError_(FolderStatus::Done), gone_(!IsDirectoryAt(prefix)) {}
+
+TargetFolder::~TargetFolder() = default;
+
+bool TargetFolder::Gone() {
+    if (!gone_ && !IsDirectoryAt(prefix_))
+        gone_ = true;
+    return gone_;
+}
+
+// The target's own path is never made: a line's parents are made only below it.
+FolderStatus TargetFolder::MakeDirectory(std::string_view relative) {
+    if (gone_)
+        return FolderStatus::Missing;
+    return MakeOne(prefix_ + std::string(relative));
+}
+
+FolderStatus TargetFolder::RemoveEmptyDirectory(std::string_view relative) {
+    if (gone_)
+        return FolderStatus::Missing;
+    return RemoveOne(prefix_ + std::string(relative));
+}
+
+bool TargetFolder::IsDirectory(std::string_view relative) {
+    return IsDirectoryAt(prefix_ + std::string(relative));
+}
+
+bool TargetFolder::IsDirectoryLink(std::string_view relative) {
+    const std::optional<std::wstring> wide = NativePath(prefix_ + std::string(relative));
     if (!wide)
         return true;
     const DWORD attributes = GetFileAttributesW(wide->c_str());

@@ -90,8 +90,7 @@ std::string_view TrimName(std::string_view name) {
 
 namespace {
 
-// A value as a caller of the service receives it: its text ends at a NUL, and it fits
-// the caller's buffer.
+// As a caller of the service receives it: ended at a NUL and cut to its buffer.
 std::string AsReturned(std::string_view value) {
     return std::string(text::CutToUtf16Units(value.substr(0, value.find('\0')), MaxValueUnits));
 }
@@ -178,9 +177,19 @@ std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& by
         return std::make_error_code(std::errc::no_such_file_or_directory);
     if (status.type() == std::filesystem::file_type::directory)
         return std::make_error_code(std::errc::is_a_directory);
-    HANDLE handle =
-        CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const auto open = [&] {
+        return CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE handle = open();
+    // A writer that has just put its new file in place holds it unshared until it closes it,
+    // a moment later.
+    for (int waited = 0;
+         handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION && waited < 2000;
+         waited += 2) {
+        Sleep(2);
+        handle = open();
+    }
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
@@ -378,29 +387,30 @@ std::optional<std::string> SetValue(std::string_view text, std::string_view sect
 }
 
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                        std::string_view value) {
-    std::string bytes;
-    text::Decoded decoded;
-    const std::error_code read = ReadFileBytes(file, bytes);
-    const bool exists = read != std::errc::no_such_file_or_directory;
-    if (exists) {
-        if (read)
-            return false;
-        decoded = text::Decode(bytes);
-        if (text::Encode(decoded.utf8, decoded.encoding) != bytes)
-            return false;
-    }
-    const std::optional<std::string> updated = SetValue(decoded.utf8, section, key, value);
-    if (!updated)
+                        std::string_view value, std::uintmax_t maxBytes) {
+    // Names or a value that no text could store are refused before the file is touched.
+    if (!SetValue("", section, key, value))
         return false;
-    const std::string newBytes = text::Encode(*updated, decoded.encoding);
-    if (text::Decode(newBytes).utf8 != *updated)
-        return false;
-    if (exists && newBytes == bytes) {
-        RemoveReplacementLeftover(file);
-        return true;
-    }
-    return ReplaceFileContents(file, newBytes);
+    return UpdateFileContents(file, [&](std::string& newBytes) {
+        std::string bytes;
+        text::Decoded decoded;
+        const std::error_code read = ReadFileBytes(file, bytes, maxBytes);
+        const bool exists = read != std::errc::no_such_file_or_directory;
+        if (exists) {
+            if (read)
+                return UpdateVerdict::Refuse;
+            decoded = text::Decode(bytes);
+            if (text::Encode(decoded.utf8, decoded.encoding) != bytes)
+                return UpdateVerdict::Refuse;
+        }
+        const std::optional<std::string> updated = SetValue(decoded.utf8, section, key, value);
+        if (!updated)
+            return UpdateVerdict::Refuse;
+        newBytes = text::Encode(*updated, decoded.encoding);
+        if (text::Decode(newBytes).utf8 != *updated)
+            return UpdateVerdict::Refuse;
+        return exists && newBytes == bytes ? UpdateVerdict::Unchanged : UpdateVerdict::Replace;
+    });
 }
 
 } // namespace tesselmo::ini

@@ -147,10 +147,12 @@ std::optional<std::string> SetValue(std::string_view text, std::string_view sect
 
 // Writes one value into an INI file, creating the file (UTF-8, no BOM) when it is missing
 // and keeping the encoding of one that exists. The file is replaced crash-safely and is on
-// disk when the call returns. False, with the file unchanged, when anything fails: the
+// disk when the call returns; it is read in the writer's turn (UpdateFileContents), so writers
+// at once never lose each other's values. False, with the file unchanged, when anything fails: the
 // file cannot be read or replaced, SetValue refuses, the file's encoding cannot hold the
-// value, or the file holds bytes (broken UTF-16) that a rewrite would not reproduce.
+// value, the file holds bytes (broken UTF-16) that a rewrite would not reproduce, or it is
+// larger than maxBytes.
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                        std::string_view value);
+                        std::string_view value, std::uintmax_t maxBytes = NoSizeLimit);
 
 } // namespace tesselmo::ini

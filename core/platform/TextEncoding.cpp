@@ -8,8 +8,7 @@ namespace tesselmo::text {
 
 namespace {
 
-// Windows-1252 bytes 0x80..0x9F; the five bytes the code page leaves undefined map to
-// the C1 control of the same value, as Windows itself does, so they survive a round trip.
+// Windows-1252 0x80..0x9F; its five undefined bytes are C1 controls, as on Windows, to round-trip.
 constexpr std::array<char32_t, 32> Cp1252High = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -135,8 +134,7 @@ Decoded Decode(std::string_view bytes) {
             result.utf8.assign(bytes);
             return result;
         }
-        // A BOM in front of bytes that are not UTF-8: read them the way a file without
-        // a BOM would be read rather than refusing the file.
+        // A BOM before bytes that are no UTF-8: read as without one rather than refused.
     } else if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") {
         result.encoding = Encoding::Utf16LE;
         result.utf8 = DecodeUtf16(bytes.substr(2), true);

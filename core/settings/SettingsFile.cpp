@@ -36,14 +36,15 @@ std::string ReadConfigString(const SettingsFolder& folder, std::string_view sect
     const std::optional<fs::path> file = ConfigFilePath(folder);
     if (!file)
         return {};
-    return ini::ReadProfileString(*file, section, key, defaultValue,
-                                  {.whenUnreadable = ini::WhenUnreadable::GiveEmpty});
+    return ini::ReadProfileString(
+        *file, section, key, defaultValue,
+        {.maxBytes = MaxSettingsFileBytes, .whenUnreadable = ini::WhenUnreadable::GiveEmpty});
 }
 
 bool WriteConfigString(const SettingsFolder& folder, std::string_view section, std::string_view key,
                        std::string_view value) {
     const std::optional<fs::path> file = ConfigFilePath(folder);
-    return file && ini::WriteProfileString(*file, section, key, value);
+    return file && ini::WriteProfileString(*file, section, key, value, MaxSettingsFileBytes);
 }
 
 } // namespace tesselmo

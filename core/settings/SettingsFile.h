@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -14,6 +15,10 @@ namespace tesselmo {
 
 inline constexpr std::string_view ConfigFileName = "Config.ini";
 
+// The largest settings file that is read or written. Real ones hold a few hundred bytes; a
+// larger one counts as unreadable rather than exhausting the program's memory.
+inline constexpr std::uintmax_t MaxSettingsFileBytes = 16u * 1024 * 1024;
+
 // Where the settings file lies at the moment of a call; nothing when the folder cannot be
 // found. The program passes CurrentDirectory; tests pass a folder of their own.
 using SettingsFolder = std::function<std::optional<std::filesystem::path>()>;
@@ -25,15 +30,15 @@ std::optional<std::filesystem::path> CurrentDirectory();
 SettingsFolder FixedFolder(std::filesystem::path folder);
 
 // The stored value, or the default when the file, the section or the key is missing. When
-// the file is there but cannot be read (or the folder cannot be found) the result is the
-// empty text, not the default. Reading never creates the file.
+// the file is there but cannot be read (or is larger than MaxSettingsFileBytes, or the folder
+// cannot be found) the result is the empty text, not the default. Reading never creates the file.
 std::string ReadConfigString(const SettingsFolder& folder, std::string_view section, std::string_view key,
                              std::string_view defaultValue);
 
 // Stores the value, creating the file, section and key as needed; the rest of the file
 // stays byte for byte as it was. True once the value is on disk; false, with the file
 // unchanged, when anything failed (including a value with a line break, which would
-// otherwise become lines of its own).
+// otherwise become lines of its own, and a file larger than MaxSettingsFileBytes).
 bool WriteConfigString(const SettingsFolder& folder, std::string_view section, std::string_view key,
                        std::string_view value);
 

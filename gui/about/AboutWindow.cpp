@@ -4,6 +4,7 @@
 #include "ui/Accessibility.h"
 #include "ui/ClickFilter.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/EnterKey.h"
 #include "ui/ErrorBox.h"
 #include "ui/LabelFit.h"
 #include "ui/TextConv.h"
@@ -22,8 +23,9 @@ AboutWindow::AboutWindow(ui::AppContext& context, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::AboutWindow>()), context_(context) {
     // Before the layout sets the title: a reader that listens may ask for the window then.
     ui::MarkAsDialog(*this);
-    ui_->setupUi(this);
+    // Before the controls exist, so they take the font as they are made and not again after.
     ui::ApplyWindowFont(*this);
+    ui_->setupUi(this);
     ui::MakeFixedFrame(*this, false);
     setFixedSize(354, 238);
     setWindowIcon(ui::ProgramIcon());
@@ -42,6 +44,7 @@ AboutWindow::AboutWindow(ui::AppContext& context, QWidget* parent)
     ui::OnClick(*ui_->imgLogo, this, &AboutWindow::imgLogoClick);
     UpdateLogo();
     ui::KeepLabelsFitted(*this);
+    ui::PressFocusedButtonsWithEnter(*this);
 }
 
 AboutWindow::~AboutWindow() = default;
@@ -52,8 +55,7 @@ void AboutWindow::showEvent(QShowEvent* event) {
         ui::RunGuarded([this] { Retranslate(); });
     QWidget::showEvent(event);
     ui::CentreOnFirstShow(*this);
-    // The window's own screen is known once it is shown; a move to a screen of another pixel
-    // ratio swaps the logo too.
+    // Its screen is known once shown; a move to a screen of another pixel ratio swaps the logo.
     if (QWindow* handle = windowHandle(); handle && !screenWatched_) {
         screenWatched_ = true;
         connect(handle, &QWindow::screenChanged, this, [this] { UpdateLogo(); });

@@ -8,9 +8,13 @@
 #include "naming/NameList.h"
 #include "ui/Accessibility.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/ElidedLabel.h"
+#include "ui/EnterKey.h"
 #include "ui/ErrorBox.h"
+#include "ui/FolderDrop.h"
 #include "ui/KeyPressFilter.h"
 #include "ui/LabelFit.h"
+#include "ui/LineSelect.h"
 #include "ui/MenuKey.h"
 #include "ui/MenuText.h"
 #include "ui/StatusLine.h"
@@ -19,12 +23,19 @@
 #include "ui_MainWindow.h"
 
 #include <QCloseEvent>
+#include <QColor>
+#include <QDir>
 #include <QLayout>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QThread>
 
 #include <atomic>
@@ -38,36 +49,70 @@ namespace tesselmo {
 using ui::Q;
 using ui::S;
 
+template <typename Sender, typename Signal>
+void MainWindow::Wire(Sender* sender, Signal signal, void (MainWindow::*handler)()) {
+    connect(sender, signal, this, [this, handler] {
+        if (!worker_.Busy())
+            ui::RunGuarded([&] { (this->*handler)(); });
+    });
+}
+
 MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), context_(context) {
+    // Before the controls exist, so they take the font as they are made and not again after.
+    ui::ApplyWindowFont(*this);
     ui_->setupUi(this);
     ui::PaintRed(*ui_->lblMsg);
     // Layout files drop texts made of blanks only; the status line starts with four.
     ui_->lblMsg->setText(QStringLiteral("    "));
     status_.emplace(*ui_->lblMsg);
-    ui::ApplyWindowFont(*this);
     ui::KeepLabelsFitted(*this);
+    ui::PressFocusedButtonsWithEnter(*this);
     ui::MakeFixedFrame(*this, true);
     setAttribute(Qt::WA_QuitOnClose, true);
     setWindowIcon(ui::ProgramIcon());
-    // The menus show no hints; the item keeps the maker's address as its hint all the same,
-    // where a language file may replace it.
+    // Unshown, as menus show no hints, but a language file may replace it.
     ui_->Home->setStatusTip(QString::fromUtf8(MakerSiteAddress));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::OpenMenuOnF10(*this, *ui_->Language);
+
+    auto* drop = new ui::FolderDrop(
+        *this, [this] { return Busy(); },
+        [this](const std::optional<QString>& folder) {
+            ui::RunGuarded([&] {
+                if (folder)
+                    ChooseTarget(*folder);
+                else
+                    WriteStatus(msg::DropNotFolder, "  ");
+            });
+        });
+    for (QWidget* box : {static_cast<QWidget*>(ui_->edPrefix), static_cast<QWidget*>(ui_->edPostfix),
+                         static_cast<QWidget*>(ui_->edNumber), static_cast<QWidget*>(ui_->edStartingNumber),
+                         ui_->memPreview->viewport()})
+        drop->Watch(*box);
+    ui_->lblDir->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_->lblDir, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ui::RunGuarded([&] { ShowTargetMenu(at); }); });
+    ui::SelectLineOnTripleClick(*ui_->memPreview);
+    // A document of ours from the start, so whatever the user types in goes off this thread too.
+    EmptyList();
     ui::OnKeyPress(*ui_->edNumber, this, &MainWindow::edNumberKeyPress);
     ui::OnKeyPress(*ui_->edStartingNumber, this, &MainWindow::edNumberKeyPress);
 
-    ui::ConnectGuarded(ui_->cbKeepOnTop, &QCheckBox::clicked, this, &MainWindow::cbKeepOnTopClick);
-    ui::ConnectGuarded(ui_->About, &QAction::triggered, this, &MainWindow::AboutClick);
-    ui::ConnectGuarded(ui_->Home, &QAction::triggered, this, &MainWindow::HomeClick);
-    ui::ConnectGuarded(ui_->btnPreview, &QPushButton::clicked, this, &MainWindow::btnPreviewClick);
-    ui::ConnectGuarded(ui_->btnClearPreview, &QPushButton::clicked, this, &MainWindow::btnClearPreviewClick);
-    ui::ConnectGuarded(ui_->btnBrowse, &QPushButton::clicked, this, &MainWindow::btnBrowseClick);
-    ui::ConnectGuarded(ui_->btnCreateFolders, &QPushButton::clicked, this,
-                       &MainWindow::btnCreateFoldersClick);
-    ui::ConnectGuarded(ui_->btnUndo, &QPushButton::clicked, this, &MainWindow::btnUndoClick);
+    Wire(ui_->cbKeepOnTop, &QCheckBox::clicked, &MainWindow::cbKeepOnTopClick);
+    Wire(ui_->About, &QAction::triggered, &MainWindow::AboutClick);
+    Wire(ui_->Home, &QAction::triggered, &MainWindow::HomeClick);
+    Wire(ui_->btnPreview, &QPushButton::clicked, &MainWindow::btnPreviewClick);
+    Wire(ui_->btnClearPreview, &QPushButton::clicked, &MainWindow::btnClearPreviewClick);
+    Wire(ui_->btnBrowse, &QPushButton::clicked, &MainWindow::btnBrowseClick);
+    Wire(ui_->btnCreateFolders, &QPushButton::clicked, &MainWindow::btnCreateFoldersClick);
+    Wire(ui_->btnUndo, &QPushButton::clicked, &MainWindow::btnUndoClick);
+    // Marks of failed lines hold only for the list they were made on.
+    connect(ui_->memPreview, &QPlainTextEdit::textChanged, this, [this] {
+        if (!ui_->memPreview->extraSelections().isEmpty())
+            ui_->memPreview->setExtraSelections({});
+    });
 
     ui::RunGuarded([this] {
         SwitchLanguage("English");
@@ -99,6 +144,11 @@ void MainWindow::WriteStatus(const MessageDef& message, std::string_view separat
 }
 
 void MainWindow::ShowStatus(const QString& text, bool progress) {
+    // What the last run's failures told belongs to its message and goes with it.
+    if (!ui_->lblMsg->accessibleDescription().isEmpty()) {
+        ui_->lblMsg->setToolTip(QString());
+        ui_->lblMsg->setAccessibleDescription(QString());
+    }
     if (progress)
         status_->WriteProgress(text);
     else
@@ -112,11 +162,11 @@ void MainWindow::DescribeControls() {
     ui::NameAfter(*ui_->edPostfix, *ui_->lblPostfix);
     ui::NameAfter(*ui_->edNumber, *ui_->lblNumber);
     ui::NameAfter(*ui_->edStartingNumber, *ui_->lblStartingNumber);
-    ui::NameAfter(*ui_->memPreview, ui_->gbPreview->title());
-    // The target label is named by its group; the chosen folder, whole even where the label
-    // has no room for it, is its description, so a reader says both.
-    ui::NameAfter(*ui_->lblDir, ui_->gbCreateFoldersIn->title());
+    ui::NameAfter(*ui_->memPreview, *ui_->gbPreview);
+    // The whole chosen folder, even where the label cuts it short, is read as its description.
+    ui::NameAfter(*ui_->lblDir, *ui_->gbCreateFoldersIn);
     ui_->lblDir->setAccessibleDescription(targetPrefix_ ? Q(*targetPrefix_) : ui_->lblDir->text());
+    ui_->lblDir->SetToolTipNote(targetPrefix_ ? Q(MessageText(msg::OpenTargetHint)) : QString());
     const QString digitsOnly = Q(MessageText(msg::DigitsOnly));
     ui_->edNumber->setAccessibleDescription(digitsOnly);
     ui_->edStartingNumber->setAccessibleDescription(digitsOnly);
@@ -124,8 +174,7 @@ void MainWindow::DescribeControls() {
 
 void MainWindow::Retranslate() {
     ui::TranslateWindow(*this, context_.lang, context_.Language());
-    // A file too large to read translates nothing, like a missing one; unlike a missing one
-    // it is surely a mistake, so the user is told.
+    // Unlike a missing file, one too large to read is surely a mistake, so the user is told.
     if (context_.lang.FileState(context_.Language()) == LanguageFile::State::TooLarge)
         WriteStatus(msg::LanguageTooLarge, " ");
 }
@@ -142,16 +191,17 @@ void MainWindow::FillLanguageMenu() {
         auto* item = new QAction(this);
         ui::SetMenuCaption(*item, Q(name));
         ui_->Language->addAction(item);
-        connect(item, &QAction::triggered, this,
-                [this, item] { ui::RunGuarded([&] { SwitchLanguage(S(ui::MenuCaption(*item))); }); });
+        connect(item, &QAction::triggered, this, [this, item] {
+            if (!worker_.Busy())
+                ui::RunGuarded([&] { SwitchLanguage(S(ui::MenuCaption(*item))); });
+        });
     }
 }
 
 void MainWindow::SwitchLanguage(const std::string& language) {
     context_.SwitchLanguage(language);
     Retranslate();
-    // A language's text for the label is for a window where no folder is chosen yet; once
-    // one is, the label keeps showing it, so it never says other than where folders go.
+    // A language's text for the label is for a window where no folder is chosen yet.
     if (targetPrefix_)
         ui::SetLabelText(*ui_->lblDir, Q(*targetPrefix_));
     DescribeControls();
@@ -176,23 +226,39 @@ void MainWindow::SetAboutWindow(AboutWindow* about) {
 }
 
 void MainWindow::AboutClick() {
+    // Made when first needed, owned by this window so it stays above it with no taskbar entry.
     if (!aboutWindow_)
-        return;
+        SetAboutWindow(new AboutWindow(context_, this));
     aboutWindow_->show();
     aboutWindow_->raise();
     aboutWindow_->activateWindow();
 }
 
 void MainWindow::btnPreviewClick() {
+    if (worker_.Busy())
+        return;
     const DocumentLook look(*ui_->memPreview->document());
     QThread* const windowThread = thread();
+    PreviewProgress progress;
+    const auto started = context_.monotonic();
+    const std::string progressText = MessageText(msg::PreviewProgress);
     std::optional<PreviewBuild> build = worker_.Run(
         [prefix = S(ui_->edPrefix->text()), postfix = S(ui_->edPostfix->text()),
          count = S(ui_->edNumber->text()), start = S(ui_->edStartingNumber->text()),
-         padZeros = ui_->cbPadZeros->isChecked(), &look, windowThread](std::stop_token) {
-            return BuildPreview(prefix, postfix, count, start, padZeros, look, windowThread);
+         padZeros = ui_->cbPadZeros->isChecked(), &look, windowThread, &progress](std::stop_token stop) {
+            return BuildPreview(prefix, postfix, count, start, padZeros, look, windowThread, stop, progress);
         },
-        false, {});
+        true,
+        [&] {
+            const std::size_t total = progress.total.load();
+            if (total == 0 || context_.monotonic() - started < ProgressDelay)
+                return;
+            const std::string figures =
+                ProgressCount(progress.done.load(std::memory_order_relaxed), total, context_.groupSeparator);
+            ShowStatus(Q(ComposeStatus(context_.clock(), context_.timeSeparator, "  " + figures + " ",
+                                       progressText)),
+                       true);
+        });
     if (!build)
         return;
     switch (build->kind) {
@@ -207,23 +273,28 @@ void MainWindow::btnPreviewClick() {
         EmptyList();
         throw std::runtime_error(build->error);
     case NameListResult::Kind::Names:
-        // The finished document goes in in one step: the list never shows part of it, nor
-        // a mix of two previews.
+        // Stopped: the list keeps what it held, maybe the user's own edits; half a preview is no use.
+        if (build->stopped) {
+            WriteStatus(msg::CancelledNames,
+                        "  " + MessageText(msg::CancelledAfter) + " " +
+                            ProgressCount(build->done, build->total, context_.groupSeparator) + " ");
+            return;
+        }
+        // In one step, so the list never shows part of a preview or a mix of two.
         SetListDocument(std::move(build->document));
         return;
     }
 }
 
 void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
+    ui_->memPreview->setExtraSelections({});
     const QPointer<QTextDocument> previous = ui_->memPreview->document();
     document->setParent(ui_->memPreview);
     ui_->memPreview->setDocument(document.release());
-    // The view keeps the old scroll position over the new document; a new list starts at
-    // its top.
+    // The view would keep the old scroll position over the new document.
     ui_->memPreview->verticalScrollBar()->setValue(0);
     ui_->memPreview->horizontalScrollBar()->setValue(0);
-    // The list's first document belongs to it and went with the swap; later ones are ours,
-    // and taking a long one apart is left to another thread.
+    // The list's own first document went with the swap; every later one is ours.
     if (previous && previous->parent() == ui_->memPreview) {
         previous->setParent(nullptr);
         worker_.DisposeOffThread(previous.data());
@@ -231,8 +302,7 @@ void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
 }
 
 void MainWindow::EmptyList() {
-    // A fresh empty document rather than emptying the one in place, which for a long list
-    // would hold up this thread.
+    // Emptying a long document in place would hold up this thread.
     SetListDocument(NewListDocument(DocumentLook(*ui_->memPreview->document())));
 }
 
@@ -257,9 +327,30 @@ void MainWindow::btnBrowseClick() {
     activateWindow();
     if (!folder)
         return;
-    targetPrefix_ = FolderPrefix(S(*folder));
+    ChooseTarget(*folder);
+}
+
+void MainWindow::ChooseTarget(const QString& folder) {
+    targetPrefix_ = FolderPrefix(S(QDir::toNativeSeparators(folder)));
     ui::SetLabelText(*ui_->lblDir, Q(*targetPrefix_));
     DescribeControls();
+}
+
+void MainWindow::ShowTargetMenu(const QPoint& at) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* open = menu->addAction(ui::EscapeAccessKeys(Q(MessageText(msg::OpenTargetItem))));
+    open->setObjectName(QStringLiteral("OpenTarget"));
+    open->setEnabled(targetPrefix_.has_value());
+    connect(open, &QAction::triggered, this, [this] { ui::RunGuarded([this] { OpenTargetFolder(); }); });
+    menu->popup(ui_->lblDir->mapToGlobal(at));
+}
+
+void MainWindow::OpenTargetFolder() {
+    if (!targetPrefix_)
+        return;
+    if (!context_.openExternal || !context_.openExternal(Q(*targetPrefix_)))
+        WriteStatus(msg::OpenTargetFailed, "  ");
 }
 
 void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, FolderCommand command) {
@@ -297,6 +388,30 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, Folder
     if (!outcome)
         return;
     ShowStatus(StampedStatus(FolderOutcomeStatus(command, *outcome, lookup, context_.groupSeparator)));
+    const QString failures = Q(FailedLinesDescription(*outcome, lookup));
+    if (!failures.isEmpty()) {
+        ui_->lblMsg->setToolTip(ui::PlainTextAsHtml(failures));
+        ui_->lblMsg->setAccessibleDescription(failures);
+    }
+    MarkFailedLines(outcome->failures);
+}
+
+void MainWindow::MarkFailedLines(const std::vector<FailedLine>& failures) {
+    QList<QTextEdit::ExtraSelection> marks;
+    QTextDocument& document = *ui_->memPreview->document();
+    QTextCharFormat format;
+    // Translucent, so it shows on light and dark palettes alike and the text stays legible.
+    format.setBackground(QColor(255, 0, 0, 64));
+    format.setProperty(QTextFormat::FullWidthSelection, true);
+    for (const FailedLine& failure : failures) {
+        const QTextBlock block = document.findBlockByNumber(static_cast<int>(failure.index));
+        if (!block.isValid())
+            continue;
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        marks.append({cursor, format});
+    }
+    ui_->memPreview->setExtraSelections(marks);
 }
 
 QString MainWindow::StampedStatus(std::string_view afterStamp) const {

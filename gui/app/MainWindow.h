@@ -37,7 +37,7 @@ public:
     ~MainWindow() override;
 
     // The About window that the About command shows, whose failures to open the home page
-    // this window's status line reports; set by the program entry once the window exists.
+    // this window's status line reports. Without one, the first About makes its own.
     void SetAboutWindow(AboutWindow* about);
 
     // The language in force, as the application context holds it.
@@ -79,6 +79,13 @@ private:
     // Accessible names and descriptions that follow the shown texts: call after every
     // change of the language or of the target label.
     void DescribeControls();
+    // Makes folder the target, as a confirmed Browse does; a dropped folder comes here too.
+    void ChooseTarget(const QString& folder);
+    // The target label's context menu, at a point of the label: open the target folder in
+    // the file manager, while there is one.
+    void ShowTargetMenu(const QPoint& at);
+    // Hands the target folder to the desktop's file manager; says so when it cannot.
+    void OpenTargetFolder();
     // One item in the Language menu per language file, each switching to its language.
     void FillLanguageMenu();
     std::string MessageText(const MessageDef& message) const;
@@ -88,8 +95,15 @@ private:
     // lines on the worker thread with its progress shown, and the end message: done, the
     // count of failed lines, or how far it got when it was stopped.
     void RunOnListedFolders(const ui::FolderOperation& operation, FolderCommand command);
+    // Marks the failed lines that an outcome kept in the list, until the list changes.
+    void MarkFailedLines(const std::vector<FailedLine>& failures);
     // The time stamp followed by what the core composed for after it.
     QString StampedStatus(std::string_view afterStamp) const;
+    // Connects a control's signal to a handler that runs guarded, and not at all while a run
+    // is in hand: a command that reaches the window by a way the run's lock has not closed
+    // yet is refused.
+    template <typename Sender, typename Signal>
+    void Wire(Sender* sender, Signal signal, void (MainWindow::*handler)());
     // Puts a document into the list in one step, the list at its top; the one it held
     // before is deleted off this thread.
     void SetListDocument(std::unique_ptr<QTextDocument> document);

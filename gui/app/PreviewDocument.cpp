@@ -5,9 +5,12 @@
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QThread>
+
+#include <algorithm>
 
 namespace tesselmo {
 
@@ -26,9 +29,31 @@ std::unique_ptr<QTextDocument> NewListDocument(const DocumentLook& look) {
     return document;
 }
 
+namespace {
+
+// Makes line breaks line separators but every LinesPerParagraph-th and the last; counts lines.
+std::size_t JoinIntoParagraphs(QString& text) {
+    std::size_t lines = 0;
+    QChar* const end = text.data() + text.size();
+    QChar* last = nullptr;
+    for (QChar* c = text.data(); c != end; ++c) {
+        if (*c != u'\n')
+            continue;
+        ++lines;
+        last = c;
+        if (lines % LinesPerParagraph != 0)
+            *c = QChar::LineSeparator;
+    }
+    if (last)
+        *last = u'\n';
+    return lines;
+}
+
+} // namespace
+
 PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix, const std::string& count,
-                          const std::string& start, bool padZeros, const DocumentLook& look,
-                          QThread* target) {
+                          const std::string& start, bool padZeros, const DocumentLook& look, QThread* target,
+                          std::stop_token stop, PreviewProgress& progress) {
     PreviewBuild build;
     QString text;
     {
@@ -40,11 +65,40 @@ PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix,
             return build;
         text = ui::Q(names.Text());
     }
+    build.total = JoinIntoParagraphs(text);
+    progress.total.store(build.total);
+
     std::unique_ptr<QTextDocument> document = NewListDocument(look);
-    // One call with the whole text: appending line by line costs ten times as much.
-    document->setPlainText(text);
+    // As setPlainText fills it, but in slices, so a stop and the progress get their turn.
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document.get());
+    cursor.beginEditBlock();
+    constexpr qsizetype SliceParagraphs = 512;
+    qsizetype from = 0;
+    std::size_t paragraphs = 0;
+    while (from < text.size()) {
+        if (stop.stop_requested()) {
+            cursor.endEditBlock();
+            build.stopped = true;
+            return build;
+        }
+        qsizetype to = from;
+        for (qsizetype i = 0; i < SliceParagraphs && to < text.size(); ++i, ++paragraphs) {
+            const qsizetype next = text.indexOf(u'\n', to);
+            to = next < 0 ? text.size() : next + 1;
+        }
+        cursor.insertText(QStringView(text).sliced(from, to - from).toString());
+        from = to;
+        build.done = std::min(build.total, paragraphs * LinesPerParagraph);
+        progress.done.store(build.done, std::memory_order_relaxed);
+    }
+    cursor.endEditBlock();
+    text = QString();
+    document->setUndoRedoEnabled(look.undoRedo);
     document->setModified(false);
-    // The lines' layouts are most of what the list would otherwise make on the window's thread.
+    build.done = build.total;
+    progress.done.store(build.done, std::memory_order_relaxed);
+    // Made here, they are not made on the window's thread when the list takes the document.
     for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
         block.layout();
     document->moveToThread(target);

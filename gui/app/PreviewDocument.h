@@ -6,7 +6,10 @@
 #include <QFont>
 #include <QTextOption>
 
+#include <atomic>
+#include <cstddef>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 class QPlainTextEdit;
@@ -30,19 +33,38 @@ struct DocumentLook {
 // An empty document for the list, with the list's look, made on the calling thread.
 std::unique_ptr<QTextDocument> NewListDocument(const DocumentLook& look);
 
+// How many lines of the list share one paragraph of its document, joined by line separators.
+// A paragraph costs the document a few hundred bytes and some microseconds whatever its
+// length, so a million one-line paragraphs would cost half a gigabyte and seconds; the lines
+// read, wrap, edit and count alike either way.
+inline constexpr std::size_t LinesPerParagraph = 32;
+
+// How far a preview's build has got, for another thread to show: names put into the
+// document out of all; the total is 0 until the names are there.
+struct PreviewProgress {
+    std::atomic<std::size_t> done{0};
+    std::atomic<std::size_t> total{0};
+};
+
 // A preview as the worker builds it: what BuildNameList decided and, for a list of names,
-// the list's whole document, ready to be shown.
+// the list's whole document, ready to be shown; or, when it was stopped, how far it got
+// and no document.
 struct PreviewBuild {
     NameListResult::Kind kind = NameListResult::Kind::Names;
     MessageDef message;
     std::string error;
     std::unique_ptr<QTextDocument> document;
+    bool stopped = false;
+    std::size_t done = 0;
+    std::size_t total = 0;
 };
 
-// For any thread: the names, their text and a laid-out document that holds it, handed
-// over to the target thread (the window's) when done.
+// For any thread: the names, their text and a document that holds it, handed over to the
+// target thread (the window's) when done. A stop asked for through stop ends it between two
+// steps of the filling, with no document; progress follows the filling as it goes.
 PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix, const std::string& count,
-                          const std::string& start, bool padZeros, const DocumentLook& look, QThread* target);
+                          const std::string& start, bool padZeros, const DocumentLook& look, QThread* target,
+                          std::stop_token stop, PreviewProgress& progress);
 
 // The list's text with every character the user sees, one line break between lines;
 // no-break spaces stay as they are.

@@ -3,6 +3,7 @@
 #include "settings/SettingsRules.h"
 #include "ui/Accessibility.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/EnterKey.h"
 #include "ui/ErrorBox.h"
 #include "ui/LabelFit.h"
 #include "ui/StatusLine.h"
@@ -24,13 +25,11 @@ void FillNumbers(QComboBox& list, int last) {
     for (int n = 0; n <= last; ++n)
         entries << QString::asprintf("%2.2d", n);
     list.addItems(entries);
-    // Adding entries selects the first one; what is selected is decided only by the
-    // stored interval.
+    // Adding entries selects the first; only the stored interval decides the selection.
     list.setCurrentIndex(-1);
 }
 
-// An entry's position equals its number, so the number selects it; one outside the
-// list selects nothing.
+// An entry's position is its number; one outside the list selects nothing.
 void SelectNumber(QComboBox& list, std::int32_t number) {
     list.setCurrentIndex(number >= 0 && number < list.count() ? static_cast<int>(number) : -1);
 }
@@ -46,11 +45,13 @@ IntervalDialog::IntervalDialog(ui::AppContext& context, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::IntervalDialog>()), context_(context) {
     // Before the layout sets the title: a reader that listens may ask for the window then.
     ui::MarkAsDialog(*this);
+    // Before the controls exist, so they take the font as they are made and not again after.
+    ui::ApplyWindowFont(*this);
     ui_->setupUi(this);
     // Layout files drop texts made of blanks only; the status line starts with three.
     ui_->lblMsg->setText(QStringLiteral("   "));
-    ui::ApplyWindowFont(*this);
     ui::KeepLabelsFitted(*this);
+    ui::PressFocusedButtonsWithEnter(*this);
     ui::MakeFixedFrame(*this, false);
     for (QLabel* label : {ui_->Label1, ui_->Label2, ui_->lblMsg})
         ui::PaintRed(*label);

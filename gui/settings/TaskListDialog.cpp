@@ -5,6 +5,7 @@
 #include "ui/Accessibility.h"
 #include "ui/ClickFilter.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/EnterKey.h"
 #include "ui/ErrorBox.h"
 #include "ui/LabelFit.h"
 #include "ui/StatusLine.h"
@@ -27,6 +28,7 @@ TaskListDialog::TaskListDialog(ui::AppContext& context, QWidget* parent)
     ui_->lblMsg->setText(QStringLiteral("   "));
     ui::ApplyWindowFont(*this);
     ui::KeepLabelsFitted(*this);
+    ui::PressFocusedButtonsWithEnter(*this);
     ui::MakeFixedFrame(*this, false);
     ui::PaintRed(*ui_->lblMsg);
     setFixedSize(374, 225);
@@ -34,8 +36,7 @@ TaskListDialog::TaskListDialog(ui::AppContext& context, QWidget* parent)
     status_.emplace(*ui_->lblMsg);
     NameControls();
 
-    // Only a mouse click opens the folder picker; typing and moving in with the keyboard
-    // do not.
+    // Only a mouse click opens the picker, never typing or moving in by keyboard.
     ui::OnClick(*ui_->edFrom, this, &TaskListDialog::edFromClick);
     ui::OnClick(*ui_->edTo, this, &TaskListDialog::edToClick);
     ui::ConnectGuarded(ui_->btnAddTask, &QPushButton::clicked, this, &TaskListDialog::btnAddTaskClick);

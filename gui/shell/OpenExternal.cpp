@@ -7,8 +7,7 @@
 namespace tesselmo {
 
 bool OpenExternal(const QString& target) {
-    // A web address is opened as it is; anything else is a local path, relative ones taken
-    // from the current directory.
+    // Anything but a web address is a local path, relative to the current directory.
     const QUrl url = QUrl::fromUserInput(target, QDir::currentPath(), QUrl::AssumeLocalFile);
     return url.isValid() && QDesktopServices::openUrl(url);
 }

@@ -1,7 +1,10 @@
 #include "ui/Accessibility.h"
 
+#include "ui/MenuText.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGroupBox>
 #include <QLabel>
 #include <QVariant>
 #include <QWidget>
@@ -12,9 +15,7 @@ namespace {
 
 const char* const DialogProperty = "tesselmoDialog";
 
-// Qt's own interface for a widget, with the children cut down to those that would be
-// shown with it. A child hidden on purpose (not merely because its window is not on screen
-// yet) is left out, and so is everything under it.
+// Qt's own interface for a widget, leaving out children hidden on purpose and all under them.
 class ShownChildrenInterface : public QAccessibleWidget {
 public:
     ShownChildrenInterface(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
@@ -33,8 +34,7 @@ public:
 private:
     QList<QAccessibleInterface*> Children() const {
         QList<QAccessibleInterface*> shown;
-        // A container that is itself hidden (a scroll bar's holder when the bar is switched
-        // off) offers nothing under it either.
+        // Such as a scroll bar's holder when the bar is switched off.
         if (!widget()->isWindow() && !widget()->isVisibleTo(widget()->window()))
             return shown;
         const int count = QAccessibleWidget::childCount();
@@ -55,8 +55,7 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
         return nullptr;
-    // Qt asks once per class of the object's ancestry, most derived first; only the first
-    // question decides, so that Qt's own interfaces for its controls stay in place.
+    // Qt asks once per class of the ancestry; only the first decides, so its own interfaces stay.
     if (className != QLatin1String(object->metaObject()->className()))
         return nullptr;
     if (widget->isWindow() && widget->property(DialogProperty).toBool())
@@ -82,6 +81,10 @@ void NameAfter(QWidget& control, const QString& text) {
 
 void NameAfter(QWidget& control, const QLabel& label) {
     NameAfter(control, label.text());
+}
+
+void NameAfter(QWidget& control, const QGroupBox& group) {
+    NameAfter(control, UnescapeAccessKeys(group.title()));
 }
 
 } // namespace tesselmo::ui

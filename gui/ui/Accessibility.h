@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QGroupBox;
 class QLabel;
 class QWidget;
 
@@ -24,5 +25,7 @@ void MarkAsDialog(QWidget& window);
 // "&" is taken as an access key and none is dropped. Call again whenever the text changes.
 void NameAfter(QWidget& control, const QString& text);
 void NameAfter(QWidget& control, const QLabel& label);
+// The group's title as shown: its access-key escaping ("&&" for "&") is dropped.
+void NameAfter(QWidget& control, const QGroupBox& group);
 
 } // namespace tesselmo::ui

@@ -26,10 +26,11 @@ namespace tesselmo::ui {
 
 namespace {
 
-// A tooltip that looks like markup is shown as rich text; a hint is plain text, so such a
-// hint is shown through an escaped form.
+// A tooltip that looks like markup would be shown as rich text; a hint is plain text. A
+// reader would take the escaped form for the description, so that is the hint itself.
 void SetPlainHint(QWidget& widget, const QString& hint) {
     widget.setToolTip(Qt::mightBeRichText(hint) ? PlainTextAsHtml(hint) : hint);
+    widget.setAccessibleDescription(hint);
 }
 
 // Where a control that shows no hint keeps the one it was given.
@@ -78,8 +79,7 @@ public:
             SetLabelText(*label, Q(caption));
     }
 
-    // Only the preview list shows its hint, as its tooltip. Push buttons keep the hint a
-    // language file gives them, unseen, like the menu items.
+    // Only the preview list shows its hint; push buttons keep theirs unseen, as menu items do.
     void SetHint(const std::string& hint) override {
         if (!widget_)
             return;
@@ -160,8 +160,7 @@ void CollectWidgets(QWidget& parent, const QWidget* skip,
             CollectMenuBar(*bar, components, unnamedActions);
             continue;
         }
-        // A plain container (such as a main window's central widget) is not a component
-        // of its own; what it holds is.
+        // A plain container (a main window's central widget) is no component; what it holds is.
         const bool plainContainer = widget->metaObject() == &QWidget::staticMetaObject;
         if (!plainContainer && !widget->objectName().isEmpty())
             components.push_back(std::make_unique<WidgetComponent>(widget));

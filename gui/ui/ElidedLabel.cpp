@@ -46,9 +46,24 @@ ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
 }
 
 int ElidedLabel::Room() const {
+    return Room(height());
+}
+
+int ElidedLabel::Room(int height) const {
     if (!parentWidget())
         return QWIDGETSIZE_MAX;
-    return std::max(0, parentWidget()->width() - 2 * x());
+    int room = parentWidget()->width() - 2 * x();
+    // A control to the right that shares any row of the label's height, or comes within
+    // the gap above or below it, stops it a little short, whatever the font makes that
+    // height (a short font's line ends just above Browse).
+    for (const QWidget* sibling : parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (sibling == this || sibling->isHidden() || sibling->isWindow() || sibling->x() <= x())
+            continue;
+        const QRect other = sibling->geometry();
+        if (other.top() < y() + height + SiblingGap && other.bottom() + SiblingGap >= y())
+            room = std::min(room, sibling->x() - SiblingGap - x());
+    }
+    return std::max(0, room);
 }
 
 QString ElidedLabel::ShownText() const {
@@ -56,11 +71,20 @@ QString ElidedLabel::ShownText() const {
 }
 
 void ElidedLabel::FitToText(int textWidth, int height) {
-    resize(std::min(textWidth, Room()), height);
-    if (!IsElided())
-        setToolTip(QString());
-    else
-        setToolTip(Qt::mightBeRichText(text()) ? PlainTextAsHtml(text()) : text());
+    resize(std::min(textWidth, Room(height)), height);
+    UpdateToolTip();
+}
+
+void ElidedLabel::SetToolTipNote(const QString& note) {
+    note_ = note;
+    UpdateToolTip();
+}
+
+void ElidedLabel::UpdateToolTip() {
+    QString tip = IsElided() ? text() : QString();
+    if (!note_.isEmpty())
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + note_;
+    setToolTip(Qt::mightBeRichText(tip) ? PlainTextAsHtml(tip) : tip);
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {

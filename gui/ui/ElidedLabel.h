@@ -6,7 +6,8 @@ namespace tesselmo::ui {
 
 // A one-line label for a path. Sized by FitLabelToText, it grows with its text as far as
 // its parent leaves room (as much margin on the right as the layout gives it on the
-// left); a longer text is shown shortened in the middle, keeping its start and its last
+// left, and a gap before any control beside it, such as a button below whose top edge it
+// would reach); a longer text is shown shortened in the middle, keeping its start and its last
 // component, with the whole text as the label's tooltip, shown as plain text. text() is
 // always the whole text.
 class ElidedLabel : public QLabel {
@@ -15,8 +16,13 @@ class ElidedLabel : public QLabel {
 public:
     explicit ElidedLabel(QWidget* parent = nullptr);
 
-    // The widest the label may grow from where it stands.
+    // The widest the label may grow from where it stands, at its present height or at the
+    // given one.
     int Room() const;
+    int Room(int height) const;
+
+    // What the label keeps free before a control to its right.
+    static constexpr int SiblingGap = 6;
     // What the label shows at its present width.
     QString ShownText() const;
     bool IsElided() const { return ShownText() != text(); }
@@ -25,8 +31,17 @@ public:
     // exactly while it is shortened.
     void FitToText(int textWidth, int height);
 
+    // A line the tooltip always shows, below the whole text where that is shown; none when
+    // empty. Plain text, like the label's own.
+    void SetToolTipNote(const QString& note);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    void UpdateToolTip();
+
+    QString note_;
 };
 
 // text shortened to fit width: the middle of a path gives way first, so the start and the

@@ -27,8 +27,7 @@ QString WithPeriod(const QString& message) {
 }
 
 void ShowErrorBox(const QString& message) {
-    // The program sets no title of its own; Qt derives the application name from the
-    // program file, as the title of such a box is expected to be.
+    // Qt derives the application name from the program file, as the box's title should be.
     const QString title = QCoreApplication::applicationName();
     const QString text = WithPeriod(message);
     if (Handler()) {

@@ -2,6 +2,7 @@
 
 #include "ui/Accessibility.h"
 #include "ui/ComponentAdapter.h"
+#include "ui/EnterKey.h"
 #include "ui/WindowStyle.h"
 
 #include <QDialogButtonBox>
@@ -25,9 +26,7 @@ namespace tesselmo::ui {
 namespace {
 
 #ifdef Q_OS_LINUX
-// File systems whose folders count their subfolders in their link count (two plus one per
-// subfolder, as the classic Unix file systems do). Others (btrfs, most network and FUSE
-// file systems) report a fixed or meaningless count.
+// Link count two plus one per subfolder, as classic Unix file systems keep it (btrfs, FUSE do not).
 bool CountsSubfolders(dev_t device, const QByteArray& path) {
     static QHash<dev_t, bool> known;
     if (const auto found = known.constFind(device); found != known.constEnd())
@@ -52,8 +51,7 @@ bool CountsSubfolders(dev_t device, const QByteArray& path) {
 }
 #endif
 
-// True only when the folder is known, from one stat, to have no subfolders; false when it
-// has some or when that cannot be told without listing it.
+// True only when one stat shows that the folder has no subfolders.
 bool KnownToHaveNoSubfolders(const QString& folder) {
 #ifdef Q_OS_LINUX
     const QByteArray path = QFile::encodeName(folder);
@@ -67,10 +65,7 @@ bool KnownToHaveNoSubfolders(const QString& folder) {
 #endif
 }
 
-// The file-system model offers every folder as expandable, since it cannot know before
-// listing it whether a folder has subfolders. This one leaves the arrow off where that
-// is known already: the folder has been listed and holds no folder, or its link count
-// says it has none.
+// Leaves the expand arrow off folders known to hold no folder, listed or by their link count.
 class FolderModel : public QFileSystemModel {
 public:
     explicit FolderModel(QObject* parent) : QFileSystemModel(parent) {
@@ -78,8 +73,7 @@ public:
                 [this](const QString& path) { listed_.insert(QDir::cleanPath(path)); });
     }
 
-    // The name column alone. The tree shows no other; a view that only hid them would
-    // still offer sizes, types and dates to a screen reader, cell by cell.
+    // Hidden columns would still offer sizes, types and dates to a screen reader.
     int columnCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.column() > 0 ? 0 : 1;
     }
@@ -114,8 +108,7 @@ FolderDialog::FolderDialog(const QString& text, QWidget* parent)
     setModal(true);
     ApplyWindowFont(*this);
 
-    // The caller's text is shown as given; having no name, it is nothing a language file
-    // can reach.
+    // Shown as given: without a name, no language file reaches it.
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
 
@@ -141,15 +134,13 @@ FolderDialog::FolderDialog(const QString& text, QWidget* parent)
     tree_->sortByColumn(0, Qt::AscendingOrder);
     // The root is opened so its folders show at once; it is not selected.
     tree_->expand(model_->index(QDir::rootPath()));
-    // A folder found empty when listed loses its arrow; the tree lays its rows out again
-    // to show that.
+    // A folder found empty when listed loses its arrow.
     connect(model_, &QFileSystemModel::directoryLoaded, tree_, [this](const QString& path) {
         if (model_->rowCount(model_->index(path)) == 0)
             tree_->doItemsLayout();
     });
 
-    // The tree is named by the text above it; a buddy would take an "&" in it as an
-    // access key.
+    // Not a buddy, which would take an "&" in the text for an access key.
     NameAfter(*tree_, *label_);
 
     auto* layout = new QVBoxLayout(this);
@@ -161,6 +152,7 @@ FolderDialog::FolderDialog(const QString& text, QWidget* parent)
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FolderDialog::UpdateOk);
     UpdateOk();
+    PressFocusedButtonsWithEnter(*this);
 
     tree_->setFocus();
     resize(340, 420);

@@ -24,8 +24,7 @@ void FitLabelsIn(QWidget& parent) {
     }
 }
 
-// Fits the labels of the containers it watches when Qt asks for a new layout there, and
-// every label of the window it belongs to when that is shown.
+// Fits the labels of watched containers on each new layout, and the window's on each show.
 class LabelFitter : public QObject {
 public:
     explicit LabelFitter(QWidget& window) : QObject(&window), window_(window) {}

@@ -37,8 +37,7 @@ bool SaysNothing(const QString& text) {
 }
 
 QString AnnouncedName(const QString& text) {
-    // An empty accessible name would hand the label back to Qt, which then raises its own
-    // event on every change of the text.
+    // An empty name would let Qt raise its own event on every change of the text.
     return SaysNothing(text) ? QStringLiteral(" ") : text;
 }
 

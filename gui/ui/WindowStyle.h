@@ -10,13 +10,15 @@ namespace tesselmo::ui {
 // Tahoma is missing a font of similar width stands in, so nothing is clipped.
 void ApplyWindowFont(QWidget& window);
 
-// A frame that cannot be resized, with the title bar buttons asked for, centred on the
-// screen when first shown.
+// A frame that cannot be resized, with the title bar buttons asked for.
 void MakeFixedFrame(QWidget& window, bool minimiseButton);
+// Moves the window so that its frame, as the window system knows it now, is centred on the
+// available area of its screen.
 void CentreOnScreen(QWidget& window);
 
-// Centres the window the first time it is shown; later showings keep where the user put it.
-// Call it from the window's show event.
+// Centres the window's frame, title bar included, the first time it is shown; later
+// showings keep where the user put it. Call it from the window's show event. A frame that
+// the window system adds only after the showing is centred once more when it arrives.
 void CentreOnFirstShow(QWidget& window);
 
 // The program's icon, the icon of the main and About windows: every size the desktop's icon

@@ -4,6 +4,11 @@
 
 #ifdef __linux__
 #include <pthread.h>
+#elif defined(_WIN32)
+#include <qt_windows.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
 #endif
 
 namespace tesselmo::ui {
@@ -11,6 +16,13 @@ namespace tesselmo::ui {
 void NameThisThread(const char* name) {
 #ifdef __linux__
     pthread_setname_np(pthread_self(), name);
+#elif defined(_WIN32)
+    // From Windows 10 on; older systems just leave the thread unnamed.
+    using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+    static const auto setDescription = reinterpret_cast<SetDescription>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
+    if (setDescription)
+        setDescription(GetCurrentThread(), QString::fromUtf8(name).toStdWString().c_str());
 #else
     (void)name;
 #endif
@@ -52,12 +64,36 @@ void WorkerRun::Ended() {
 void WorkerRun::DisposeOffThread(QObject* object) {
     // Without a thread it takes no events, so it may be deleted from any one.
     object->moveToThread(nullptr);
-    if (disposer_.joinable())
-        disposer_.join();
-    disposer_ = std::jthread([object] {
-        NameThisThread(WorkerThreadName);
-        delete object;
-    });
+    {
+        const std::scoped_lock lock(disposalLock_);
+        disposals_.push_back(object);
+    }
+    disposalWaiting_.notify_one();
+    if (!disposer_.joinable())
+        disposer_ = std::jthread([this](std::stop_token stop) { DisposeAll(stop); });
+}
+
+void WorkerRun::DisposeAll(std::stop_token stop) {
+    NameThisThread(WorkerThreadName);
+    std::unique_lock lock(disposalLock_);
+    for (;;) {
+        disposalWaiting_.wait(lock, stop, [this] { return !disposals_.empty(); });
+        if (disposals_.empty())
+            return; // stopped, with nothing left to delete
+        while (!disposals_.empty()) {
+            QObject* const object = disposals_.front();
+            disposals_.pop_front();
+            lock.unlock();
+            delete object;
+            lock.lock();
+        }
+#ifdef __GLIBC__
+        // Otherwise a long list's memory stays in the allocator's free lists, held by the process.
+        lock.unlock();
+        malloc_trim(0);
+        lock.lock();
+#endif
+    }
 }
 
 } // namespace tesselmo::ui

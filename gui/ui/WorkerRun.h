@@ -2,6 +2,7 @@
 
 #include "ui/BusyCursor.h"
 #include "ui/InputGate.h"
+#include "ui/RunLock.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -9,9 +10,12 @@
 #include <QTimer>
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <thread>
@@ -50,16 +54,20 @@ public:
     std::function<void(bool running)> onRunning;
 
     // Runs work(stop_token) on the worker thread and returns its result, or rethrows what it
-    // threw. Meanwhile the window's thread runs tick every 100 ms, shows the busy cursor and
-    // drops all user input; Escape in the window asks the work to stop when it may be
-    // cancelled. The worker has ended when this returns. A call while a run is in hand does
-    // nothing and returns nothing.
+    // threw. Meanwhile the window's thread runs tick every 100 ms, shows the busy cursor,
+    // drops all user input and, once the run has taken 0.2 s, holds the window's controls
+    // closed (RunLock); Escape in the window asks the work to stop when it may be cancelled,
+    // and only Escape and closing the window stay open. The worker has ended when this returns. A call while
+    // a run is in hand does nothing and returns nothing.
     template <typename Work>
     auto Run(Work work, bool cancellable, const std::function<void()>& tick)
         -> std::optional<std::invoke_result_t<Work&, std::stop_token>>;
 
     // Deletes an object that nothing on this thread uses any more on a thread of its own, so
     // taking a large one apart never holds up the window; the object must have no parent.
+    // It returns at once, also while an earlier object is still being deleted: the objects
+    // wait their turn on that thread, which hands the freed memory back to the system when
+    // it has none left. Destroying the WorkerRun deletes those still waiting.
     void DisposeOffThread(QObject* object);
 
 private:
@@ -70,10 +78,14 @@ private:
 
     void Started();
     void Ended();
+    void DisposeAll(std::stop_token stop);
 
     QWidget& window_;
     bool busy_ = false;
     bool closePending_ = false;
+    std::mutex disposalLock_;
+    std::condition_variable_any disposalWaiting_;
+    std::deque<QObject*> disposals_;
     // Declared last, so that they are joined before anything they may use goes.
     std::jthread disposer_;
     std::jthread worker_;
@@ -93,6 +105,7 @@ auto WorkerRun::Run(Work work, bool cancellable, const std::function<void()>& ti
             if (cancellable)
                 worker_.request_stop();
         });
+        RunLock lock(window_, std::chrono::milliseconds(200));
         QEventLoop loop;
         // Receives the worker's result on this thread; it outlives the worker.
         QObject receiver;

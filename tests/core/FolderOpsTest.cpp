@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -201,11 +202,23 @@ TEST_F(FolderOpsTest, PathsLongerThanTheOldWindowsLimitAreMadeInFullOrCounted) {
     }
 }
 
-TEST_F(FolderOpsTest, CreateMakesAMissingTargetFolder) {
-    const std::string prefix = FolderPrefix(Utf8FromPath(dir / "gone/deeper"));
-    const std::vector<std::string_view> lines = {"a"};
-    ExpectOutcome(CreateFolders(prefix, lines), 0, 1);
-    EXPECT_TRUE(IsDir("gone/deeper/a"));
+// A target that is not there is not made: every line fails, and the outcome says why.
+TEST_F(FolderOpsTest, AMissingTargetIsNeverMade) {
+    dir.Write("file", "x");
+    for (const char* missing : {"gone/deeper", "gone", "file"}) {
+        SCOPED_TRACE(missing);
+        const std::string prefix = FolderPrefix(Utf8FromPath(dir / missing));
+        const std::vector<std::string_view> lines = {"a", "b/c", "", "."};
+        for (const FolderOutcome& outcome : {CreateFolders(prefix, lines), RemoveFolders(prefix, lines)}) {
+            ExpectOutcome(outcome, lines.size(), lines.size());
+            EXPECT_TRUE(outcome.targetGone);
+        }
+        EXPECT_FALSE(Exists("gone"));
+        EXPECT_EQ(ReadAll(dir / "file"), "x");
+    }
+    // A run whose lines all succeed says nothing of the kind.
+    EXPECT_FALSE(Create({"a"}).targetGone);
+    EXPECT_FALSE(Remove({"a", "a"}).targetGone);
 }
 
 TEST_F(FolderOpsTest, CreateLeavesAnExistingFolderWithItsContents) {
@@ -325,18 +338,18 @@ TEST_F(FolderOpsTest, RemoveFolderTellsWhatItFound) {
     MakeDir("full/sub");
     dir.Write("file", "x");
     const bool linked = MakeDirectoryLink(dir / "full", dir / "link");
-    const std::string p = Prefix();
-    EXPECT_EQ(RemoveFolder(p + "empty"), RemoveStatus::Removed);
-    EXPECT_EQ(RemoveFolder(p + "empty"), RemoveStatus::NotThere);
-    EXPECT_EQ(RemoveFolder(p + "full"), RemoveStatus::NotEmpty);
-    EXPECT_EQ(RemoveFolder(p + "file"), RemoveStatus::NotThere);
-    EXPECT_EQ(RemoveFolder(p + "file/x"), RemoveStatus::NotThere);
+    sys::TargetFolder target(Prefix());
+    EXPECT_EQ(RemoveFolder(target, "empty"), RemoveStatus::Removed);
+    EXPECT_EQ(RemoveFolder(target, "empty"), RemoveStatus::NotThere);
+    EXPECT_EQ(RemoveFolder(target, "full"), RemoveStatus::NotEmpty);
+    EXPECT_EQ(RemoveFolder(target, "file"), RemoveStatus::NotThere);
+    EXPECT_EQ(RemoveFolder(target, "file/x"), RemoveStatus::NotThere);
     if (linked) {
-        EXPECT_EQ(RemoveFolder(p + "link"), RemoveStatus::NotThere);
+        EXPECT_EQ(RemoveFolder(target, "link"), RemoveStatus::NotThere);
     }
     // Names no folder can have are not there either.
-    EXPECT_EQ(RemoveFolder(p + std::string(256, 'n')), RemoveStatus::NotThere);
-    EXPECT_EQ(RemoveFolder(p + std::string("a\0b", 3)), RemoveStatus::NotThere);
+    EXPECT_EQ(RemoveFolder(target, std::string(256, 'n')), RemoveStatus::NotThere);
+    EXPECT_EQ(RemoveFolder(target, std::string_view("a\0b", 3)), RemoveStatus::NotThere);
 }
 
 TEST_F(FolderOpsTest, CreateCountsLinesWithoutAFolderAfterwards) {
@@ -405,6 +418,79 @@ TEST_F(FolderOpsTest, ListedFoldersComeFromTheLinesOfTheText) {
     for (std::string_view name : {"a", "b", "c"})
         EXPECT_FALSE(Exists(name)) << name;
     ExpectOutcome(CreateFolders(Prefix(), SplitListLines("")), 0, 0);
+}
+
+// Each failed line is kept with its index and why it failed, the first ones with their
+// text as well, in list order; Undo counts the folders it removed.
+TEST_F(FolderOpsTest, FailedLinesAreKeptWithWhyTheyFailed) {
+    dir.Write("file", "x");
+    const std::string tooLong(256, 'n');
+    const std::string withNul("nul\0x", 5);
+    const std::vector<std::string_view> lines = {"ok", "../x", "file", "file/sub", tooLong, withNul, "ok2"};
+    const FolderOutcome made = Create(lines);
+    ExpectOutcome(made, 5, lines.size());
+#ifdef _WIN32
+    // Win32 refuses a NUL as a character of a name before the system sees it, and Wine
+    // reports a name over 255 characters as a missing path.
+    const LineFault nulFault = LineFault::WindowsName;
+    const LineFault longFault = LineFault::Other;
+#else
+    const LineFault nulFault = LineFault::NoName;
+    const LineFault longFault = LineFault::TooLong;
+#endif
+    const std::vector<std::pair<std::size_t, LineFault>> expected = {{1, LineFault::GoesUp},
+                                                                     {2, LineFault::FileInTheWay},
+                                                                     {3, LineFault::FileInTheWay},
+                                                                     {4, longFault},
+                                                                     {5, nulFault}};
+    ASSERT_EQ(made.failures.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(made.failures[i].index, expected[i].first);
+        EXPECT_EQ(made.failures[i].fault, expected[i].second) << made.failures[i].index;
+        const std::string_view line = lines[expected[i].first];
+        EXPECT_EQ(made.failures[i].text,
+                  line.size() <= FailedLineTextLimit
+                      ? std::string(line)
+                      : std::string(line.substr(0, FailedLineTextLimit)) + "\xE2\x80\xA6");
+    }
+    EXPECT_EQ(made.removed, 0u);
+
+    const FolderOutcome removed = Remove({"ok", "missing", "ok2", "ok"});
+    ExpectOutcome(removed, 0, 4);
+    EXPECT_EQ(removed.removed, 2u);
+    EXPECT_TRUE(removed.failures.empty());
+}
+
+TEST_F(FolderOpsTest, WhatAnOutcomeKeepsOfItsFailuresIsBounded) {
+    std::string euros;
+    for (int i = 0; i < 100; ++i)
+        euros += "\xE2\x82\xAC"; // 300 bytes
+    std::vector<std::string> texts(1500, "../x");
+    texts[0] = "../" + euros;
+    const std::vector<std::string_view> lines(texts.begin(), texts.end());
+    const FolderOutcome outcome = Create(lines);
+    EXPECT_EQ(outcome.failed, 1500u);
+    ASSERT_EQ(outcome.failures.size(), FailedLinesKept);
+    EXPECT_EQ(outcome.failures.back().index, FailedLinesKept - 1);
+    // Cut before the euro sign that would not fit whole, and marked as cut.
+    EXPECT_EQ(outcome.failures[0].text, "../" + euros.substr(0, 195) + "\xE2\x80\xA6");
+    EXPECT_EQ(outcome.failures[FailedLinesTold - 1].text, "../x");
+    EXPECT_EQ(outcome.failures[FailedLinesTold].text, "");
+}
+
+TEST_F(FolderOpsTest, NoPermissionIsTheReasonInALockedFolder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no permission bits on folders; read-only does not stop making one inside";
+#endif
+    if (testing::RunsAsRoot())
+        GTEST_SKIP() << "running as root, which may write into any folder; no permission error can be made";
+    MakeDir("locked");
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const std::vector<std::string_view> lines = {"new"};
+    const FolderOutcome outcome = CreateFolders(FolderPrefix(Utf8FromPath(dir / "locked")), lines);
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0].fault, LineFault::NoPermission);
+    fs::permissions(dir / "locked", fs::perms::owner_all);
 }
 
 struct WindowsLineCase {
@@ -716,6 +802,131 @@ TEST_F(FolderRunTest, ARunOnAnotherThreadStopsCleanlyWhenAsked) {
         for (std::size_t i = 0; i < names.size(); ++i)
             EXPECT_EQ(IsDir(names[i]), remove ? i >= outcome.done : i < outcome.done) << names[i];
         RemoveFolders(Prefix(), lines);
+    }
+}
+
+// The target taken away in the middle of a run, as another program or the user may do:
+// what was made before stays counted as made, every later line fails, the target is
+// never made again, and the outcome says the target is gone.
+TEST_F(FolderRunTest, ATargetRemovedDuringTheRunIsNeverMadeAgain) {
+    MakeDir("t");
+    const std::string prefix = FolderPrefix(Utf8FromPath(dir / "t"));
+    // Some lines need parents, which must not be made either; a line naming the target
+    // itself fails as well once it is gone.
+    std::vector<std::string> longer(names.begin(), names.end());
+    longer[150] = "deep/er/line150";
+    longer[151] = "";
+    const std::vector<std::string_view> withParents(longer.begin(), longer.end());
+    for (bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "Undo" : "Create");
+        if (remove) {
+            MakeDir("t");
+            ASSERT_EQ(CreateFolders(prefix, withParents).failed, 0u);
+        }
+        const FolderProgress takeAway = [&](std::size_t done) {
+            if (done == 100)
+                fs::remove_all(dir / "t");
+        };
+        const FolderOutcome outcome = remove ? RemoveFolders(prefix, withParents, takeAway)
+                                             : CreateFolders(prefix, withParents, takeAway);
+        EXPECT_EQ(outcome.done, withParents.size());
+        EXPECT_EQ(outcome.failed, withParents.size() - 100);
+        EXPECT_TRUE(outcome.targetGone);
+        EXPECT_FALSE(Exists("t"));
+    }
+}
+
+// A target moved away during the run keeps receiving its folders where it went: nothing
+// is made at its old path.
+TEST_F(FolderRunTest, ATargetMovedDuringTheRunIsFollowed) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows goes by the target's path: a target moved away counts as gone there";
+#endif
+    MakeDir("t");
+    const std::string prefix = FolderPrefix(Utf8FromPath(dir / "t"));
+    const FolderOutcome outcome = CreateFolders(prefix, lines, [&](std::size_t done) {
+        if (done == 100)
+            fs::rename(dir / "t", dir / "moved");
+    });
+    EXPECT_EQ(outcome.failed, 0u);
+    EXPECT_FALSE(outcome.targetGone);
+    EXPECT_FALSE(Exists("t"));
+    EXPECT_EQ(NamesIn(Utf8FromPath(dir / "moved")).size(), lines.size());
+}
+
+// A long list runs on several threads where the machine has them: every count, failure,
+// reason and progress figure is that of the same lines run in short lists one after the
+// other (short lists run serially), and a stop leaves exactly the first lines made.
+TEST_F(FolderOpsTest, ALongCreateGivesWhatTheSerialRunGives) {
+    dir.Write("file", "x");
+    std::vector<std::string> texts;
+    for (int i = 0; i < 9000; ++i) {
+        switch (i % 10) {
+        case 3:
+            texts.push_back("file/" + std::to_string(i)); // a file in the way
+            break;
+        case 7:
+            texts.push_back(i % 20 == 7 ? "../up" + std::to_string(i) : "");
+            break;
+        default:
+            // Parents shared by many lines, and lines of a parent of their own.
+            texts.push_back(i % 2 ? "p" + std::to_string(i % 50) + "/c" + std::to_string(i)
+                                  : "solo" + std::to_string(i) + "/x");
+        }
+    }
+    const std::vector<std::string_view> lines(texts.begin(), texts.end());
+
+    MakeDir("serial");
+    dir.Write("serial/file", "x");
+    FolderOutcome serial;
+    serial.total = lines.size();
+    const std::string serialPrefix = FolderPrefix(Utf8FromPath(dir / "serial"));
+    for (std::size_t begin = 0; begin < lines.size(); begin += 1000) {
+        const FolderOutcome part = CreateFolders(serialPrefix, std::span(lines).subspan(begin, 1000));
+        serial.failed += part.failed;
+        serial.done += part.done;
+        for (FailedLine failure : part.failures) {
+            failure.index += begin;
+            if (serial.failures.size() < FailedLinesKept)
+                serial.failures.push_back(failure);
+        }
+    }
+
+    MakeDir("whole");
+    dir.Write("whole/file", "x");
+    std::vector<std::size_t> seen;
+    const FolderOutcome whole = CreateFolders(FolderPrefix(Utf8FromPath(dir / "whole")), lines,
+                                              [&](std::size_t done) { seen.push_back(done); });
+    EXPECT_EQ(whole.failed, serial.failed);
+    EXPECT_EQ(whole.done, lines.size());
+    ASSERT_EQ(whole.failures.size(), serial.failures.size());
+    for (std::size_t i = 0; i < whole.failures.size(); ++i) {
+        EXPECT_EQ(whole.failures[i].index, serial.failures[i].index);
+        EXPECT_EQ(whole.failures[i].fault, serial.failures[i].fault);
+    }
+    EXPECT_EQ(whole.failures[0].text, "file/3");
+    ASSERT_EQ(seen.size(), lines.size());
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        ASSERT_EQ(seen[i], i + 1);
+    EXPECT_EQ(NamesIn(Prefix() + "whole"), NamesIn(Prefix() + "serial"));
+
+    // Stopped: exactly the lines counted as done are made, the first ones of the list.
+    MakeDir("stopped");
+    dir.Write("stopped/file", "x");
+    std::stop_source stop;
+    const FolderOutcome stopped = CreateFolders(
+        FolderPrefix(Utf8FromPath(dir / "stopped")), lines,
+        [&](std::size_t done) {
+            if (done == 5000)
+                stop.request_stop();
+        },
+        stop.get_token());
+    ASSERT_GE(stopped.done, 5000u);
+    ASSERT_LT(stopped.done, lines.size());
+    for (std::size_t i = 0; i < lines.size(); i += 2) { // the "solo" lines
+        if (i % 10 == 3 || i % 10 == 7)
+            continue;
+        EXPECT_EQ(IsDir("stopped/" + texts[i]), i < stopped.done) << texts[i];
     }
 }
 

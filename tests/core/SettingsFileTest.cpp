@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -243,6 +244,34 @@ TEST_F(SettingsFileTest, AFolderNamedLikeTheFileCannotBeWrittenOrRead) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"Config.ini"});
 }
 
+TEST_F(SettingsFileTest, AFileAboveTheLimitIsNeitherReadNorWritten) {
+    const std::string entry = "[A]\nk=read\n";
+    std::string atLimit(MaxSettingsFileBytes - entry.size() - 1, ';');
+    atLimit += "\n" + entry;
+    ASSERT_EQ(atLimit.size(), MaxSettingsFileBytes);
+    Put(atLimit);
+    EXPECT_EQ(ReadConfigString("A", "k", "d"), "read");
+    EXPECT_TRUE(WriteConfigString("A", "k", "x"));
+    EXPECT_EQ(ReadConfigString("A", "k", "d"), "x");
+
+#ifdef _WIN32
+    const std::uintmax_t vast = MaxSettingsFileBytes * 4;
+#else
+    // Far larger than the memory of the machine, without taking any room on its disk.
+    const std::uintmax_t vast = std::uintmax_t{1} << 40;
+#endif
+    for (const std::uintmax_t size : {std::uintmax_t{MaxSettingsFileBytes + 1}, vast}) {
+        SCOPED_TRACE(size);
+        Put(entry);
+        fs::resize_file(Config(), size);
+        // There but not to be read: the empty text, as for any file that cannot be read.
+        EXPECT_EQ(ReadConfigString("A", "k", "d"), "");
+        EXPECT_FALSE(WriteConfigString("A", "k", "y"));
+        EXPECT_EQ(fs::file_size(Config()), size);
+        EXPECT_EQ(Entries(), std::vector<std::string>{"Config.ini"});
+    }
+}
+
 TEST_F(SettingsFileTest, ValuesTheFileCannotHoldAreRefused) {
     // Windows-1252 has no Chinese characters; they would turn into question marks.
     const std::string ansi = "; caf\xE9\r\n[A]\r\nk=1\r\n";
@@ -367,6 +396,69 @@ TEST_F(SettingsFileTest, AFolderThatRefusesNewFilesGetsItsWritableFileRewrittenI
         [&] { return tesselmo::WriteConfigString(lockedSettings, "Interval", "Hour", "3"); }));
     fs::permissions(locked, fs::perms::owner_all);
     EXPECT_EQ(testing::ReadAll(locked / "Config.ini"), "; mine\n[Interval]\nHour=2\nMinute=\n");
+#endif
+}
+
+// Folders where the temporary file cannot be renamed over the file of another user, with or
+// without a leftover of another user at the temporary name: the file is rewritten in place all
+// the same, and the leftover is removed where the folder lets us, emptied where it is ours to
+// write, and left as it is otherwise.
+TEST_F(SettingsFileTest, ARefusedRenameFallsBackToRewritingInPlaceWhateverIsLeftOver) {
+#ifdef _WIN32
+    GTEST_SKIP() << "folders that refuse a rename to another user need POSIX permissions and another user";
+#else
+    if (!testing::RunsAsRoot())
+        GTEST_SKIP() << "the files of another user are made as root, and the writer then drops to nobody";
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    const std::string before = "; mine\n[Interval]\nHour=01\nMinute=10\n";
+    const std::string after = "; mine\n[Interval]\nHour=2\nMinute=\n";
+    struct Case {
+        const char* what;
+        fs::perms folderMode;
+        std::optional<fs::perms> leftoverMode; // root's leftover at the temporary name
+        const char* leftoverAfter;             // its content afterwards, or "<none>"
+    };
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    const fs::perms sticky = fs::perms::all | fs::perms::sticky_bit;
+    const fs::perms everyone = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
+    const Case cases[] = {
+        {"0555 folder, a leftover it may write", readOnly, everyone, ""},
+        {"0555 folder, a leftover it may not open", readOnly, fs::perms::owner_read | fs::perms::owner_write,
+         "old leftover"},
+        {"sticky folder", sticky, std::nullopt, "<none>"},
+        {"sticky folder, a leftover it may not open", sticky, fs::perms::owner_read | fs::perms::owner_write,
+         "old leftover"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path shared = folder / "shared";
+        fs::create_directory(shared);
+        const fs::path file = shared / "Config.ini";
+        const fs::path leftover = ReplacementTempPath(file);
+        std::ofstream(file, std::ios::binary) << before;
+        fs::permissions(file, everyone);
+        if (c.leftoverMode) {
+            std::ofstream(leftover, std::ios::binary) << "old leftover";
+            fs::permissions(leftover, *c.leftoverMode);
+        }
+        fs::permissions(shared, c.folderMode);
+        const ino_t inode = Inode(file);
+
+        const SettingsFolder sharedSettings = FixedFolder(shared);
+        EXPECT_TRUE(RunUnprivileged([&] {
+            return tesselmo::WriteConfigString(sharedSettings, "Interval", "Hour", "2") &&
+                   tesselmo::WriteConfigString(sharedSettings, "Interval", "Minute", "") &&
+                   tesselmo::ReadConfigString(sharedSettings, "Interval", "Hour", "") == "2";
+        }));
+        fs::permissions(shared, fs::perms::owner_all);
+        EXPECT_EQ(testing::ReadAll(file), after);
+        EXPECT_EQ(Inode(file), inode) << "rewritten in place";
+        EXPECT_EQ(fs::exists(leftover) ? testing::ReadAll(leftover) : "<none>", c.leftoverAfter);
+        fs::remove_all(shared);
+    }
 #endif
 }
 

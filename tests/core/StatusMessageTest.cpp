@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,9 +13,13 @@ namespace tesselmo {
 namespace {
 
 TEST(FailureCount, ShowsFailedOrKeptOverTotal) {
-    EXPECT_EQ(FailureCount({3, 100}), "3/100");
-    EXPECT_EQ(FailureCount({0, 0}), "0/0");
-    EXPECT_EQ(KeptCount({3, 100, 7}), "7/100");
+    FolderOutcome outcome;
+    EXPECT_EQ(FailureCount(outcome), "0/0");
+    outcome.failed = 3;
+    outcome.total = 100;
+    outcome.kept = 7;
+    EXPECT_EQ(FailureCount(outcome), "3/100");
+    EXPECT_EQ(KeptCount(outcome), "7/100");
 }
 
 TEST(ProgressCount, GroupsTheDigitsOfBothFigures) {
@@ -43,12 +50,16 @@ std::string KeyOf(const MessageDef& message) {
     return "[" + std::string(message.key) + "]";
 }
 
-FolderOutcome Outcome(std::size_t failed, std::size_t total, std::size_t kept, std::size_t done) {
+// An outcome as a run reports it; removed is the count of folders Undo took away.
+FolderOutcome Outcome(std::size_t failed, std::size_t total, std::size_t kept, std::size_t done,
+                      std::size_t removed = 1, bool targetGone = false) {
     FolderOutcome outcome;
     outcome.failed = failed;
     outcome.total = total;
     outcome.kept = kept;
     outcome.done = done;
+    outcome.removed = removed;
+    outcome.targetGone = targetGone;
     return outcome;
 }
 
@@ -62,15 +73,32 @@ TEST(FolderOutcomeStatus, StoppedOutranksFailedOutranksKeptOutranksDone) {
     const std::vector<Case> cases = {
         {Create, Outcome(0, 5, 0, 5), "  [CreateResult]"},
         {Undo, Outcome(0, 5, 0, 5), "  [DeleteResult]"},
-        {Create, Outcome(0, 0, 0, 0), "  [CreateResult]"},
-        {Undo, Outcome(0, 0, 0, 0), "  [DeleteResult]"},
+        {Create, Outcome(0, 0, 0, 0, 0), "  [CreateResult]"},
+        {Undo, Outcome(0, 0, 0, 0, 0), "  [DeleteResult]"},
         {Create, Outcome(3, 5, 0, 5), "  3/5 [CreateFailed]"},
         {Undo, Outcome(1, 2, 0, 2), "  1/2 [DeleteFailed]"},
         {Undo, Outcome(0, 12, 5, 12), "  5/12 [DeleteKept]"},
-        {Undo, Outcome(1, 3, 1, 3), "  1/3 [DeleteFailed]"},
+        {Undo, Outcome(0, 12, 5, 12, 0), "  5/12 [DeleteKept]"},
+        // Failed and kept together: both figures in one message.
+        {Undo, Outcome(1, 3, 1, 3), "  1/3 [DeleteFailed] [KeptToo] 1/3"},
+        {Undo, Outcome(1, 3, 1, 3, 0), "  1/3 [DeleteFailed] [KeptToo] 1/3"},
+        // An Undo that found none of its folders says so; Create knows no such case.
+        {Undo, Outcome(0, 4, 0, 4, 0), "  [DeleteNoneThere]"},
+        {Create, Outcome(0, 4, 0, 4, 0), "  [CreateResult]"},
+        // A cancel tells how many of the lines done failed or were kept, when any were.
         {Create, Outcome(0, 100000, 0, 30000), "  [CancelledAfter] 30.000/100.000 [CancelledFolders]"},
-        {Undo, Outcome(2, 400, 1, 7), "  [CancelledAfter] 7/400 [CancelledFolders]"},
+        {Create, Outcome(1234, 100000, 0, 30000),
+         "  [CancelledAfter] 30.000/100.000 [CancelledFolders][CancelledFailed] 1.234/30.000"},
+        {Undo, Outcome(0, 400, 3, 7), "  [CancelledAfter] 7/400 [CancelledFolders][CancelledKept] 3/7"},
+        {Undo, Outcome(2, 400, 1, 7),
+         "  [CancelledAfter] 7/400 [CancelledFolders][CancelledFailed] 2/7[CancelledKept] 1/7"},
+        {Undo, Outcome(0, 400, 0, 7, 0), "  [CancelledAfter] 7/400 [CancelledFolders]"},
         {Create, Outcome(0, 400, 0, 0), "  [CancelledAfter] 0/400 [CancelledFolders]"},
+        // The target's going is told first, before the rest of the outcome.
+        {Create, Outcome(3, 5, 0, 5, 1, true), "  [TargetGone] 3/5 [CreateFailed]"},
+        {Undo, Outcome(5, 5, 0, 5, 0, true), "  [TargetGone] 5/5 [DeleteFailed]"},
+        {Create, Outcome(3, 50, 0, 7, 1, true),
+         "  [TargetGone] [CancelledAfter] 7/50 [CancelledFolders][CancelledFailed] 3/7"},
         // Failure figures are not grouped, as they always were.
         {Create, Outcome(12345, 100000, 0, 100000), "  12345/100000 [CreateFailed]"},
     };
@@ -78,6 +106,7 @@ TEST(FolderOutcomeStatus, StoppedOutranksFailedOutranksKeptOutranksDone) {
         EXPECT_EQ(FolderOutcomeStatus(c.command, c.outcome, KeyOf, "."), c.status) << c.status;
 }
 
+// Where everything went as expected, the messages are the rules' own, blanks and all.
 TEST(FolderOutcomeStatus, KeepsTheLookedUpTextsAsTheyAre) {
     const MessageLookup english = [](const MessageDef& message) { return std::string(message.builtin); };
     EXPECT_EQ(FolderOutcomeStatus(FolderCommand::Create, Outcome(0, 3, 0, 3), english, ","),
@@ -86,6 +115,45 @@ TEST(FolderOutcomeStatus, KeepsTheLookedUpTextsAsTheyAre) {
               "    Folders has been Deleted!");
     EXPECT_EQ(FolderOutcomeStatus(FolderCommand::Undo, Outcome(0, 1000, 0, 999), english, ","),
               "  Cancelled after 999/1,000 folders");
+    EXPECT_EQ(FolderOutcomeStatus(FolderCommand::Undo, Outcome(2, 1000, 1, 999), english, ","),
+              "  Cancelled after 999/1,000 folders; failed: 2/999; kept because they are not empty: 1/999");
+}
+
+TEST(FailedLinesDescription, ListsTheFirstLinesWithTheirReasonsAndCountsTheRest) {
+    FolderOutcome outcome = Outcome(0, 30, 0, 30);
+    EXPECT_EQ(FailedLinesDescription(outcome, KeyOf), "");
+
+    const LineFault faults[] = {LineFault::GoesUp,       LineFault::WindowsName, LineFault::NoName,
+                                LineFault::NoPermission, LineFault::NoSpace,     LineFault::TooLong,
+                                LineFault::FileInTheWay, LineFault::TargetGone,  LineFault::Other};
+    for (std::size_t i = 0; i < 25; ++i) {
+        const LineFault fault = faults[i % std::size(faults)];
+        outcome.failures.push_back({i + 2, fault, i < FailedLinesTold ? "n" + std::to_string(i) : ""});
+    }
+    outcome.failed = 27; // two failed lines beyond those kept
+    const std::string description = FailedLinesDescription(outcome, KeyOf);
+    EXPECT_TRUE(description.starts_with("[FailedLinesTitle]\n"
+                                        "[FailedLine] 3: n0 \xE2\x80\x94 [FaultGoesUp]\n"
+                                        "[FailedLine] 4: n1 \xE2\x80\x94 [FaultWindowsName]\n"
+                                        "[FailedLine] 5: n2 \xE2\x80\x94 [FaultNoName]\n"
+                                        "[FailedLine] 6: n3 \xE2\x80\x94 [FaultNoPermission]\n"
+                                        "[FailedLine] 7: n4 \xE2\x80\x94 [FaultNoSpace]\n"
+                                        "[FailedLine] 8: n5 \xE2\x80\x94 [FaultTooLong]\n"
+                                        "[FailedLine] 9: n6 \xE2\x80\x94 [FaultFileInTheWay]\n"
+                                        "[FailedLine] 10: n7 \xE2\x80\x94 [FaultTargetGone]\n"
+                                        "[FailedLine] 11: n8 \xE2\x80\x94 [FaultOther]\n"))
+        << description;
+    EXPECT_TRUE(
+        description.ends_with("\n[FailedLine] 22: n19 \xE2\x80\x94 [FaultWindowsName]\n7 [FailedMore]"))
+        << description;
+    EXPECT_EQ(std::count(description.begin(), description.end(), '\n'), 21);
+
+    // Fewer failures than are told: no count of more.
+    outcome.failures.resize(2);
+    outcome.failed = 2;
+    EXPECT_EQ(FailedLinesDescription(outcome, KeyOf), "[FailedLinesTitle]\n"
+                                                      "[FailedLine] 3: n0 \xE2\x80\x94 [FaultGoesUp]\n"
+                                                      "[FailedLine] 4: n1 \xE2\x80\x94 [FaultWindowsName]");
 }
 
 TEST(FolderProgressStatus, FiguresThenTheCommandsProgressText) {

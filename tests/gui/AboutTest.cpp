@@ -25,28 +25,8 @@
 namespace tesselmo::testing {
 namespace {
 
-class AboutTest : public GuiTest {
+class AboutTest : public WithAboutTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        context->openExternal = [this](const QString& target) {
-            opened.push_back(target);
-            return openSucceeds;
-        };
-    }
-
-    void TearDown() override {
-        about.reset(); // before the main window, which knows it as its About window
-        GuiTest::TearDown();
-    }
-
-    // The main window and the About window, wired as the program entry wires them.
-    void CreateWindows() {
-        CreateMain();
-        about = std::make_unique<AboutWindow>(*context);
-        main->SetAboutWindow(about.get());
-    }
-
     void ChooseAbout() { Find<QAction>(*main, "About")->trigger(); }
 
     QString Text(const char* label) { return Find<QLabel>(*about, label)->text(); }
@@ -63,10 +43,6 @@ protected:
                 ++count;
         return count;
     }
-
-    std::unique_ptr<AboutWindow> about;
-    std::vector<QString> opened;
-    bool openSucceeds = true;
 };
 
 const std::vector<QString> kBuiltIn = {"Version Information", "Tesselmo", "Version: 1.0",
@@ -85,6 +61,28 @@ TEST_F(AboutTest, ShowsBuiltInTextsWithoutLanguageFile) {
     ASSERT_TRUE(about->isVisible());
     EXPECT_EQ(Texts(), kBuiltIn);
     EXPECT_FALSE(about->isModal());
+}
+
+// Nothing shows the About window before About is chosen, so the main window makes it then,
+// as its own window, and shows that one window on every later About.
+TEST_F(AboutTest, TheFirstAboutMakesTheWindowAndLaterOnesShowTheSameOne) {
+    CreateMain();
+    main->show();
+    EXPECT_TRUE(main->findChildren<AboutWindow*>().isEmpty());
+    ChooseAbout();
+    const QList<AboutWindow*> made = main->findChildren<AboutWindow*>();
+    ASSERT_EQ(made.size(), 1);
+    AboutWindow* shown = made.front();
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(shown->isWindow());
+    EXPECT_FALSE(shown->testAttribute(Qt::WA_QuitOnClose));
+    EXPECT_EQ(shown->windowTitle(), "Version Information");
+
+    shown->close();
+    ChooseAbout();
+    EXPECT_EQ(main->findChildren<AboutWindow*>(), QList<AboutWindow*>{shown});
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(AboutWindowCount(), 1);
 }
 
 TEST_F(AboutTest, ProductNameFollowsTheMainWindowsTranslatedCaption) {

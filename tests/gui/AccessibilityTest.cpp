@@ -113,25 +113,10 @@ bool AccessibilityActive() {
         }                                                                                                    \
     } while (false)
 
-class AccessibilityTest : public GuiTest {
+class AccessibilityTest : public WithAboutTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        context->openExternal = [this](const QString& target) {
-            opened.push_back(target);
-            return true;
-        };
-    }
-
-    void TearDown() override {
-        about.reset();
-        GuiTest::TearDown();
-    }
-
     MainWindow& ShowMain() {
-        CreateMain();
-        about = std::make_unique<AboutWindow>(*context, main.get());
-        main->SetAboutWindow(about.get());
+        CreateWindows();
         main->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
         return *main;
@@ -142,9 +127,6 @@ protected:
             if (action->text() == name)
                 action->trigger();
     }
-
-    std::unique_ptr<AboutWindow> about;
-    std::vector<QString> opened;
 };
 
 // One row per control: what a reader is told with the built-in texts, and after a switch
@@ -169,9 +151,9 @@ TEST_F(AccessibilityTest, EveryControlHasItsNameRoleAndDescriptionInEveryLanguag
                                  "cbPadZeros.Caption=Mit Nullen\n"
                                  "btnPreview.Caption=Vorschau\n"
                                  "btnClearPreview.Caption=Leeren\n"
-                                 "gbPreview.Caption=Liste\n"
-                                 "memPreview.Hint=Namen hier eingeben\n"
-                                 "gbCreateFoldersIn.Caption=Anlegen in\n"
+                                 "gbPreview.Caption=Liste & Namen\n"
+                                 "memPreview.Hint=<b>Namen</b> hier eingeben\n"
+                                 "gbCreateFoldersIn.Caption=Anlegen & los\n"
                                  "lblDir.Caption=Nicht gewählt\n"
                                  "btnBrowse.Caption=Wählen\n"
                                  "btnUndo.Caption=Zurück\n"
@@ -195,10 +177,13 @@ TEST_F(AccessibilityTest, EveryControlHasItsNameRoleAndDescriptionInEveryLanguag
         {"cbPadZeros", QAccessible::CheckBox, "Pad Zeros", "", "Mit Nullen", ""},
         {"btnPreview", QAccessible::Button, "Preview", "", "Vorschau", ""},
         {"btnClearPreview", QAccessible::Button, "Clear Preview", "", "Leeren", ""},
-        {"gbPreview", QAccessible::Grouping, "Preview", "", "Liste", ""},
-        {"memPreview", QAccessible::EditableText, "Preview", hint, "Liste", "Namen hier eingeben"},
-        {"gbCreateFoldersIn", QAccessible::Grouping, "Create Folders In", "", "Anlegen in", ""},
-        {"lblDir", QAccessible::StaticText, "Create Folders In", "Not Selected Yet", "Anlegen in",
+        {"gbPreview", QAccessible::Grouping, "Preview", "", "Liste & Namen", ""},
+        // A caption's "&" is read as it is shown, and a hint that looks like markup, which its
+        // tooltip shows through an escaped form, is described as the text it is.
+        {"memPreview", QAccessible::EditableText, "Preview", hint, "Liste & Namen",
+         "<b>Namen</b> hier eingeben"},
+        {"gbCreateFoldersIn", QAccessible::Grouping, "Create Folders In", "", "Anlegen & los", ""},
+        {"lblDir", QAccessible::StaticText, "Create Folders In", "Not Selected Yet", "Anlegen & los",
          "Nicht gewählt"},
         {"btnBrowse", QAccessible::Button, "Browse", "", "Wählen", ""},
         {"btnUndo", QAccessible::Button, "Undo", "", "Zurück", ""},
@@ -223,6 +208,7 @@ TEST_F(AccessibilityTest, EveryControlHasItsNameRoleAndDescriptionInEveryLanguag
     check(false);
     SwitchLanguage("Deutsch");
     check(true);
+    EXPECT_EQ(ShownToolTip(*Find<QWidget>(*main, "memPreview")), "<b>Namen</b> hier eingeben");
 
     // The "&" is shown as it is and is no access key: nothing takes the label as a buddy.
     auto* prefixLabel = Find<QLabel>(*main, "lblPrefix");
@@ -260,7 +246,7 @@ TEST_F(AccessibilityTest, TheTargetLabelDescribesTheChosenFolder) {
     QTest::mouseClick(Find<QPushButton>(*main, "btnBrowse"), Qt::LeftButton);
     auto* dir = Find<QLabel>(*main, "lblDir");
     EXPECT_EQ(AccessibleText(dir, QAccessible::Name), "Create Folders In");
-    EXPECT_EQ(AccessibleText(dir, QAccessible::Description), target.path() + "/");
+    EXPECT_EQ(AccessibleText(dir, QAccessible::Description), Caption(target.path()));
 }
 
 TEST_F(AccessibilityTest, TheHiddenBoxIsNotOfferedWhileHidden) {
@@ -573,6 +559,8 @@ TEST_F(KeyboardOnlyTest, TheRealPickerIsUsedByKeyboard) {
     ASSERT_TRUE(target.isValid());
     const QString path = QFileInfo(target.path()).canonicalFilePath();
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    if (!path.startsWith(QDir::rootPath()))
+        GTEST_SKIP() << "the temporary folder lies on another drive than the one the picker opens";
     for (const QString& part : parts)
         if (part.startsWith(u'.'))
             GTEST_SKIP() << "the temporary folder lies under a hidden folder, which the picker does not list";
@@ -589,8 +577,15 @@ TEST_F(KeyboardOnlyTest, TheRealPickerIsUsedByKeyboard) {
             return;
         QTreeView* tree = dialog->Tree();
         QFileSystemModel* model = dialog->Model();
+        // The system's root is open from the start; on Windows that is a drive, which the
+        // path then starts with.
         QString reached;
-        for (qsizetype i = 0; i < parts.size(); ++i) {
+        qsizetype first = 0;
+        if (QDir::rootPath() != QStringLiteral("/")) {
+            reached = parts.front();
+            first = 1;
+        }
+        for (qsizetype i = first; i < parts.size(); ++i) {
             reached += u'/' + parts[i];
             // The folder's entries are listed in the background; the model gives the folder
             // an index once it is listed and shown. The pause before typing lets the last
@@ -611,7 +606,7 @@ TEST_F(KeyboardOnlyTest, TheRealPickerIsUsedByKeyboard) {
     });
     Press(Qt::Key_Space);
     ASSERT_TRUE(driven) << "the picker did not reach " << path.toStdString();
-    EXPECT_EQ(Find<QLabel>(*main, "lblDir")->text(), path + "/");
+    EXPECT_EQ(Find<QLabel>(*main, "lblDir")->text(), Caption(path));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main.get(); }, 2000));
 }
 

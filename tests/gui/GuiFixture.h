@@ -4,6 +4,7 @@
 // a fixed clock, the error box captured instead of shown, and the few helpers that drive
 // the windows as a user would.
 
+#include "about/AboutWindow.h"
 #include "app/MainWindow.h"
 #include "platform/Utf8Path.h"
 #include "settings/SettingsFile.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +52,36 @@ inline std::filesystem::path ToPath(const QString& path) {
 
 inline QString QPath(const std::filesystem::path& path) {
     return QString::fromStdString(Utf8FromPath(path));
+}
+
+// A file size far beyond what is ever read, for files made large without taking room on the
+// disk: 1 TiB where the file system keeps sparse files, 4 GiB (past any 32-bit size) on
+// Windows, whose files grow only as far as the volume allows.
+#ifdef _WIN32
+inline constexpr std::uintmax_t VastFileSize = std::uintmax_t{1} << 32;
+#else
+inline constexpr std::uintmax_t VastFileSize = std::uintmax_t{1} << 40;
+#endif
+
+// The target label's text for a chosen folder: the folder in the system's notation and one
+// separator after it.
+inline QString Caption(const QString& folder) {
+    return QDir::toNativeSeparators(folder) + QDir::separator();
+}
+inline QString Caption(const std::filesystem::path& folder) {
+    return Caption(QPath(folder));
+}
+
+// A text with LF line ends as the settings file holds it: with the system's line ends.
+inline std::string NativeLines(std::string_view text) {
+#ifdef _WIN32
+    std::string native;
+    for (const char c : text)
+        native += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return native;
+#else
+    return std::string(text);
+#endif
 }
 
 // A tooltip as the user reads it: rich text rendered (no-break spaces kept), plain text as
@@ -182,6 +214,34 @@ protected:
 
     QLineEdit* Edit(const char* name) { return Find<QLineEdit>(*main, name); }
     QPlainTextEdit* List() { return Find<QPlainTextEdit>(*main, "memPreview"); }
+};
+
+// A GUI test of the main window with its About window, wired as the program entry wires
+// them, and the desktop's opener replaced by a recorder.
+class WithAboutTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        context->openExternal = [this](const QString& target) {
+            opened.push_back(target);
+            return openSucceeds;
+        };
+    }
+
+    void TearDown() override {
+        about.reset(); // before the main window, which knows it as its About window
+        GuiTest::TearDown();
+    }
+
+    void CreateWindows() {
+        CreateMain();
+        about = std::make_unique<AboutWindow>(*context, main.get());
+        main->SetAboutWindow(about.get());
+    }
+
+    std::unique_ptr<AboutWindow> about;
+    std::vector<QString> opened;
+    bool openSucceeds = true;
 };
 
 // A GUI test whose settings file lives in a fresh folder of its own.

@@ -28,6 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const QChar Ellipsis(0x2026);
+// What the target label's tooltip says of its context menu once a folder is chosen.
+const QString OpenNote = "Right-click to open this folder in the file manager.";
 
 // A label is as wide as its text, blanks included, and no wider than a pixel or two of
 // rounding; it is never a fixed box.
@@ -158,8 +160,13 @@ protected:
         QTest::mouseClick(Find<QPushButton>(*main, "btnBrowse"), Qt::LeftButton);
     }
 
-    // The room the group box leaves the label: as much margin on the right as on the left.
-    int Room() { return Find<QGroupBox>(*main, "gbCreateFoldersIn")->width() - 2 * dir->x(); }
+    // A label at its widest takes the room up to Browse, which it must never touch.
+    void ExpectWidestShortOfBrowse(const std::string& where) {
+        const QRect browse = Find<QPushButton>(*main, "btnBrowse")->geometry();
+        EXPECT_FALSE(dir->geometry().intersects(browse)) << where;
+        EXPECT_LT(dir->geometry().right(), browse.left()) << where;
+        EXPECT_GE(dir->geometry().right(), browse.left() - 10) << where;
+    }
 
     TempDir target;
     std::optional<QString> answer;
@@ -168,15 +175,16 @@ protected:
 
 TEST_F(TargetFolderLabelTest, AShortPathIsShownWholeAtTheWidthOfItsText) {
     Browse(target.Path());
-    const QString path = QString::fromStdString(target.Path().string()) + "/";
+    const QString path = Caption(target.Path());
     EXPECT_EQ(dir->text(), path);
     EXPECT_EQ(dir->ShownText(), path);
     ExpectSizedToText(*dir, "short path");
-    EXPECT_TRUE(dir->toolTip().isEmpty());
+    // The tooltip has no path to add, only what the label's menu offers.
+    EXPECT_EQ(dir->toolTip(), OpenNote);
 }
 
 // A path longer than the group box: the start and the folder's own name stay visible, the
-// whole path is the tooltip, and folders still go to the whole path.
+// whole path leads the tooltip, and folders still go to the whole path.
 TEST_F(TargetFolderLabelTest, ALongPathIsShortenedInTheMiddleAndFoldersGoWhereItSays) {
     fs::path folder = target.Path();
     for (const char* part : {"Dokumente und Einstellungen", "Arbeitsgruppe Fotografie", "Archiv der Jahre",
@@ -185,17 +193,17 @@ TEST_F(TargetFolderLabelTest, ALongPathIsShortenedInTheMiddleAndFoldersGoWhereIt
     folder /= "Urlaub am Meer";
     fs::create_directories(folder);
     Browse(folder);
-    const QString path = QString::fromStdString(folder.string()) + "/";
+    const QString path = Caption(folder);
     ASSERT_EQ(dir->text(), path);
 
-    EXPECT_EQ(dir->width(), Room());
-    EXPECT_LE(dir->geometry().right(), dir->parentWidget()->width() - dir->x());
+    ExpectWidestShortOfBrowse("long path");
     const QString shown = dir->ShownText();
     EXPECT_LE(dir->fontMetrics().horizontalAdvance(shown), dir->contentsRect().width());
     EXPECT_TRUE(shown.contains(Ellipsis)) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith("/Urlaub am Meer/")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QDir::separator() + Caption(QStringLiteral("Urlaub am Meer"))))
+        << shown.toStdString();
     EXPECT_TRUE(shown.startsWith(path.left(5))) << shown.toStdString();
-    EXPECT_EQ(dir->toolTip(), path);
+    EXPECT_EQ(dir->toolTip(), path + "\n" + OpenNote);
     main->grab().save(TESSELMO_BINARY_DIR "/main-long-target.png");
 
     Find<QPlainTextEdit>(*main, "memPreview")->setPlainText("Tag 1\nTag 2\n");
@@ -206,18 +214,75 @@ TEST_F(TargetFolderLabelTest, ALongPathIsShortenedInTheMiddleAndFoldersGoWhereIt
 
     // Another long path keeps the label at its widest; the tooltip follows the path and
     // shows it as it is, also where it looks like markup.
+#ifdef _WIN32
+    // Windows keeps "<" and ">" out of names; an entity is markup as well.
+    const fs::path other =
+        folder / PathFromUtf8("&lt;b&gt;und&amp; noch ein Stück tiefer hinab in die Ordner");
+#else
     const fs::path other = folder / "<b>und</b> noch ein Stück tiefer hinab in die Ordner";
+#endif
     fs::create_directories(other);
     Browse(other);
-    EXPECT_EQ(dir->width(), Room());
+    ExpectWidestShortOfBrowse("another long path");
     QTextDocument tip;
     tip.setHtml(dir->toolTip());
-    EXPECT_EQ(tip.toPlainText(), QString::fromStdString(other.string()) + "/");
+    EXPECT_EQ(tip.toPlainText(), Caption(other) + "\n" + OpenNote);
 
-    // Back to a short one: whole, no tooltip.
+    // Back to a short one: whole, and no path in the tooltip.
     Browse(target.Path());
     EXPECT_EQ(dir->ShownText(), dir->text());
-    EXPECT_TRUE(dir->toolTip().isEmpty());
+    EXPECT_EQ(dir->toolTip(), OpenNote);
+}
+
+// However large the font makes the label, and so however far down it reaches, it stops
+// short of Browse and shortens the path instead.
+TEST_F(TargetFolderLabelTest, AtAnyFontTheLabelKeepsClearOfBrowse) {
+    fs::path folder = target.Path();
+    for (const char* part : {"Dokumente und Einstellungen", "Arbeitsgruppe Fotografie", "Archiv der Jahre"})
+        folder /= part;
+    fs::create_directories(folder);
+    for (int pixels : {11, 14, 20, 28}) {
+        const std::string where = std::to_string(pixels) + " px";
+        QFont font = main->font();
+        font.setPixelSize(pixels);
+        main->setFont(font);
+        Browse(folder);
+        EXPECT_EQ(dir->text(), Caption(folder)) << where;
+        EXPECT_TRUE(dir->IsElided()) << where;
+        ExpectWidestShortOfBrowse(where);
+    }
+}
+
+// Every shipped language, before a folder is chosen and with a long one: the label keeps
+// clear of Browse. The windows are saved as pictures to look at.
+TEST_F(TargetFolderLabelTest, InEveryShippedLanguageTheLabelKeepsClearOfBrowse) {
+    for (const auto& entry : fs::directory_iterator(fs::path(TESSELMO_SOURCE_DIR) / "languages")) {
+        if (entry.path().extension() == ".ini")
+            fs::copy_file(entry.path(), ToPath(langDir.path()) / entry.path().filename());
+    }
+    main.reset();
+    CreateMain();
+    const fs::path folder =
+        target.Path() / "Dokumente und Einstellungen" / "Arbeitsgruppe Fotografie" / "Archiv";
+    fs::create_directories(folder);
+    QStringList languages;
+    for (QAction* item : Find<QMenu>(*main, "Language")->actions())
+        languages << ui::MenuCaption(*item);
+    ASSERT_EQ(languages.size(), 7);
+    for (qsizetype index = 0; index < languages.size(); ++index) {
+        const std::string where = languages[index].toStdString();
+        // A fresh window each time, so the label shows the language's own caption first.
+        main.reset();
+        CreateMain();
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        dir = Find<ui::ElidedLabel>(*main, "lblDir");
+        ChooseLanguage(languages[index]);
+        EXPECT_FALSE(dir->geometry().intersects(Find<QPushButton>(*main, "btnBrowse")->geometry())) << where;
+        Browse(folder);
+        ExpectWidestShortOfBrowse(where);
+        main->grab().save(QStringLiteral(TESSELMO_BINARY_DIR "/main-target-%1.png").arg(index + 1));
+    }
 }
 
 // How a text too long for its room is shortened.

@@ -5,20 +5,38 @@
 // the machine is.
 
 #include "GuiFixture.h"
+#include "about/AboutWindow.h"
+#include "app/PreviewDocument.h"
 #include "support/TempDir.h"
 
+#ifdef _WIN32
+#include <qt_windows.h>
+
+#include <tlhelp32.h> // after windows.h, which it needs
+#endif
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleEditableTextInterface>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
 
 #include <stdexcept>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -26,6 +44,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -94,10 +113,10 @@ struct Status {
     bool progress;
 };
 
-class LongRunTest : public GuiTest {
+class LongRunTest : public ShownMainTest {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
+        ShownMainTest::SetUp();
         ASSERT_FALSE(target.Path().empty());
         context->monotonic = [this] {
             return std::chrono::steady_clock::time_point(std::chrono::milliseconds(clockMs.load()));
@@ -107,18 +126,13 @@ protected:
         };
     }
 
+    // Records the status line and chooses the target folder.
     void Open() {
-        CreateMain();
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
         QObject::connect(main.get(), &MainWindow::StatusShown, [this](const QString& text, bool progress) {
             statuses.push_back({text, progress});
         });
         Click("btnBrowse");
     }
-
-    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(*main, button), Qt::LeftButton); }
-    QPlainTextEdit* List() { return Find<QPlainTextEdit>(*main, "memPreview"); }
 
     // Lines n0, n1, ... as the list holds them.
     void SetLines(int count) {
@@ -295,15 +309,181 @@ TEST_F(LongRunTest, InputGivenDuringARunIsDroppedAndNeverReplayed) {
     EXPECT_EQ(FoldersMade(), 0);
 }
 
+// A run with every way in closed: a screen reader's Press on each button, a Language item,
+// Home and About, its text set into each edit box and the list, and real clicks and keys.
+class ClosedRunTest : public LongRunTest {
+protected:
+    void SetUp() override {
+        WriteLanguage("Deutsch.ini", "[Translations]\nbtnUndo.Caption=Rueckgaengig\n");
+        LongRunTest::SetUp();
+        context->openExternal = [this](const QString&) {
+            ++opened;
+            return true;
+        };
+        context->pickFolder = [this](const QString&) {
+            ++picks;
+            return std::optional<QString>(QString::fromStdString(target.Path().string()));
+        };
+    }
+
+    static void Press(QObject* object) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(object);
+        ASSERT_NE(control, nullptr);
+        ASSERT_NE(control->actionInterface(), nullptr) << control->text(QAccessible::Name).toStdString();
+        const QStringList names = control->actionInterface()->actionNames();
+        control->actionInterface()->doAction(names.contains(QAccessibleActionInterface::toggleAction())
+                                                 ? QAccessibleActionInterface::toggleAction()
+                                                 : QAccessibleActionInterface::pressAction());
+    }
+    // Each item of a menu, as a reader offers it.
+    static void PressEachItem(QObject* menu) {
+        QAccessibleInterface* items = QAccessible::queryAccessibleInterface(menu);
+        for (int i = 0; i < items->childCount(); ++i)
+            items->child(i)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    static void SetText(QObject* box, const QString& text) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(box);
+        control->setText(QAccessible::Value, text);
+        if (QAccessibleEditableTextInterface* edit = control->editableTextInterface()) {
+            edit->insertText(0, text);
+            edit->deleteText(0, 1);
+            edit->replaceText(0, 2, text);
+        }
+    }
+
+    // The enabled state of every control and menu item, by object, to compare later.
+    std::vector<std::pair<QObject*, bool>> EnabledStates() {
+        std::vector<std::pair<QObject*, bool>> states;
+        for (QWidget* widget : main->findChildren<QWidget*>())
+            states.emplace_back(widget, widget->isEnabled());
+        for (QAction* action : main->findChildren<QAction*>())
+            states.emplace_back(action, action->isEnabled());
+        return states;
+    }
+    // What still acts: a visible control or menu item that is enabled.
+    std::vector<QString> OpenWays() {
+        std::vector<QString> open;
+        for (QWidget* widget : main->findChildren<QWidget*>()) {
+            const bool acts = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+                              qobject_cast<QPlainTextEdit*>(widget);
+            if (acts && widget->isEnabled() && widget->isVisibleTo(main.get()))
+                open.push_back(widget->objectName());
+        }
+        for (QAction* action : main->findChildren<QAction*>()) {
+            if (action->isEnabled())
+                open.push_back(action->objectName() + "/" + action->text());
+        }
+        return open;
+    }
+
+    int opened = 0;
+    int picks = 0;
+};
+
+TEST_F(ClosedRunTest, NothingReachesTheProgramDuringARunAndAllReturnsAsItWas) {
+    PausingOperation& create = Pausing(context->createFolders, 3);
+    Open();
+    picks = 0;
+    SetLines(10);
+    AboutWindow about(*context, main.get());
+    main->SetAboutWindow(&about);
+    const char* const boxes[] = {"edPrefix", "edPostfix", "edNumber", "edStartingNumber"};
+    for (const char* box : boxes)
+        Edit(box)->setText("7");
+    // One edit of the user's own, which Ctrl+Z must still take back after the run.
+    List()->setFocus();
+    List()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(List(), "u");
+    const QString listBefore = List()->toPlainText();
+    Edit("edPostfix")->setEnabled(false);
+    auto* createButton = Find<QPushButton>(*main, "btnCreateFolders");
+    createButton->setFocus();
+    const auto statesBefore = EnabledStates();
+
+    std::vector<QString> openDuringRun{"not looked at"};
+    bool statusLineEnabled = false;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    create.onPause = [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !createButton->isEnabled(); }));
+        openDuringRun = OpenWays();
+        statusLineEnabled = Find<QLabel>(*main, "lblMsg")->isEnabled();
+        cursor = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+        for (const char* button :
+             {"btnPreview", "btnClearPreview", "btnBrowse", "btnUndo", "btnCreateFolders"})
+            Press(Find<QPushButton>(*main, button));
+        Press(Find<QCheckBox>(*main, "cbPadZeros"));
+        PressEachItem(Find<QMenu>(*main, "Language"));
+        PressEachItem(main->menuBar());
+        for (const char* box : boxes)
+            SetText(Edit(box), "typed");
+        SetText(List(), "typed");
+        QTest::mouseClick(Find<QPushButton>(*main, "btnUndo"), Qt::LeftButton);
+        QTest::keyClicks(Edit("edPrefix"), "k");
+        // A reader's Press lands a moment later, as an animated click.
+        QTest::qWait(300);
+        QTest::keyClick(main.get(), Qt::Key_Escape);
+    };
+    Click("btnCreateFolders");
+    QApplication::processEvents();
+
+    EXPECT_EQ(openDuringRun, std::vector<QString>{}) << "only Escape and closing stay open";
+    EXPECT_TRUE(statusLineEnabled) << "the status line keeps its look";
+    EXPECT_EQ(cursor, Qt::WaitCursor);
+    EXPECT_EQ(StatusText(), "09:05:07  Cancelled after 3/11 folders") << "Escape stops the run";
+    EXPECT_EQ(FoldersMade(), 3);
+    for (const char* box : boxes)
+        EXPECT_EQ(Edit(box)->text(), "7") << box;
+    EXPECT_EQ(List()->toPlainText(), listBefore);
+    EXPECT_TRUE(Find<QCheckBox>(*main, "cbPadZeros")->isChecked());
+    EXPECT_EQ(main->Language(), "English");
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(picks, 0);
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(EnabledStates(), statesBefore) << "what was closed before stays closed, the rest opens";
+    EXPECT_EQ(main->focusWidget(), createButton);
+
+    List()->setFocus();
+    QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(List()->toPlainText(), listBefore.chopped(1));
+    // Once the run is over a reader's Press acts again.
+    Press(Find<QPushButton>(*main, "btnClearPreview"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return List()->toPlainText().isEmpty(); }));
+}
+
 // How many threads of the window's are running, by the name they carry.
 int WorkerThreads() {
     int count = 0;
+#ifdef _WIN32
+    using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+    const auto getDescription = reinterpret_cast<GetDescription>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
+    if (!getDescription)
+        return -1;
+    const std::wstring wanted = QString::fromUtf8(ui::WorkerThreadName).toStdWString();
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != GetCurrentProcessId())
+            continue;
+        HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
+        PWSTR name = nullptr;
+        if (thread && SUCCEEDED(getDescription(thread, &name)) && name) {
+            count += wanted == name;
+            LocalFree(name);
+        }
+        if (thread)
+            CloseHandle(thread);
+    }
+    CloseHandle(snapshot);
+#else
     for (const auto& task : fs::directory_iterator("/proc/self/task")) {
         std::ifstream comm(task.path() / "comm");
         std::string name;
         std::getline(comm, name);
         count += name == ui::WorkerThreadName;
     }
+#endif
     return count;
 }
 
@@ -373,6 +553,24 @@ TEST_F(PreviewRunTest, APreviewClickedDuringAPreviewIsDroppedAndTheListIsOneWhol
     EXPECT_FALSE(main->Busy());
 }
 
+// A run that ends sooner than the controls close leaves them alone, so a short Preview does
+// not make the window blink.
+TEST_F(PreviewRunTest, AShortPreviewLeavesTheControlsAsTheyAre) {
+    struct EnabledChanges : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            changes += event->type() == QEvent::EnabledChange;
+            return false;
+        }
+        int changes = 0;
+    } watcher;
+    for (QWidget* widget : main->findChildren<QWidget*>())
+        widget->installEventFilter(&watcher);
+    Edit("edNumber")->setText("10");
+    QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
+    EXPECT_EQ(List()->toPlainText(), Names(10, 2));
+    EXPECT_EQ(watcher.changes, 0);
+}
+
 // The list after a Preview is the same list as before: editable, in its font and wrapping,
 // with the hint, at the top, and with the user's own edits undone and redone.
 TEST_F(PreviewRunTest, TheNewListBehavesAsTheOldOne) {
@@ -418,4 +616,94 @@ TEST_F(PreviewRunTest, TheNewListBehavesAsTheOldOne) {
 }
 
 } // namespace
+// Escape stops a Preview while its list is being built; the list keeps what it held, the
+// user's own lines here, and the status line says how far the build got.
+TEST_F(PreviewRunTest, EscapeStopsAPreviewAndLeavesTheListAsItWas) {
+    List()->setPlainText("mine\n");
+    Edit("edNumber")->setText("1000000");
+    // Queued before the click, so it is taken while the million names are being built.
+    QCoreApplication::postEvent(List(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
+    EXPECT_FALSE(main->Busy());
+    EXPECT_EQ(List()->toPlainText(), "mine\n");
+    EXPECT_TRUE(StatusText().startsWith("09:05:07  Cancelled after ")) << StatusText().toStdString();
+    EXPECT_TRUE(StatusText().endsWith("/1,000,000 names")) << StatusText().toStdString();
+
+    Edit("edNumber")->setText("3");
+    QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
+    EXPECT_EQ(List()->toPlainText(), "1\n2\n3\n");
+}
+
+// The built document holds the names as lines whatever paragraphs they share, counts them
+// as it fills, and a stop leaves no document behind.
+TEST_F(PreviewRunTest, ABuiltPreviewHoldsEveryNameAsALineAndAStoppedOneNothing) {
+    const DocumentLook look(*List()->document());
+    for (int count : {1, 31, 32, 33, 100}) {
+        PreviewProgress progress;
+        PreviewBuild build = BuildPreview("", "", std::to_string(count), "1", true, look,
+                                          QThread::currentThread(), {}, progress);
+        ASSERT_TRUE(build.document) << count;
+        EXPECT_FALSE(build.stopped);
+        EXPECT_EQ(build.document->toPlainText(), Names(count, count < 10 ? 1 : count < 100 ? 2 : 3)) << count;
+        // Each full paragraph holds 32 lines; the line break after the last name leaves an
+        // empty paragraph at the end, where the user goes on typing.
+        EXPECT_EQ(build.document->blockCount(), (count + 31) / 32 + 1) << count;
+        EXPECT_TRUE(build.document->lastBlock().text().isEmpty());
+        EXPECT_EQ(progress.done.load(), static_cast<std::size_t>(count));
+        EXPECT_EQ(progress.total.load(), static_cast<std::size_t>(count));
+        EXPECT_FALSE(build.document->isUndoAvailable());
+        EXPECT_EQ(build.document->isUndoRedoEnabled(), look.undoRedo);
+    }
+
+    std::stop_source stop;
+    stop.request_stop();
+    PreviewProgress progress;
+    const PreviewBuild stopped =
+        BuildPreview("a", "", "100", "1", true, look, QThread::currentThread(), stop.get_token(), progress);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_FALSE(stopped.document);
+    EXPECT_EQ(stopped.done, 0u);
+    EXPECT_EQ(stopped.total, 100u);
+}
+
+// Lines that share a paragraph are lines to Create like any other: every name of a long
+// preview becomes a line of the list's text, and a line the user adds among them too.
+TEST_F(PreviewRunTest, TheListTextHasEveryLineOfALongPreview) {
+    Edit("edNumber")->setText("70");
+    QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
+    EXPECT_EQ(ListText(*List()), Names(70, 2).toStdString());
+    QTextCursor cursor(List()->document()->findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::Down);
+    cursor.movePosition(QTextCursor::EndOfLine);
+    cursor.insertText("\nmine");
+    const std::string text = ListText(*List());
+    EXPECT_NE(text.find("\nmine\n"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 71);
+}
+
+// A triple click selects the line under the pointer with its line end, as in a box of one
+// line a paragraph: also a line that shares its paragraph with others.
+TEST_F(PreviewRunTest, ATripleClickSelectsTheOneLineUnderThePointer) {
+    Edit("edNumber")->setText("40");
+    QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
+    QPlainTextEdit* list = List();
+    const auto tripleClick = [&](int position) {
+        QTextCursor at(list->document());
+        at.setPosition(position);
+        const QPoint point = list->cursorRect(at).center() + QPoint(2, 0);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, point);
+        return list->textCursor().selectedText();
+    };
+    // "01", "02", ... each three characters on with its line end.
+    EXPECT_EQ(tripleClick(3), QStringLiteral("02") + QChar::LineSeparator);
+    EXPECT_EQ(tripleClick(31 * 3), QStringLiteral("32") + QChar::ParagraphSeparator);
+    EXPECT_EQ(tripleClick(32 * 3), QStringLiteral("33") + QChar::LineSeparator);
+    EXPECT_EQ(tripleClick(0), QStringLiteral("01") + QChar::LineSeparator);
+
+    list->setPlainText("a\nbc\n");
+    EXPECT_EQ(tripleClick(2), QStringLiteral("bc") + QChar::ParagraphSeparator);
+}
+
 } // namespace tesselmo::testing

@@ -1,0 +1,75 @@
+#include "ui/LineSelect.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <algorithm>
+
+namespace tesselmo::ui {
+
+namespace {
+
+class TripleClickFilter : public QObject {
+public:
+    explicit TripleClickFilter(QPlainTextEdit& box) : QObject(box.viewport()), box_(box) {
+        box.viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                sinceDoubleClick_.start();
+                doubleClickAt_ = mouse->position().toPoint();
+            }
+            return false;
+        }
+        if (event->type() != QEvent::MouseButtonPress)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // The same test as the box's own: a press soon after a double click, close to it.
+        const bool triple = mouse->button() == Qt::LeftButton && sinceDoubleClick_.isValid() &&
+                            sinceDoubleClick_.elapsed() < QApplication::doubleClickInterval() &&
+                            (mouse->position().toPoint() - doubleClickAt_).manhattanLength() <
+                                QApplication::startDragDistance();
+        sinceDoubleClick_.invalidate();
+        if (!triple)
+            return false;
+        SelectLineAt(mouse->position().toPoint());
+        return true;
+    }
+
+private:
+    void SelectLineAt(QPoint at) {
+        QTextCursor cursor = box_.cursorForPosition(at);
+        const QTextBlock block = cursor.block();
+        const QString text = block.text();
+        const qsizetype inBlock = cursor.position() - block.position();
+        const qsizetype start = inBlock == 0 ? -1 : text.lastIndexOf(QChar::LineSeparator, inBlock - 1);
+        const qsizetype end = text.indexOf(QChar::LineSeparator, inBlock);
+        cursor.setPosition(block.position() + static_cast<int>(start + 1));
+        // With its line end: the line separator, or the paragraph's end where there is one.
+        const int last =
+            end < 0 ? block.position() + block.length() : block.position() + static_cast<int>(end) + 1;
+        cursor.setPosition(std::min(last, box_.document()->characterCount() - 1), QTextCursor::KeepAnchor);
+        box_.setTextCursor(cursor);
+        box_.setFocus(Qt::MouseFocusReason);
+    }
+
+    QPlainTextEdit& box_;
+    QElapsedTimer sinceDoubleClick_;
+    QPoint doubleClickAt_;
+};
+
+} // namespace
+
+void SelectLineOnTripleClick(QPlainTextEdit& box) {
+    new TripleClickFilter(box);
+}
+
+} // namespace tesselmo::ui
