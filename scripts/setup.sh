@@ -22,6 +22,7 @@ test_packages=(
   # the Windows build, tested under Wine; Wine's Tahoma is the font the windows meet on Windows
   g++-mingw-w64-x86-64-posix googletest wine64 wine fonts-wine
   xdotool xclip imagemagick  # the Windows program driven on a virtual screen, and photographed
+  nsis  # the Windows installer
   # checks of the installed tree: metainfo, desktop entry, manual page, icon drawing
   appstream desktop-file-utils groff-base man-db libxml2-utils
   # the Debian package: dependencies from the binaries, and its check

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <thread>
+#include <unordered_set>
 
 namespace tesselmo {
 
@@ -220,12 +222,10 @@ FolderOutcome RunOverLines(std::string_view prefix, std::span<const std::string_
 // lets the batch in hand finish, and the batch bounds the results held at once.
 constexpr std::size_t ParallelBatch = 4096;
 
-// Which thread of count handles a line. Lines of one name all make their folder in the
-// target itself, where the system takes one directory's entries one at a time, so they
-// share one thread. Any other line goes by its first name (the first that is neither
-// empty nor "."), so that lines below one folder keep their order and folders of
-// different parents are made side by side.
-std::size_t ThreadOfLine(std::string_view line, std::size_t count) {
+// The first name of a line that names a folder below another one (the first name that is
+// neither empty nor "."), or nothing for a line of one name, whose folder goes into the
+// target itself.
+std::optional<std::string_view> ParentName(std::string_view line) {
     std::string_view first;
     std::size_t names = 0;
     ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
@@ -235,8 +235,15 @@ std::size_t ThreadOfLine(std::string_view line, std::size_t count) {
             first = name;
         return names < 2;
     });
-    return names < 2 ? 0 : std::hash<std::string_view>{}(first) % count;
+    if (names < 2)
+        return std::nullopt;
+    return first;
 }
+
+// Threads pay off only where many lines share each parent: a new folder in a directory
+// waits for the others made there, and each parent of its own is one more folder made in
+// the target.
+constexpr std::size_t LinesPerParentForThreads = 8;
 
 // As RunOverLines, with the lines of each batch shared among threads by their first name.
 // The outcome, its order and every progress figure are those of a serial run, as long as
@@ -257,8 +264,25 @@ FolderOutcome RunOverLinesInParallel(std::string_view prefix, std::span<const st
         const std::size_t end = std::min(lines.size(), begin + ParallelBatch);
         for (auto& share : shares)
             share.clear();
-        for (std::size_t i = begin; i < end; ++i)
-            shares[ThreadOfLine(lines[i], threads)].push_back(i);
+        // Lines of one name all go into the target, which takes its entries one at a time,
+        // so they share one thread; lines below one folder share one, so they keep their
+        // order, and folders of different parents are made side by side.
+        std::unordered_set<std::string_view> parents;
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::optional<std::string_view> parent = ParentName(lines[i]);
+            std::size_t thread = 0;
+            if (parent) {
+                parents.insert(*parent);
+                thread = std::hash<std::string_view>{}(*parent) % threads;
+            }
+            shares[thread].push_back(i);
+        }
+        if (parents.size() * LinesPerParentForThreads > end - begin) {
+            for (auto& share : shares)
+                share.clear();
+            for (std::size_t i = begin; i < end; ++i)
+                shares[0].push_back(i);
+        }
         {
             std::vector<std::jthread> workers;
             workers.reserve(threads);

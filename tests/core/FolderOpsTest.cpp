@@ -869,9 +869,9 @@ TEST_F(FolderOpsTest, ALongCreateGivesWhatTheSerialRunGives) {
             texts.push_back(i % 20 == 7 ? "../up" + std::to_string(i) : "");
             break;
         default:
-            // Parents shared by many lines, and lines of a parent of their own.
-            texts.push_back(i % 2 ? "p" + std::to_string(i % 50) + "/c" + std::to_string(i)
-                                  : "solo" + std::to_string(i) + "/x");
+            // Parents shared by many lines, and a few lines of a parent of their own.
+            texts.push_back(i % 20 ? "p" + std::to_string(i % 50) + "/c" + std::to_string(i)
+                                   : "solo" + std::to_string(i) + "/x");
         }
     }
     const std::vector<std::string_view> lines(texts.begin(), texts.end());
@@ -923,9 +923,7 @@ TEST_F(FolderOpsTest, ALongCreateGivesWhatTheSerialRunGives) {
         stop.get_token());
     ASSERT_GE(stopped.done, 5000u);
     ASSERT_LT(stopped.done, lines.size());
-    for (std::size_t i = 0; i < lines.size(); i += 2) { // the "solo" lines
-        if (i % 10 == 3 || i % 10 == 7)
-            continue;
+    for (std::size_t i = 0; i < lines.size(); i += 20) { // the "solo" lines
         EXPECT_EQ(IsDir("stopped/" + texts[i]), i < stopped.done) << texts[i];
     }
 }

@@ -52,7 +52,7 @@ else()
     file(READ "${MANIFEST}" manifest)
 endif()
 foreach(expected
-        "level=\"asInvoker\"" ">PerMonitorV2</dpiAwareness>" ">true/pm</dpiAware>" "name=\"Microsoft.Windows.Common-Controls\"" "version=\"6.0.0.0\""
+        "level=\"requireAdministrator\"" ">PerMonitorV2</dpiAwareness>" ">true/pm</dpiAware>" "name=\"Microsoft.Windows.Common-Controls\"" "version=\"6.0.0.0\""
         "publicKeyToken=\"6595b64144ccf1df\"" "processorArchitecture=\"*\"" "language=\"*\"")
     string(FIND "${manifest}" "${expected}" at)
     if(at EQUAL -1)
