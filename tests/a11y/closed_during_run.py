@@ -65,10 +65,15 @@ def choose_folder(app, window, parent):
         return [tree.getChildAtIndex(i).name for i in range(tree.childCount)]
     if "/" not in rows():
         return False
-    for key in (XK_DOWN, XK_RIGHT):
-        pyatspi.Registry.generateKeyboardEvent(key, None, pyatspi.KEY_SYM)
-        time.sleep(0.2)
-    if not wait_for(lambda: parent in rows(), timeout=10):
+    def root_selected():
+        return tree.getChildAtIndex(rows().index("/")).getState().contains(pyatspi.STATE_SELECTED)
+    # Keys reach the dialog only once it has the keyboard, which under load can take a moment.
+    wait_for(lambda: tree.getState().contains(pyatspi.STATE_FOCUSED), timeout=5)
+    pyatspi.Registry.generateKeyboardEvent(XK_DOWN, None, pyatspi.KEY_SYM)
+    if not wait_for(root_selected, timeout=5):
+        return False
+    pyatspi.Registry.generateKeyboardEvent(XK_RIGHT, None, pyatspi.KEY_SYM)
+    if not wait_for(lambda: parent in rows(), timeout=20):
         return False
     names = rows()
     # The tree's first child is its header, so rows count from the second.

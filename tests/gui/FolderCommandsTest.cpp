@@ -383,7 +383,8 @@ TEST_F(FolderDialogTest, EachPlaceOpensIntoItsFoldersAndGivesTheChosenOnesPath) 
         for (int row = 0; row < Shown().rowCount(place); ++row)
             EXPECT_TRUE(QFileInfo(PathOf(Shown().index(row, 0, place))).isDir());
 
-        const QModelIndex folder = dialog.Shown(path);
+        // Kept across the rows the listing of its parent adds and sorts.
+        const QPersistentModelIndex folder(dialog.Shown(path));
         ASSERT_TRUE(folder.isValid());
         QModelIndex top = folder;
         while (top.parent().isValid())
