@@ -201,10 +201,21 @@ QString TooLongReason() {
     return QStringLiteral("the name or the path is too long");
 }
 
+// The lines the list marks, counted as Create counts them (lines may share a paragraph),
+// each mark holding exactly its line's text.
 std::vector<int> MarkedLines(const QPlainTextEdit& list) {
+    const QString text = list.document()->toRawText();
+    const QStringList lines = QString(text)
+                                  .replace(QChar::LineSeparator, QChar::ParagraphSeparator)
+                                  .split(QChar::ParagraphSeparator);
     std::vector<int> marked;
-    for (const QTextEdit::ExtraSelection& mark : list.extraSelections())
-        marked.push_back(mark.cursor.block().blockNumber());
+    for (const QTextEdit::ExtraSelection& mark : list.extraSelections()) {
+        const QString before = text.left(mark.cursor.selectionStart());
+        const int line =
+            static_cast<int>(before.count(QChar::ParagraphSeparator) + before.count(QChar::LineSeparator));
+        EXPECT_EQ(mark.cursor.selectedText(), lines.value(line)) << "line " << line;
+        marked.push_back(line);
+    }
     return marked;
 }
 
@@ -247,6 +258,23 @@ TEST_F(FolderCommandsTest, FailedLinesAreListedWithTheirReasonsAndMarkedInTheLis
     EXPECT_TRUE(status.toolTip().isEmpty());
     EXPECT_TRUE(status.accessibleDescription().isEmpty());
     EXPECT_TRUE(MarkedLines(list).empty());
+}
+
+// A preview puts many lines into one paragraph; a failed line is marked all the same, and
+// only it.
+TEST_F(FolderCommandsTest, FailedLinesOfAPreviewAreMarkedWhereTheyStand) {
+    Open();
+    Browse(QPath(target.Path()));
+    target.Write("35", "bytes");
+    target.Write("70", "bytes");
+    auto* count = Find<QLineEdit>(*main, "edNumber");
+    count->setText("80");
+    Click("btnPreview");
+    auto& list = *Find<QPlainTextEdit>(*main, "memPreview");
+    ASSERT_LT(list.document()->blockCount(), 80) << "the preview no longer shares paragraphs";
+    Click("btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07  2/80 folders could not be created!");
+    EXPECT_EQ(MarkedLines(list), (std::vector<int>{34, 69}));
 }
 
 TEST_F(FolderCommandsTest, MessagesComeFromTheLanguageFile) {
