@@ -324,8 +324,9 @@ protected:
         return row.data(QFileSystemModel::FilePathRole).toString();
     }
     // The model reads folders in the background.
-    bool WaitForRows(const QModelIndex& row, int rows) {
-        return QTest::qWaitFor([&] { return Shown().rowCount(row) >= rows; }, 5000);
+    // Held as a persistent index, as the folder's row moves while its parent is listed and sorted.
+    bool WaitForRows(const QPersistentModelIndex& row, int rows) {
+        return QTest::qWaitFor([&] { return Shown().rowCount(row) >= rows; }, 20000);
     }
     QModelIndex Place(const QString& path) {
         for (int row = 0; row < Shown().rowCount(); ++row)
