@@ -1,9 +1,12 @@
 #include "folders/FolderOps.h"
 
 #include "folders/LineNames.h"
+#include "folders/ParallelRun.h"
 #include "folders/WindowsNames.h"
 #include "platform/FolderSystem.h"
 #include "platform/TextLines.h"
+
+#include <utility>
 
 namespace tesselmo {
 
@@ -169,40 +172,40 @@ std::string ShortText(std::string_view line) {
     return std::string(line.substr(0, end)) + "\xE2\x80\xA6";
 }
 
-// Runs one folder operation per line below the target and counts what it reports. The
-// stop request is looked at before each line, never inside one.
+// Runs one folder operation per line below the target and counts what it reports, in list
+// order whichever thread ran the line (see ParallelRun.h).
 template <typename LineOperation>
-FolderOutcome RunOverLines(std::string_view prefix, std::span<const std::string_view> lines,
-                           const FolderProgress& progress, const std::stop_token& stop,
-                           LineOperation operation) {
+FolderOutcome RunOverLines(const LinePlan& plan, std::string_view prefix,
+                           std::span<const std::string_view> lines, const FolderProgress& progress,
+                           const std::stop_token& stop, LineOperation operation) {
     FolderOutcome outcome;
     outcome.total = lines.size();
     TargetFolder target{std::string(prefix)};
-    for (std::string_view line : lines) {
-        if (stop.stop_requested())
-            break;
-        const LineResult result = operation(target, line);
-        switch (result.kind) {
-        case LineResult::Kind::Done:
-            break;
-        case LineResult::Kind::Failed:
-            ++outcome.failed;
-            outcome.targetGone = outcome.targetGone || result.fault == LineFault::TargetGone;
-            if (outcome.failures.size() < FailedLinesKept)
-                outcome.failures.push_back({outcome.done, result.fault,
-                                            outcome.failures.size() < FailedLinesTold ? ShortText(line) : std::string()});
-            break;
-        case LineResult::Kind::Kept:
-            ++outcome.kept;
-            break;
-        case LineResult::Kind::Removed:
-            ++outcome.removed;
-            break;
-        }
-        ++outcome.done;
-        if (progress)
-            progress(outcome.done);
-    }
+    RunLines<LineResult>(
+        target, lines, stop, plan, operation, [&](std::size_t index, const LineResult& result) {
+            const std::string_view line = lines[index];
+            switch (result.kind) {
+            case LineResult::Kind::Done:
+                break;
+            case LineResult::Kind::Failed:
+                ++outcome.failed;
+                outcome.targetGone = outcome.targetGone || result.fault == LineFault::TargetGone;
+                if (outcome.failures.size() < FailedLinesKept)
+                    outcome.failures.push_back(
+                        {outcome.done, result.fault,
+                         outcome.failures.size() < FailedLinesTold ? ShortText(line) : std::string()});
+                break;
+            case LineResult::Kind::Kept:
+                ++outcome.kept;
+                break;
+            case LineResult::Kind::Removed:
+                ++outcome.removed;
+                break;
+            }
+            ++outcome.done;
+            if (progress)
+                progress(outcome.done);
+        });
     return outcome;
 }
 
@@ -243,7 +246,13 @@ LinePlace PlaceOfLine(std::string_view line) {
 
 FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines,
                             const FolderProgress& progress, std::stop_token stop) {
-    return RunOverLines(prefix, lines, progress, stop, [](TargetFolder& target, std::string_view line) {
+    return CreateFoldersWith(MachinePlan(), prefix, lines, progress, std::move(stop));
+}
+
+FolderOutcome CreateFoldersWith(const LinePlan& plan, std::string_view prefix,
+                                std::span<const std::string_view> lines, const FolderProgress& progress,
+                                std::stop_token stop) {
+    return RunOverLines(plan, prefix, lines, progress, stop, [](TargetFolder& target, std::string_view line) {
         switch (PlaceOfLine(line)) {
         case LinePlace::GoesUp:
             return FailedFor(LineFault::GoesUp);
@@ -260,7 +269,13 @@ FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string
 
 FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines,
                             const FolderProgress& progress, std::stop_token stop) {
-    return RunOverLines(prefix, lines, progress, stop, [](TargetFolder& target, std::string_view line) {
+    return RemoveFoldersWith(MachinePlan(), prefix, lines, progress, std::move(stop));
+}
+
+FolderOutcome RemoveFoldersWith(const LinePlan& plan, std::string_view prefix,
+                                std::span<const std::string_view> lines, const FolderProgress& progress,
+                                std::stop_token stop) {
+    return RunOverLines(plan, prefix, lines, progress, stop, [](TargetFolder& target, std::string_view line) {
         switch (PlaceOfLine(line)) {
         case LinePlace::GoesUp:
             return FailedFor(LineFault::GoesUp);
