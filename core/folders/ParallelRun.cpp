@@ -25,6 +25,15 @@ std::string_view FirstFolderName(std::string_view line) {
     return first;
 }
 
+bool GoesBelowFirstFolder(std::string_view line) {
+    int down = 0;
+    ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
+        down += !name.empty() && name != ".";
+        return down < 2;
+    });
+    return down >= 2;
+}
+
 LinePool::LinePool(std::vector<std::unique_ptr<sys::TargetFolder>> targets) : targets_(std::move(targets)) {
     threads_.reserve(targets_.size());
     for (auto& target : targets_)

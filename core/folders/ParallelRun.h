@@ -50,6 +50,9 @@ LinePlan MachinePlan();
 // view when the line has none or that name is "..".
 std::string_view FirstFolderName(std::string_view line);
 
+// True when a line names a folder below its first one ("a/b", but not "a", "a/" or "a/.").
+bool GoesBelowFirstFolder(std::string_view line);
+
 // Threads that take numbered tasks until none are left. Each worker uses its own target.
 class LinePool {
 public:
@@ -112,7 +115,8 @@ void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines
     std::vector<Result> results(window);
     std::vector<std::string_view> keys(window);
     std::vector<std::uint32_t> order(window);
-    std::vector<std::uint32_t> groups; // where each group starts in order, then the end
+    std::vector<char> inTargetOnly(window); // the line's group makes nothing below its first folder
+    std::vector<std::uint32_t> groups;      // where each group starts in order, then the end
     for (std::size_t begin = 0; begin < lines.size(); begin += window) {
         if (stop.stop_requested())
             return;
@@ -121,18 +125,45 @@ void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines
             keys[k] = FirstFolderName(lines[begin + k]);
             order[k] = static_cast<std::uint32_t>(k);
         }
-        std::sort(
-            order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count),
-            [&](std::uint32_t a, std::uint32_t b) { return keys[a] != keys[b] ? keys[a] < keys[b] : a < b; });
-        groups.clear();
-        bool apart = true;
-        for (std::size_t k = 0; k < count && apart; ++k) {
-            if (k > 0 && keys[order[k]] == keys[order[k - 1]])
+        const auto byName = [&](std::uint32_t a, std::uint32_t b) {
+            return keys[a] != keys[b] ? keys[a] < keys[b] : a < b;
+        };
+        std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count), byName);
+        // A group that makes nothing below its first folder works in the target folder
+        // alone, where the system takes one change at a time: all such groups run as one, in
+        // list order, so a list of one parent runs as a serial loop does.
+        for (std::size_t k = 0, first = 0; k < count; ++k) {
+            if (k + 1 < count && keys[order[k + 1]] == keys[order[k]])
                 continue;
-            groups.push_back(static_cast<std::uint32_t>(k));
-            apart = keys[order[k]].empty() || !target.IsLink(keys[order[k]]);
+            bool inTarget = true;
+            for (std::size_t g = first; g <= k && inTarget; ++g)
+                inTarget = !GoesBelowFirstFolder(lines[begin + order[g]]);
+            for (std::size_t g = first; g <= k; ++g)
+                inTargetOnly[order[g]] = inTarget;
+            first = k + 1;
         }
-        if (!apart || groups.size() < 2) {
+        std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count),
+                  [&](std::uint32_t a, std::uint32_t b) {
+                      if (inTargetOnly[a] != inTargetOnly[b])
+                          return static_cast<bool>(inTargetOnly[a]);
+                      return inTargetOnly[a] ? a < b : byName(a, b);
+                  });
+        groups.clear();
+        for (std::size_t k = 0; k < count; ++k) {
+            const bool sameGroup = k > 0 && (inTargetOnly[order[k]] ? inTargetOnly[order[k - 1]]
+                                                                    : keys[order[k]] == keys[order[k - 1]]);
+            if (!sameGroup)
+                groups.push_back(static_cast<std::uint32_t>(k));
+        }
+        // Every first name is looked at, also within the merged group: a link there could
+        // lead to the folder of another group.
+        bool apart = groups.size() >= 2;
+        for (std::size_t k = 0; k < count && apart; ++k) {
+            const std::string_view key = keys[order[k]];
+            if (!key.empty() && (k == 0 || key != keys[order[k - 1]]))
+                apart = !target.IsLink(key);
+        }
+        if (!apart) {
             if (!serially(begin, begin + count))
                 return;
             continue;
