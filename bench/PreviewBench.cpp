@@ -229,9 +229,9 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
 
         bench.ActUntilOldGone([&] { bench.Preview(); });
-        if (bench.List().document()->blockCount() != names + 1) {
-            std::printf("%s: the list holds %d lines\n", label.c_str(),
-                        bench.List().document()->blockCount());
+        const qsizetype lines = bench.List().toPlainText().count(u'\n');
+        if (lines != names) {
+            std::printf("%s: the list holds %lld lines\n", label.c_str(), static_cast<long long>(lines));
             ok = false;
         }
     }

@@ -2,7 +2,9 @@
 // starting the process to the moment its first top-level window is mapped on the X
 // server, each run in an empty folder of its own. The two alternate which goes first.
 //
-//   xvfb-run -a bench_startup [runs]
+//   xvfb-run -a bench_startup [runs [program]]
+//
+// program defaults to the program of this build; another build's can be timed the same way.
 
 #include "BenchUtil.h"
 
@@ -76,8 +78,9 @@ double TimeToMappedWindow(xcb_connection_t* x, const std::string& program) {
 
 int main(int argc, char* argv[]) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 15;
+    const std::string timed = argc > 2 ? argv[2] : TESSELMO_PROGRAM;
     if (runs <= 0) {
-        std::fprintf(stderr, "usage: bench_startup [runs]\n");
+        std::fprintf(stderr, "usage: bench_startup [runs [program]]\n");
         return 2;
     }
     int screenNumber = 0;
@@ -96,17 +99,17 @@ int main(int argc, char* argv[]) {
     xcb_flush(x);
 
     // One run of each, not counted: the libraries and fonts come into the cache.
-    (void)TimeToMappedWindow(x, TESSELMO_PROGRAM);
+    (void)TimeToMappedWindow(x, timed);
     (void)TimeToMappedWindow(x, TESSELMO_BARE_WINDOW);
     tesselmo::bench::Comparison c;
     for (int i = 0; i < runs; ++i) {
         double program = 0, bare = 0;
         if (i % 2 == 0) {
-            program = TimeToMappedWindow(x, TESSELMO_PROGRAM);
+            program = TimeToMappedWindow(x, timed);
             bare = TimeToMappedWindow(x, TESSELMO_BARE_WINDOW);
         } else {
             bare = TimeToMappedWindow(x, TESSELMO_BARE_WINDOW);
-            program = TimeToMappedWindow(x, TESSELMO_PROGRAM);
+            program = TimeToMappedWindow(x, timed);
         }
         if (program < 0 || bare < 0) {
             std::fprintf(stderr, "a window did not appear within ten seconds\n");

@@ -94,6 +94,8 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     connect(ui_->lblDir, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ui::RunGuarded([&] { ShowTargetMenu(at); }); });
     ui::SelectLineOnTripleClick(*ui_->memPreview);
+    // A document of ours from the start, so whatever the user types in goes off this thread too.
+    EmptyList();
     ui::OnKeyPress(*ui_->edNumber, this, &MainWindow::edNumberKeyPress);
     ui::OnKeyPress(*ui_->edStartingNumber, this, &MainWindow::edNumberKeyPress);
 
@@ -291,7 +293,7 @@ void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
     // The view would keep the old scroll position over the new document.
     ui_->memPreview->verticalScrollBar()->setValue(0);
     ui_->memPreview->horizontalScrollBar()->setValue(0);
-    // The list's first document belonged to it and went with the swap; later ones are ours.
+    // The list's own first document went with the swap; every later one is ours.
     if (previous && previous->parent() == ui_->memPreview) {
         previous->setParent(nullptr);
         worker_.DisposeOffThread(previous.data());

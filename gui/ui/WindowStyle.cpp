@@ -98,8 +98,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-            window_.frameSize() != frame_) {
+        // The window system may keep the client where it was and add the frame around it,
+        // so the window gets no move: its first paint and activation are looked at too.
+        const QEvent::Type type = event->type();
+        const bool mayHaveFrame = type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint ||
+                                  type == QEvent::WindowActivate;
+        if (watched == &window_ && mayHaveFrame && window_.frameSize() != frame_) {
             window_.removeEventFilter(this);
             CentreOnScreen(window_);
             deleteLater();
