@@ -1,8 +1,8 @@
 // Create and Undo of the core over three shapes of list, against a serial C loop over the
-// same paths measured in the same run: mkdir(2) of every folder the list makes, parents
-// first, and rmdir(2) of every folder the list names. Each side works in a fresh folder of
-// its own, which is removed untimed afterwards, and each side's Undo follows right after
-// its own Create. The shapes:
+// same paths measured in the same run, and against the core on one thread alone: mkdir(2) of every folder the
+// list makes, parents first, and rmdir(2) of every folder the list names. Each side works in a fresh folder
+// of its own, which is removed untimed afterwards, and each side's Undo follows right after its own Create.
+// The shapes:
 //  - one parent: every line a folder directly in the target;
 //  - 100 parents: 100 folders of 1,000 lines each, one parent after the other;
 //  - parents of one: every line a folder of its own with one child.
@@ -72,49 +72,60 @@ bool RunAt(const std::filesystem::path& where, const char* label, const Layout& 
         return true;
     }
     const std::vector<std::string_view> lines(layout.lines.begin(), layout.lines.end());
-    tesselmo::bench::Comparison create, undo;
+    // Three sides: the core as it runs, the core on one thread alone (as it ran before it had
+    // threads), and the C loop; which goes first turns round from round to round.
+    tesselmo::bench::Comparison create, undo, createSerial, undoSerial;
     bool ok = true;
+    const auto add = [](tesselmo::bench::Comparison& c, double program, double floor) {
+        c.program.push_back(program);
+        c.floor.push_back(floor);
+        c.ratio.push_back(program / floor);
+    };
     for (int round = 0; round < rounds; ++round) {
-        double programCreate = 0, programUndo = 0, loopCreate = 0, loopUndo = 0;
-        const auto program = [&] {
+        double times[3][2] = {};
+        const auto core = [&](const tesselmo::LinePlan& plan, double* time) {
             const std::string base = FreshFolder(where);
             const std::string prefix = tesselmo::FolderPrefix(base);
             tesselmo::FolderOutcome made, removed;
-            programCreate = Seconds([&] { made = tesselmo::CreateFolders(prefix, lines); });
-            programUndo = Seconds([&] { removed = tesselmo::RemoveFolders(prefix, lines); });
+            time[0] = Seconds([&] { made = tesselmo::CreateFoldersWith(plan, prefix, lines); });
+            time[1] = Seconds([&] { removed = tesselmo::RemoveFoldersWith(plan, prefix, lines); });
             ok = ok && made.failed == 0 && removed.removed == lines.size();
             std::filesystem::remove_all(base);
         };
-        const auto loop = [&] {
+        const auto loop = [&](double* time) {
             const std::string base = FreshFolder(where);
             std::vector<std::string> paths, named;
             for (const std::string& folder : layout.folders)
                 paths.push_back(base + "/" + folder);
             for (const std::string& line : layout.lines)
                 named.push_back(base + "/" + line);
-            loopCreate = Seconds([&] {
+            time[0] = Seconds([&] {
                 for (const std::string& path : paths)
                     ::mkdir(path.c_str(), 0777);
             });
-            loopUndo = Seconds([&] {
+            time[1] = Seconds([&] {
                 for (const std::string& path : named)
                     ::rmdir(path.c_str());
             });
             std::filesystem::remove_all(base);
         };
-        if (round % 2 == 0) {
-            program();
-            loop();
-        } else {
-            loop();
-            program();
+        for (int side = 0; side < 3; ++side) {
+            switch ((side + round) % 3) {
+            case 0:
+                core(tesselmo::MachinePlan(), times[0]);
+                break;
+            case 1:
+                core(tesselmo::LinePlan{}, times[1]);
+                break;
+            default:
+                loop(times[2]);
+                break;
+            }
         }
-        create.program.push_back(programCreate);
-        create.floor.push_back(loopCreate);
-        create.ratio.push_back(programCreate / loopCreate);
-        undo.program.push_back(programUndo);
-        undo.floor.push_back(loopUndo);
-        undo.ratio.push_back(programUndo / loopUndo);
+        add(create, times[0][0], times[2][0]);
+        add(undo, times[0][1], times[2][1]);
+        add(createSerial, times[0][0], times[1][0]);
+        add(undoSerial, times[0][1], times[1][1]);
     }
     if (!ok) {
         std::printf("%-6s %s: the core did not make and remove every folder\n", label, layout.name);

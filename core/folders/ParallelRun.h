@@ -121,6 +121,16 @@ void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines
         if (stop.stop_requested())
             return;
         const std::size_t count = std::min(window, lines.size() - begin);
+        // Most often a window lies in the target alone (one parent) or not at all: the first
+        // case is known without sorting anything.
+        bool below = false;
+        for (std::size_t k = 0; k < count && !below; ++k)
+            below = GoesBelowFirstFolder(lines[begin + k]);
+        if (!below) {
+            if (!serially(begin, begin + count))
+                return;
+            continue;
+        }
         for (std::size_t k = 0; k < count; ++k) {
             keys[k] = FirstFolderName(lines[begin + k]);
             order[k] = static_cast<std::uint32_t>(k);

@@ -189,11 +189,12 @@ protected:
     }
     // The lines' texts in one buffer, so that a line's index follows from where it is.
     static constexpr std::size_t Stride = 16;
-    std::vector<std::string_view> Lines(std::size_t count, std::size_t firstNames) {
+    std::vector<std::string_view> Lines(std::size_t count, std::size_t firstNames, bool below = true) {
         buffer.assign(count * Stride, '\0');
         std::vector<std::string_view> lines;
         for (std::size_t i = 0; i < count; ++i) {
-            const std::string text = "f" + std::to_string(i % firstNames) + "/" + std::to_string(i);
+            const std::string text =
+                "f" + std::to_string(i % firstNames) + (below ? "/" + std::to_string(i) : std::string("/."));
             buffer.replace(i * Stride, text.size(), text);
             lines.emplace_back(buffer.data() + i * Stride, text.size());
         }
@@ -230,17 +231,25 @@ TEST_F(DispatchTest, LinesOfOneFirstNameKeepTheirOrderAndOthersRunSideBySide) {
     EXPECT_GT(threads.size(), 1u);
 }
 
-TEST_F(DispatchTest, ALinkAmongTheFirstNamesRunsTheWindowOnTheCallersThread) {
+// Where lines could meet through a link, and where they all change the target folder alone
+// (which the system does one change at a time), the lines run one after another.
+TEST_F(DispatchTest, LinesRunOnTheCallersThreadThroughALinkOrInTheTargetAlone) {
     fs::create_directories(dir / "f0");
-    if (!MakeDirectoryLink(dir / "f0", dir / "f1"))
-        GTEST_SKIP() << testing::NoDirectoryLinks;
-    const std::vector<std::string_view> lines = Lines(200, 3);
-    std::vector<std::size_t> recorded;
-    const std::vector<Seen> seen = RunAll(lines, recorded);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(seen[i].thread, std::this_thread::get_id()) << i;
-        EXPECT_EQ(seen[i].turn, i);
+    const bool links = MakeDirectoryLink(dir / "f0", dir / "f1");
+    for (bool below : {true, false}) {
+        if (below && !links)
+            continue;
+        SCOPED_TRACE(below ? "a link among the first names" : "one parent");
+        const std::vector<std::string_view> lines = Lines(200, below ? 3 : 200, below);
+        std::vector<std::size_t> recorded;
+        const std::vector<Seen> seen = RunAll(lines, recorded);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(seen[i].thread, std::this_thread::get_id()) << i;
+            EXPECT_EQ(seen[i].turn, i);
+        }
     }
+    if (!links)
+        GTEST_SKIP() << testing::NoDirectoryLinks;
 }
 
 // A stop from another thread, as the window sends it, while lines run on threads: what is
