@@ -6,6 +6,9 @@
 //
 //   bench_folders [lines] [rounds] [disk folder]
 //
+// Then Create of the same number of lines spread over 100 parents, and over one parent per
+// line, against a serial mkdir loop that makes the parents too.
+//
 // The disk folder defaults to the folder of this executable; tmpfs is /dev/shm.
 
 #include "BenchUtil.h"
@@ -154,6 +157,86 @@ bool RunAt(const std::filesystem::path& where, const char* label, int lineCount,
     return true;
 }
 
+// Create of a list spread over parents (parents folders of lineCount / parents children
+// each, the parents made by Create as well) against a serial mkdir loop that makes each
+// parent and then its children. Undo leaves the parents, so both sides clear the folder
+// untimed after each run.
+bool RunSpreadAt(const std::filesystem::path& where, const char* label, int lineCount, int rounds,
+                 int parents) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(where, ec))
+        return true;
+    std::string pattern = (where / "tesselmo-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return true;
+    const std::string base = pattern;
+    const int children = std::max(1, lineCount / parents);
+    std::string text;
+    std::vector<std::string> paths;
+    for (int p = 1; p <= parents; ++p) {
+        char parent[32];
+        std::snprintf(parent, sizeof parent, "Parent%06d", p);
+        paths.push_back(base + "/" + parent);
+        for (int c = 1; c <= children; ++c) {
+            char name[64];
+            std::snprintf(name, sizeof name, "%s/Folder%06d", parent, c);
+            text += name;
+            text += '\n';
+            paths.push_back(base + "/" + name);
+        }
+    }
+
+    tesselmo::ui::AppContext context(std::filesystem::path{});
+    context.pickFolder = [&](const QString&) { return std::optional<QString>(QString::fromStdString(base)); };
+    tesselmo::MainWindow window(context);
+    auto* list = window.findChild<QPlainTextEdit*>("memPreview");
+    auto* status = window.findChild<QLabel*>("lblMsg");
+    window.findChild<QPushButton*>("btnBrowse")->click();
+    auto* create = window.findChild<QPushButton*>("btnCreateFolders");
+    list->setPlainText(QString::fromStdString(text));
+    const auto clear = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(base))
+            std::filesystem::remove_all(entry.path());
+    };
+
+    bool ok = true;
+    std::vector<double> program, floor;
+    for (int round = 0; round < rounds && ok; ++round) {
+        auto handlers = [&] {
+            program.push_back(Seconds([&] { create->click(); }));
+            ok = ok && status->text().endsWith(QStringLiteral("Folders has been created!"));
+            clear();
+        };
+        auto loop = [&] {
+            floor.push_back(Seconds([&] {
+                for (const std::string& path : paths)
+                    ::mkdir(path.c_str(), 0777);
+            }));
+            clear();
+        };
+        if (round % 2 == 0) {
+            handlers();
+            loop();
+        } else {
+            loop();
+            handlers();
+        }
+    }
+    ::rmdir(base.c_str());
+    if (!ok) {
+        std::printf("%-6s the handlers did not make every folder: %s\n", label,
+                    status->text().toStdString().c_str());
+        return false;
+    }
+    tesselmo::bench::Comparison c{program, floor, {}};
+    for (std::size_t i = 0; i < program.size(); ++i)
+        c.ratio.push_back(program[i] / floor[i]);
+    const std::string title = std::string(label) + " Create of " + std::to_string(parents) + " parents of " +
+                              std::to_string(children) + " vs mkdir loop";
+    tesselmo::bench::PrintComparison(title.c_str(), c);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -172,5 +255,10 @@ int main(int argc, char* argv[]) {
     std::printf("%d lines, median of %d rounds\n", lineCount, rounds);
     bool ok = RunAt("/dev/shm", "tmpfs", lineCount, rounds);
     ok = RunAt(disk, "disk", lineCount, rounds) && ok;
+    // Create shares a list among threads by first name; these are the shapes where it can.
+    for (const int parents : {100, lineCount}) {
+        ok = RunSpreadAt("/dev/shm", "tmpfs", lineCount, rounds, parents) && ok;
+        ok = RunSpreadAt(disk, "disk", lineCount, rounds, parents) && ok;
+    }
     return ok ? 0 : 1;
 }

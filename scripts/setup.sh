@@ -19,7 +19,10 @@ test_packages=(
   dbus dbus-bin at-spi2-core python3-pyatspi  # the accessibility bus and a reader of it
   clang libclang-rt-14-dev
   binutils-mingw-w64-x86-64  # a test compiles the Windows resource script
-  g++-mingw-w64-x86-64-posix googletest wine64 wine  # the core's Windows build, tested under Wine
+  # the Windows build, tested under Wine; Wine's Tahoma is the font the windows meet on Windows
+  g++-mingw-w64-x86-64-posix googletest wine64 wine fonts-wine
+  xdotool xclip imagemagick  # the Windows program driven on a virtual screen, and photographed
+  nsis  # the Windows installer
   # checks of the installed tree: metainfo, desktop entry, manual page, icon drawing
   appstream desktop-file-utils groff-base man-db libxml2-utils
   # the Debian package: dependencies from the binaries, and its check

@@ -2,7 +2,10 @@
 # Installs what is missing, builds everything and runs the whole test suite, one workflow
 # preset per leg: the ordinary build, the same suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the core and its tests built alone without Qt, the same under
-# ThreadSanitizer, a short run of every fuzzer, the Windows build with its tests under Wine,
+# ThreadSanitizer, a short run of every fuzzer, the Windows build (the program, the core and
+# GUI tests, against a Qt for Windows that scripts/windows-qt.sh builds once and caches) with
+# its tests under Wine and its portable zip and installer tried there
+# (see scripts/windows-package-test.sh),
 # and then the Debian package, which is built, checked, installed, started and removed
 # again (see scripts/package-test.sh).
 #
@@ -13,7 +16,6 @@
 # compile jobs and N tests at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh test
 
 legs=("$@")
 if [ ${#legs[@]} -eq 0 ]; then legs=(release asan core tsan fuzz windows package); fi
@@ -34,14 +36,20 @@ if ! [[ $CTEST_PARALLEL_LEVEL =~ ^[1-9][0-9]*$ ]]; then
 fi
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$CTEST_PARALLEL_LEVEL}
 
+scripts/setup.sh test
+
 for leg in "${legs[@]}"; do
   echo "== $leg =="
   case "$leg" in
     package) scripts/package-test.sh ;;
     windows)
+      # The Qt for Windows: built once into the cache on a new machine (minutes), then reused.
+      TESSELMO_WINDOWS_QT=$(scripts/windows-qt.sh)
+      export TESSELMO_WINDOWS_QT
       # A fresh Wine prefix for every run, so that nothing from an earlier run counts.
-      rm -rf build/windows/wineprefix build/windows/wineprefix.lock
+      rm -rf build/windows/wineprefix* build/windows/package
       cmake --workflow --preset windows
+      scripts/windows-package-test.sh
       ;;
     *) cmake --workflow --preset "$leg" ;;
   esac

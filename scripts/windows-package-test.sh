@@ -35,6 +35,7 @@ if [ -z "$wine" ] && [ -x /usr/lib/wine/wine64 ]; then wine=/usr/lib/wine/wine64
 [ -n "$wine" ] || fail "no wine64 found (scripts/setup.sh test installs it)"
 wineserver=$(command -v wineserver || true)
 if [ -z "$wineserver" ] && [ -x /usr/lib/wine/wineserver64 ]; then wineserver=/usr/lib/wine/wineserver64; fi
+[ -n "$wineserver" ] || fail "no wineserver found (scripts/setup.sh test installs it)"
 
 work=$(mktemp -d)
 prefixes=()
@@ -85,7 +86,9 @@ prefix=$(fresh_prefix zip)
 mkdir "$prefix/drive_c/unpacked"
 (cd "$prefix/drive_c/unpacked" && cmake -E tar xf "$top/$zip")
 folders=("$prefix"/drive_c/unpacked/*)
-[ ${#folders[@]} -eq 1 ] && [ -d "${folders[0]}" ] || fail "the zip does not hold exactly one folder: ${folders[*]}"
+if [ ${#folders[@]} -ne 1 ] || [ ! -d "${folders[0]}" ]; then
+  fail "the zip does not hold exactly one folder: ${folders[*]}"
+fi
 folder=$(basename "${folders[0]}")
 for f in tesselmo.exe LICENSE platforms/qwindows.dll $(cd languages && ls ./*.ini); do
   [ -f "${folders[0]}/$f" ] || fail "the zip's folder lacks $f"

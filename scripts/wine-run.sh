@@ -3,6 +3,9 @@
 # PREFIX is a throwaway Wine prefix (inside the build tree); it is made on first use, once,
 # even when several tests start at the same moment. Wine's own diagnostics stay quiet, and
 # the program's exit status is this script's.
+#
+# TESSELMO_WINE_DLL_PATH, a colon-separated list of host folders, is where the program's DLLs
+# are looked up (Wine's WINEPATH). The program gets no display unless TESSELMO_WINE_DISPLAY=1.
 set -euo pipefail
 prefix=$1
 shift
@@ -17,10 +20,26 @@ fi
 
 export WINEPREFIX=$prefix
 export WINEDEBUG=-all
-# No offers to install Mono or Gecko, and no windows: these programs are console programs.
+# No offers to install Mono or Gecko, and no menu entries or file associations.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win64
-unset DISPLAY WAYLAND_DISPLAY
+wine_path=()
+IFS=: read -r -a dirs <<<"${TESSELMO_WINE_DLL_PATH:-}"
+for dir in "${dirs[@]}"; do
+  [ -n "$dir" ] && wine_path+=("Z:${dir//\//\\}")
+done
+if [ ${#wine_path[@]} -gt 0 ]; then
+  WINEPATH=$(IFS=';' && echo "${wine_path[*]}")
+  export WINEPATH
+fi
+# Wine keeps QT_* variables of the host from Windows programs (they are meant for Qt on the
+# host) and hands on WINEQT_* under the QT_* name instead.
+while IFS= read -r name; do
+  export "WINE$name=${!name}"
+done < <(compgen -e | grep '^QT_' || true)
+if [ "${TESSELMO_WINE_DISPLAY:-0}" != 1 ]; then
+  unset DISPLAY WAYLAND_DISPLAY
+fi
 
 mkdir -p "$(dirname "$prefix")"
 (

@@ -209,6 +209,20 @@ FolderOutcome RunOverLines(const LinePlan& plan, std::string_view prefix,
     return outcome;
 }
 
+LineResult CreateLine(TargetFolder& target, std::string_view line) {
+    switch (PlaceOfLine(line)) {
+    case LinePlace::GoesUp:
+        return FailedFor(LineFault::GoesUp);
+    case LinePlace::Target:
+        return target.Gone() ? FailedFor(LineFault::TargetGone) : Done;
+    case LinePlace::Inside:
+        break;
+    }
+    if (!LineNamesAFolder(line))
+        return FailedFor(LineFault::WindowsName);
+    return MakeFolder(target, line);
+}
+
 } // namespace
 
 std::string FolderPrefix(std::string_view folder) {
@@ -252,19 +266,7 @@ FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string
 FolderOutcome CreateFoldersWith(const LinePlan& plan, std::string_view prefix,
                                 std::span<const std::string_view> lines, const FolderProgress& progress,
                                 std::stop_token stop) {
-    return RunOverLines(plan, prefix, lines, progress, stop, [](TargetFolder& target, std::string_view line) {
-        switch (PlaceOfLine(line)) {
-        case LinePlace::GoesUp:
-            return FailedFor(LineFault::GoesUp);
-        case LinePlace::Target:
-            return target.Gone() ? FailedFor(LineFault::TargetGone) : Done;
-        case LinePlace::Inside:
-            break;
-        }
-        if (!LineNamesAFolder(line))
-            return FailedFor(LineFault::WindowsName);
-        return MakeFolder(target, line);
-    });
+    return RunOverLines(plan, prefix, lines, progress, stop, CreateLine);
 }
 
 FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines,

@@ -118,7 +118,18 @@ bool RenameOpenFile(HANDLE handle, const fs::path& target) {
     info->RootDirectory = nullptr;
     info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
     std::copy(name.begin(), name.end(), info->FileName);
-    return SetFileInformationByHandle(handle, FileRenameInfo, info, static_cast<DWORD>(size)) != 0;
+    // A reader of the old file that does not share it for deleting (a virus scanner, say)
+    // keeps it from being replaced until it lets go, which takes moments.
+    const ULONGLONG deadline = GetTickCount64() + TurnWaitMs;
+    for (;;) {
+        if (SetFileInformationByHandle(handle, FileRenameInfo, info, static_cast<DWORD>(size)))
+            return true;
+        const DWORD error = GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) ||
+            GetTickCount64() >= deadline)
+            return false;
+        Sleep(2);
+    }
 }
 
 void DeleteOnClose(HANDLE handle) {

@@ -87,7 +87,8 @@ bool TargetFolder::Gone() {
         return gone_;
     // A removed directory has no links left; one moved elsewhere still has its own.
     struct stat info;
-    gone_ = ::fstat(handle_, &info) != 0 || info.st_nlink == 0;
+    if (::fstat(handle_, &info) != 0 || info.st_nlink == 0)
+        gone_ = true;
     return gone_;
 }
 

@@ -123,7 +123,8 @@ TargetFolder::TargetFolder(const std::string& prefix)
 TargetFolder::~TargetFolder() = default;
 
 bool TargetFolder::Gone() {
-    gone_ = gone_ || !IsDirectoryAt(prefix_);
+    if (!gone_ && !IsDirectoryAt(prefix_))
+        gone_ = true;
     return gone_;
 }
 

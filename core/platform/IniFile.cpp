@@ -177,9 +177,19 @@ std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& by
         return std::make_error_code(std::errc::no_such_file_or_directory);
     if (status.type() == std::filesystem::file_type::directory)
         return std::make_error_code(std::errc::is_a_directory);
-    HANDLE handle =
-        CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const auto open = [&] {
+        return CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE handle = open();
+    // A writer that has just put its new file in place holds it unshared until it closes it,
+    // a moment later.
+    for (int waited = 0;
+         handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION && waited < 2000;
+         waited += 2) {
+        Sleep(2);
+        handle = open();
+    }
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND

@@ -24,6 +24,7 @@
 
 #include <QCloseEvent>
 #include <QColor>
+#include <QDir>
 #include <QLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -37,6 +38,7 @@
 #include <QTextEdit>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -330,7 +332,7 @@ void MainWindow::btnBrowseClick() {
 }
 
 void MainWindow::ChooseTarget(const QString& folder) {
-    targetPrefix_ = FolderPrefix(S(folder));
+    targetPrefix_ = FolderPrefix(S(QDir::toNativeSeparators(folder)));
     ui::SetLabelText(*ui_->lblDir, Q(*targetPrefix_));
     DescribeControls();
 }
@@ -402,12 +404,17 @@ void MainWindow::MarkFailedLines(const std::vector<FailedLine>& failures) {
     // Translucent, so it shows on light and dark palettes alike and the text stays legible.
     format.setBackground(QColor(255, 0, 0, 64));
     format.setProperty(QTextFormat::FullWidthSelection, true);
-    for (const FailedLine& failure : failures) {
-        const QTextBlock block = document.findBlockByNumber(static_cast<int>(failure.index));
-        if (!block.isValid())
-            continue;
-        QTextCursor cursor(block);
-        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    std::vector<std::size_t> lines;
+    lines.reserve(failures.size());
+    for (const FailedLine& failure : failures)
+        lines.push_back(failure.index);
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    // Lines of a preview share paragraphs, so a line is found by where it stands in the text.
+    for (const auto& [begin, end] : LinePositions(document, lines)) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(begin);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
         marks.append({cursor, format});
     }
     ui_->memPreview->setExtraSelections(marks);

@@ -116,4 +116,47 @@ std::string ListText(const QPlainTextEdit& list) {
     return ui::S(text);
 }
 
+std::vector<std::pair<int, int>> LinePositions(const QTextDocument& document,
+                                               const std::vector<std::size_t>& lines) {
+    std::vector<std::pair<int, int>> found;
+    auto wanted = lines.begin();
+    std::size_t line = 0;
+    int start = 0;
+    // A CR and the break right after it are one line end.
+    bool afterCr = false;
+    const auto endLine = [&](int end) {
+        if (wanted != lines.end() && *wanted == line) {
+            found.emplace_back(start, end);
+            ++wanted;
+        }
+        ++line;
+    };
+    for (QTextBlock block = document.firstBlock(); block.isValid() && wanted != lines.end();
+         block = block.next()) {
+        const QString text = block.text();
+        const int base = block.position();
+        for (int i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c == QChar::LineSeparator || c == u'\r') {
+                if (c == u'\r' || !afterCr)
+                    endLine(base + i);
+                afterCr = c == u'\r';
+                start = base + i + 1;
+            } else {
+                afterCr = false;
+            }
+        }
+        const int end = base + static_cast<int>(text.size());
+        if (block.next().isValid()) {
+            if (!afterCr)
+                endLine(end);
+            afterCr = false;
+            start = end + 1;
+        } else if (start < end) {
+            endLine(end);
+        }
+    }
+    return found;
+}
+
 } // namespace tesselmo

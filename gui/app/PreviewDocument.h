@@ -11,6 +11,8 @@
 #include <memory>
 #include <stop_token>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QPlainTextEdit;
 class QTextDocument;
@@ -69,5 +71,13 @@ PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix,
 // The list's text with every character the user sees, one line break between lines;
 // no-break spaces stay as they are.
 std::string ListText(const QPlainTextEdit& list);
+
+// Where the given lines of the list stand in its document, as character positions from
+// the line's first character to just past its last. Lines are counted as ListText's text
+// splits into lines (a paragraph end, a line separator, CR, or CR before either, ends a
+// line), so they match the lines Create and Undo worked on even where lines share a
+// paragraph. lines must be ascending; lines past the end are left out.
+std::vector<std::pair<int, int>> LinePositions(const QTextDocument& document,
+                                               const std::vector<std::size_t>& lines);
 
 } // namespace tesselmo

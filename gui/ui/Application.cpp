@@ -21,6 +21,8 @@ char* ProgramPath(int argc, char** argv) {
 Application::Application(int argc, char** argv)
     : detail::ProgramPathOnly(ProgramPath(argc, argv)),
       QApplication(ProgramPathOnly::argc, ProgramPathOnly::argv) {
+    // Windows takes the name from the executable file, which a user may rename.
+    setApplicationName(QStringLiteral("tesselmo"));
     setWindowIcon(ProgramIcon());
     // Lets the desktop match the windows to the installed desktop entry and its icon.
     setDesktopFileName(QString::fromLatin1(DesktopId));

@@ -53,13 +53,14 @@ int ElidedLabel::Room(int height) const {
     if (!parentWidget())
         return QWIDGETSIZE_MAX;
     int room = parentWidget()->width() - 2 * x();
-    // A control to the right that shares any row of the label's height stops it a little
-    // short, whatever the font makes that height.
+    // A control to the right that shares any row of the label's height, or comes within
+    // the gap above or below it, stops it a little short, whatever the font makes that
+    // height (a short font's line ends just above Browse).
     for (const QWidget* sibling : parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (sibling == this || sibling->isHidden() || sibling->isWindow() || sibling->x() <= x())
             continue;
         const QRect other = sibling->geometry();
-        if (other.top() < y() + height && other.bottom() >= y())
+        if (other.top() < y() + height + SiblingGap && other.bottom() + SiblingGap >= y())
             room = std::min(room, sibling->x() - SiblingGap - x());
     }
     return std::max(0, room);

@@ -4,6 +4,8 @@
 
 #ifdef __linux__
 #include <pthread.h>
+#elif defined(_WIN32)
+#include <qt_windows.h>
 #endif
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -14,6 +16,13 @@ namespace tesselmo::ui {
 void NameThisThread(const char* name) {
 #ifdef __linux__
     pthread_setname_np(pthread_self(), name);
+#elif defined(_WIN32)
+    // From Windows 10 on; older systems just leave the thread unnamed.
+    using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+    static const auto setDescription = reinterpret_cast<SetDescription>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
+    if (setDescription)
+        setDescription(GetCurrentThread(), QString::fromUtf8(name).toStdWString().c_str());
 #else
     (void)name;
 #endif

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -851,6 +852,80 @@ TEST_F(FolderRunTest, ATargetMovedDuringTheRunIsFollowed) {
     EXPECT_FALSE(outcome.targetGone);
     EXPECT_FALSE(Exists("t"));
     EXPECT_EQ(NamesIn(Utf8FromPath(dir / "moved")).size(), lines.size());
+}
+
+// A long list runs on several threads where the machine has them: every count, failure,
+// reason and progress figure is that of the same lines run in short lists one after the
+// other (short lists run serially), and a stop leaves exactly the first lines made.
+TEST_F(FolderOpsTest, ALongCreateGivesWhatTheSerialRunGives) {
+    dir.Write("file", "x");
+    std::vector<std::string> texts;
+    for (int i = 0; i < 9000; ++i) {
+        switch (i % 10) {
+        case 3:
+            texts.push_back("file/" + std::to_string(i)); // a file in the way
+            break;
+        case 7:
+            texts.push_back(i % 20 == 7 ? "../up" + std::to_string(i) : "");
+            break;
+        default:
+            // Parents shared by many lines, and a few lines of a parent of their own.
+            texts.push_back(i % 20 ? "p" + std::to_string(i % 50) + "/c" + std::to_string(i)
+                                   : "solo" + std::to_string(i) + "/x");
+        }
+    }
+    const std::vector<std::string_view> lines(texts.begin(), texts.end());
+
+    MakeDir("serial");
+    dir.Write("serial/file", "x");
+    FolderOutcome serial;
+    serial.total = lines.size();
+    const std::string serialPrefix = FolderPrefix(Utf8FromPath(dir / "serial"));
+    for (std::size_t begin = 0; begin < lines.size(); begin += 1000) {
+        const FolderOutcome part = CreateFolders(serialPrefix, std::span(lines).subspan(begin, 1000));
+        serial.failed += part.failed;
+        serial.done += part.done;
+        for (FailedLine failure : part.failures) {
+            failure.index += begin;
+            if (serial.failures.size() < FailedLinesKept)
+                serial.failures.push_back(failure);
+        }
+    }
+
+    MakeDir("whole");
+    dir.Write("whole/file", "x");
+    std::vector<std::size_t> seen;
+    const FolderOutcome whole = CreateFolders(FolderPrefix(Utf8FromPath(dir / "whole")), lines,
+                                              [&](std::size_t done) { seen.push_back(done); });
+    EXPECT_EQ(whole.failed, serial.failed);
+    EXPECT_EQ(whole.done, lines.size());
+    ASSERT_EQ(whole.failures.size(), serial.failures.size());
+    for (std::size_t i = 0; i < whole.failures.size(); ++i) {
+        EXPECT_EQ(whole.failures[i].index, serial.failures[i].index);
+        EXPECT_EQ(whole.failures[i].fault, serial.failures[i].fault);
+    }
+    EXPECT_EQ(whole.failures[0].text, "file/3");
+    ASSERT_EQ(seen.size(), lines.size());
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        ASSERT_EQ(seen[i], i + 1);
+    EXPECT_EQ(NamesIn(Prefix() + "whole"), NamesIn(Prefix() + "serial"));
+
+    // Stopped: exactly the lines counted as done are made, the first ones of the list.
+    MakeDir("stopped");
+    dir.Write("stopped/file", "x");
+    std::stop_source stop;
+    const FolderOutcome stopped = CreateFolders(
+        FolderPrefix(Utf8FromPath(dir / "stopped")), lines,
+        [&](std::size_t done) {
+            if (done == 5000)
+                stop.request_stop();
+        },
+        stop.get_token());
+    ASSERT_GE(stopped.done, 5000u);
+    ASSERT_LT(stopped.done, lines.size());
+    for (std::size_t i = 0; i < lines.size(); i += 20) { // the "solo" lines
+        EXPECT_EQ(IsDir("stopped/" + texts[i]), i < stopped.done) << texts[i];
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -97,15 +98,25 @@ TEST(LanguageFile, AnOpenedFileKeepsWhatItRead) {
     EXPECT_EQ(lang.GetMessageText("L", "A", "x"), "second");
 }
 
-#ifndef _WIN32
-// Only POSIX file names can hold bytes that are no UTF-8.
+// A name that cannot be told in UTF-8 is no language: on POSIX bytes that are no UTF-8, on
+// Windows UTF-16 with a surrogate that lacks its other half.
 TEST(LanguageList, NamesThatAreNoUtf8AreLeftOut) {
     TempDir dir;
+#ifdef _WIN32
+    for (const wchar_t* name : {L"Bad\xD800.ini", L"\xDC00(.ini", L"x\xDBFF\xDBFF.ini"})
+        std::ofstream(dir.Path() / name).close();
+    int made = 0;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        made += entry.is_regular_file() ? 1 : 0;
+    if (made != 3)
+        GTEST_SKIP() << "this file system keeps no names with unpaired surrogates";
+    dir.Write("\xC3\xA9t\xC3\xA9.ini", "");
+#else
     for (const char* name : {"Bad\xFF.ini", "\xC3(.ini", "\xED\xA0\x80.ini", "\xC3\xA9t\xC3\xA9.ini"})
         dir.Write(name, "");
+#endif
     EXPECT_EQ(Languages(dir.Path()).GetLanguageList(), std::vector<std::string>{"\xC3\xA9t\xC3\xA9"});
 }
-#endif
 
 } // namespace
 } // namespace tesselmo

@@ -1,30 +1,29 @@
 // The settings file while its writer is killed: a real child process writes, and is killed
-// with SIGKILL either right before its rename or at any moment of a run of writes. Whatever
-// the moment, the file holds the whole old or the whole new content, at most one temporary
-// file is left beside it, and the next write leaves none.
+// (SIGKILL on POSIX, TerminateProcess on Windows) either right before its replace or at any
+// moment of a run of writes. Whatever the moment, the file holds the whole old or the whole
+// new content, at most one temporary file is left beside it, and the next write leaves none.
 
-#ifndef _WIN32
-
+#include "platform/ExePath.h"
 #include "settings/SettingsFile.h"
-#include "support/RenameFault.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tesselmo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ChildProcess;
 
 class SettingsCrashTest : public ::testing::Test {
 protected:
@@ -47,11 +46,16 @@ protected:
         return names;
     }
 
-    static void Kill(pid_t child) {
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
+    // The writer program beside the tests, writing into this test's folder.
+    std::unique_ptr<ChildProcess> StartWriter(const std::vector<std::string>& arguments) const {
+#ifdef _WIN32
+        const fs::path writer = ExecutableFolder() / "settings_writer.exe";
+#else
+        const fs::path writer = ExecutableFolder() / "settings_writer";
+#endif
+        std::vector<std::string> all{Utf8FromPath(temp.Path())};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return std::make_unique<ChildProcess>(writer, all);
     }
 
     testing::TempDir temp;
@@ -63,22 +67,10 @@ TEST_F(SettingsCrashTest, AWriterKilledBeforeItsRenameLeavesAtMostOneTemporaryFi
     temp.Write("Config.ini", before);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            testing::StopBeforeNextRename(pipeFds[1]);
-            WriteConfigString("Interval", "Hour", std::to_string(10 + round));
-            ::_exit(0);
-        }
-        ::close(pipeFds[1]);
-        char stopped = 0;
-        const ssize_t got = ::read(pipeFds[0], &stopped, 1);
-        ::close(pipeFds[0]);
-        Kill(child);
-        ASSERT_EQ(got, 1) << "the writer ended before its rename";
+        const auto writer = StartWriter({"stop", std::to_string(10 + round)});
+        ASSERT_TRUE(writer->Started());
+        ASSERT_EQ(writer->ReadByte(), 'r') << "the writer ended before its replace";
+        ASSERT_TRUE(writer->Kill());
 
         EXPECT_EQ(testing::ReadAll(temp.Path() / "Config.ini"), before);
         EXPECT_EQ(Others(), std::vector<std::string>{".Config.ini.tmp"});
@@ -104,14 +96,11 @@ TEST_F(SettingsCrashTest, WritersKilledAtAnyMomentNeverTearTheFile) {
     std::uniform_int_distribution<int> delay(0, 4000);
     for (int round = 0; round < 60; ++round) {
         SCOPED_TRACE(round);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (int i = 1;; ++i)
-                WriteConfigString("Interval", "Hour", std::to_string(i));
-        }
-        ::usleep(static_cast<useconds_t>(delay(random)));
-        Kill(child);
+        const auto writer = StartWriter({"loop"});
+        ASSERT_TRUE(writer->Started());
+        ASSERT_EQ(writer->ReadByte(), 'w') << "the writer ended before it began";
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ASSERT_TRUE(writer->Kill());
 
         const std::string content = testing::ReadAll(temp.Path() / "Config.ini");
         ASSERT_EQ(content.substr(0, padding.size()), padding);
@@ -137,22 +126,12 @@ TEST_F(SettingsCrashTest, TwoWritersAtOnceTakeTurnsAndLoseNothing) {
     temp.Write("Config.ini", padding);
 
     constexpr int Writes = 200;
-    std::vector<pid_t> writers;
-    for (const char* key : {"Hour", "Minute"}) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            bool all = true;
-            for (int i = 1; i <= Writes; ++i)
-                all = WriteConfigString("Interval", key, std::to_string(i)) && all;
-            ::_exit(all ? 0 : 1);
-        }
-        writers.push_back(child);
-    }
-    for (const pid_t child : writers) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    std::vector<std::unique_ptr<ChildProcess>> writers;
+    for (const char* key : {"Hour", "Minute"})
+        writers.push_back(StartWriter({"turns", key, std::to_string(Writes)}));
+    for (const auto& writer : writers) {
+        ASSERT_TRUE(writer->Started());
+        EXPECT_EQ(writer->Wait(), 0) << "a write failed";
     }
     const std::string content = testing::ReadAll(temp.Path() / "Config.ini");
     ASSERT_EQ(content.substr(0, padding.size()), padding);
@@ -167,5 +146,3 @@ TEST_F(SettingsCrashTest, TwoWritersAtOnceTakeTurnsAndLoseNothing) {
 
 } // namespace
 } // namespace tesselmo
-
-#endif

@@ -246,7 +246,7 @@ TEST_F(AccessibilityTest, TheTargetLabelDescribesTheChosenFolder) {
     QTest::mouseClick(Find<QPushButton>(*main, "btnBrowse"), Qt::LeftButton);
     auto* dir = Find<QLabel>(*main, "lblDir");
     EXPECT_EQ(AccessibleText(dir, QAccessible::Name), "Create Folders In");
-    EXPECT_EQ(AccessibleText(dir, QAccessible::Description), target.path() + "/");
+    EXPECT_EQ(AccessibleText(dir, QAccessible::Description), Caption(target.path()));
 }
 
 TEST_F(AccessibilityTest, TheHiddenBoxIsNotOfferedWhileHidden) {
@@ -559,6 +559,8 @@ TEST_F(KeyboardOnlyTest, TheRealPickerIsUsedByKeyboard) {
     ASSERT_TRUE(target.isValid());
     const QString path = QFileInfo(target.path()).canonicalFilePath();
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    if (!path.startsWith(QDir::rootPath()))
+        GTEST_SKIP() << "the temporary folder lies on another drive than the one the picker opens";
     for (const QString& part : parts)
         if (part.startsWith(u'.'))
             GTEST_SKIP() << "the temporary folder lies under a hidden folder, which the picker does not list";
@@ -575,8 +577,15 @@ TEST_F(KeyboardOnlyTest, TheRealPickerIsUsedByKeyboard) {
             return;
         QTreeView* tree = dialog->Tree();
         QFileSystemModel* model = dialog->Model();
+        // The system's root is open from the start; on Windows that is a drive, which the
+        // path then starts with.
         QString reached;
-        for (qsizetype i = 0; i < parts.size(); ++i) {
+        qsizetype first = 0;
+        if (QDir::rootPath() != QStringLiteral("/")) {
+            reached = parts.front();
+            first = 1;
+        }
+        for (qsizetype i = first; i < parts.size(); ++i) {
             reached += u'/' + parts[i];
             // The folder's entries are listed in the background; the model gives the folder
             // an index once it is listed and shown. The pause before typing lets the last
@@ -597,7 +606,7 @@ TEST_F(KeyboardOnlyTest, TheRealPickerIsUsedByKeyboard) {
     });
     Press(Qt::Key_Space);
     ASSERT_TRUE(driven) << "the picker did not reach " << path.toStdString();
-    EXPECT_EQ(Find<QLabel>(*main, "lblDir")->text(), path + "/");
+    EXPECT_EQ(Find<QLabel>(*main, "lblDir")->text(), Caption(path));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main.get(); }, 2000));
 }
 

@@ -4,6 +4,7 @@
 // and touches nothing else.
 
 #include "GuiFixture.h"
+#include "support/TestPlatform.h"
 
 #include "lang/LanguageFile.h"
 #include "lang/Messages.h"
@@ -75,13 +76,19 @@ TEST_F(BadInputTest, BrokenLanguageFilesLeaveTheTextsAsTheyAre) {
         {"as large as allowed", "Big.ini", "Big", big, false, "Vorsilbe:", "09:05:07 Leer!"},
         {"one byte too large", "Huge.ini", "Huge", tooBig, false, builtinPrefix, builtinMessage, refused},
         {"larger than memory", "Vast.ini", "Vast", "", false, builtinPrefix, builtinMessage, refused,
-         std::uintmax_t{1} << 40},
+         VastFileSize},
         {"truncated UTF-16", "Cut.ini", "Cut", text::Encode(readable, text::Encoding::Utf16LE) + "\x5B",
          false, "Vorsilbe:", "09:05:07 Leer!"},
         {"a folder named like a language file", "Folder.ini", "Folder", "", true, builtinPrefix,
          builtinMessage},
+#ifdef _WIN32
+        // Without the markup, the tab and the backslash, which Windows keeps out of names.
+        {"characters menus treat specially", "A&B &&x [1] %1 'q'.ini", "A&B &&x [1] %1 'q'", readable, false,
+         "Vorsilbe:", "09:05:07 Leer!"},
+#else
         {"characters menus treat specially", "A&B <b>x<i>\t[1] %1 \\.ini", "A&B <b>x<i>\t[1] %1 \\", readable,
          false, "Vorsilbe:", "09:05:07 Leer!"},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,7 +124,7 @@ TEST_F(BadInputTest, BrokenLanguageFilesLeaveTheTextsAsTheyAre) {
 
 TEST_F(BadInputTest, AnEnglishFileTooLargeToReadIsReportedAtStart) {
     WriteLanguage("English.ini", "[Translations]\nlblPrefix.Caption=Never read\n");
-    fs::resize_file(ToPath(langDir.path()) / "English.ini", std::uintmax_t{1} << 40);
+    fs::resize_file(ToPath(langDir.path()) / "English.ini", VastFileSize);
     CreateMain();
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(StatusText(), "09:05:07 The language file is larger than 16 MiB and was not read!");
@@ -131,6 +138,10 @@ TEST_F(BadInputTest, AnEnglishFileTooLargeToReadIsReportedAtStart) {
 // file cannot be found again: such a file is not offered, and every item that is offered
 // switches the language.
 TEST_F(BadInputTest, LanguageFilesWhoseNamesAreNoUtf8AreNotOffered) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names are UTF-16: every name can be told in UTF-8 but one with "
+                    "an unpaired surrogate, which the core's language list tests cover";
+#endif
     const std::string readable = "[Translations]\nlblPrefix.Caption=Vorsilbe:\n";
     const fs::path folder = ToPath(langDir.path());
     const std::vector<std::string> names = {"Bad\xFF.ini", "\xC3(.ini", "\xED\xA0\x80.ini",
@@ -348,22 +359,29 @@ TEST_F(BadInputTest, ListsThatReachOutOfTheTargetOrHoldFilesAreReportedAndTouchN
          "09:05:07  1/2 folders could not be deleted! Kept because they are not empty: 1/2",
          {"outside", "target", "target/a", "target/a/x"}},
     };
+    std::vector<std::string> withoutLinks;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir rootDir;
         const fs::path root = ToPath(rootDir.path());
+        bool linked = true;
         for (const std::string& entry : c.before) {
             const std::size_t equals = entry.find('=');
             const std::size_t arrow = entry.find("->");
             if (arrow != std::string::npos) {
                 fs::create_directories((root / entry.substr(0, arrow)).parent_path());
-                fs::create_directory_symlink(root / entry.substr(arrow + 2), root / entry.substr(0, arrow));
+                linked = MakeDirectoryLink(root / entry.substr(arrow + 2), root / entry.substr(0, arrow)) &&
+                         linked;
             } else if (equals == std::string::npos) {
                 fs::create_directories(root / entry);
             } else {
                 fs::create_directories((root / entry.substr(0, equals)).parent_path());
                 std::ofstream(root / entry.substr(0, equals)) << entry.substr(equals + 1);
             }
+        }
+        if (!linked) {
+            withoutLinks.push_back(c.what);
+            continue;
         }
         fs::create_directories(root / "target");
         const QString target = QString::fromStdString((root / "target").string());
@@ -373,15 +391,17 @@ TEST_F(BadInputTest, ListsThatReachOutOfTheTargetOrHoldFilesAreReportedAndTouchN
         Find<QPlainTextEdit>(*main, "memPreview")->setPlainText(c.list);
         Click(*main, c.command);
         EXPECT_EQ(StatusText(), c.status);
-        EXPECT_EQ(Find<QLabel>(*main, "lblDir")->text(), target + "/");
+        EXPECT_EQ(Find<QLabel>(*main, "lblDir")->text(), Caption(target));
 
         std::vector<std::string> entries;
         for (const auto& entry : fs::recursive_directory_iterator(root))
-            entries.push_back(entry.path().lexically_relative(root).string());
+            entries.push_back(entry.path().lexically_relative(root).generic_string());
         std::sort(entries.begin(), entries.end());
         EXPECT_EQ(entries, c.after);
         main.reset();
     }
+    if (!withoutLinks.empty())
+        GTEST_SKIP() << withoutLinks.size() << " cases with links, since " << NoDirectoryLinks;
 }
 
 TEST_F(BadInputTest, AHundredThousandRefusedNamesAreCountedAndNothingElseIsTouched) {
@@ -409,7 +429,7 @@ TEST_F(BadInputTest, AHundredThousandRefusedNamesAreCountedAndNothingElseIsTouch
 
     std::vector<std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        entries.push_back(entry.path().lexically_relative(root).string());
+        entries.push_back(entry.path().lexically_relative(root).generic_string());
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"keep", "keep/file.txt", "note.txt"}));
     EXPECT_EQ(ReadAll(root / "note.txt"), "data");

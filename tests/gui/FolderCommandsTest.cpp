@@ -24,6 +24,10 @@
 
 #include <sys/stat.h>
 
+#ifdef _WIN32
+#include <qt_windows.h>
+#endif
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -91,29 +95,37 @@ TEST_F(FolderCommandsTest, BrowseShowsTheChosenFolderWithItsSeparatorAndCancelKe
     Browse(QPath(target.Path()));
     ASSERT_EQ(pickerTitles.size(), 1u);
     EXPECT_EQ(pickerTitles[0], "Create Folders In ...");
-    EXPECT_EQ(DirCaption(), QPath(target.Path()) + "/");
+    EXPECT_EQ(DirCaption(), Caption(target.Path()));
     EXPECT_EQ(StatusText().trimmed(), "");
 
     Browse(std::nullopt);
     EXPECT_EQ(pickerTitles.size(), 2u);
-    EXPECT_EQ(DirCaption(), QPath(target.Path()) + "/");
+    EXPECT_EQ(DirCaption(), Caption(target.Path()));
     SetList("kept\n");
     Click("btnCreateFolders");
     EXPECT_TRUE(IsDir("kept"));
 
-    Browse(QStringLiteral("/"));
-    EXPECT_EQ(DirCaption(), "//");
+    // The root gets its separator too, as any folder does.
+    Browse(QDir::rootPath());
+    EXPECT_EQ(DirCaption(), QDir::toNativeSeparators(QDir::rootPath()) + QDir::separator());
 }
 
 TEST_F(FolderCommandsTest, CreateThenUndoTheListedFolders) {
     Open();
     Browse(QPath(target.Path()));
-    SetList(QString::fromUtf8("a\n b \nx\u00A0y\r\n2013/Jan\n"));
+    // Blanks around a name are kept; Windows keeps them only in front.
+#ifdef _WIN32
+    const std::string_view blanks = " b";
+#else
+    const std::string_view blanks = " b ";
+#endif
+    SetList(QString::fromUtf8("a\n" + std::string(blanks) + "\nx\u00A0y\r\n2013/Jan\n"));
 
     Click("btnCreateFolders");
     EXPECT_EQ(StatusText(), "09:05:07   Folders has been created!");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    for (std::string_view name : {"a", " b ", "x\u00A0y", "2013/Jan"})
+    for (std::string_view name :
+         {std::string_view("a"), blanks, std::string_view("x\u00A0y"), std::string_view("2013/Jan")})
         EXPECT_TRUE(IsDir(name)) << name;
     // The no-break space is kept: no folder with a plain blank instead.
     EXPECT_FALSE(fs::exists(target / "x y"));
@@ -121,7 +133,8 @@ TEST_F(FolderCommandsTest, CreateThenUndoTheListedFolders) {
     Click("btnUndo");
     EXPECT_EQ(StatusText(), "09:05:07    Folders has been Deleted!");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    for (std::string_view name : {"a", " b ", "x\u00A0y", "2013/Jan"})
+    for (std::string_view name :
+         {std::string_view("a"), blanks, std::string_view("x\u00A0y"), std::string_view("2013/Jan")})
         EXPECT_FALSE(fs::exists(target / name)) << name;
     EXPECT_TRUE(IsDir("2013"));
 }
@@ -163,6 +176,10 @@ TEST_F(FolderCommandsTest, FailedLinesAreCountedInTheStatusLine) {
     EXPECT_EQ(StatusText(), "09:05:07  1/3 folders were kept because they are not empty!");
     EXPECT_EQ(ReadAll(target / "full/x"), "x");
 
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows refuses a name ending in a dot before it reaches the folder, so no "
+                    "name makes a removal fail there";
+#endif
     // A name no folder can have leaves nothing behind; "full/." names a folder through a
     // name the system refuses to remove, which is an error, told first, and the kept
     // folder with it.
@@ -172,10 +189,31 @@ TEST_F(FolderCommandsTest, FailedLinesAreCountedInTheStatusLine) {
               "09:05:07  1/3 folders could not be deleted! Kept because they are not empty: 1/3");
 }
 
+// Wine 8 answers a name longer than any file system keeps with "file not found", which
+// the program cannot tell from other refusals; Windows says the name is too long.
+QString TooLongReason() {
+#ifdef _WIN32
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        return QStringLiteral("the system refused it");
+#endif
+    return QStringLiteral("the name or the path is too long");
+}
+
+// The lines the list marks, counted as Create counts them (lines may share a paragraph),
+// each mark holding exactly its line's text.
 std::vector<int> MarkedLines(const QPlainTextEdit& list) {
+    const QString text = list.document()->toRawText();
+    const QStringList lines = QString(text)
+                                  .replace(QChar::LineSeparator, QChar::ParagraphSeparator)
+                                  .split(QChar::ParagraphSeparator);
     std::vector<int> marked;
-    for (const QTextEdit::ExtraSelection& mark : list.extraSelections())
-        marked.push_back(mark.cursor.block().blockNumber());
+    for (const QTextEdit::ExtraSelection& mark : list.extraSelections()) {
+        const QString before = text.left(mark.cursor.selectionStart());
+        const int line =
+            static_cast<int>(before.count(QChar::ParagraphSeparator) + before.count(QChar::LineSeparator));
+        EXPECT_EQ(mark.cursor.selectedText(), lines.value(line)) << "line " << line;
+        marked.push_back(line);
+    }
     return marked;
 }
 
@@ -195,7 +233,7 @@ TEST_F(FolderCommandsTest, FailedLinesAreListedWithTheirReasonsAndMarkedInTheLis
         "Line 3: file \u2014 a file is in the way\n"
         "Line 4: file/sub \u2014 a file is in the way\n"
         "Line 5: " +
-        QString(200, u'n') + "\u2026 \u2014 the name or the path is too long";
+        QString(200, u'n') + "\u2026 \u2014 " + TooLongReason();
     EXPECT_EQ(status.accessibleDescription(), told);
     EXPECT_EQ(status.toolTip(), ui::PlainTextAsHtml(told));
     auto& list = *Find<QPlainTextEdit>(*main, "memPreview");
@@ -218,6 +256,23 @@ TEST_F(FolderCommandsTest, FailedLinesAreListedWithTheirReasonsAndMarkedInTheLis
     EXPECT_TRUE(status.toolTip().isEmpty());
     EXPECT_TRUE(status.accessibleDescription().isEmpty());
     EXPECT_TRUE(MarkedLines(list).empty());
+}
+
+// A preview puts many lines into one paragraph; a failed line is marked all the same, and
+// only it.
+TEST_F(FolderCommandsTest, FailedLinesOfAPreviewAreMarkedWhereTheyStand) {
+    Open();
+    Browse(QPath(target.Path()));
+    target.Write("35", "bytes");
+    target.Write("70", "bytes");
+    auto* count = Find<QLineEdit>(*main, "edNumber");
+    count->setText("80");
+    Click("btnPreview");
+    auto& list = *Find<QPlainTextEdit>(*main, "memPreview");
+    ASSERT_LT(list.document()->blockCount(), 80) << "the preview no longer shares paragraphs";
+    Click("btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07  2/80 folders could not be created!");
+    EXPECT_EQ(MarkedLines(list), (std::vector<int>{34, 69}));
 }
 
 TEST_F(FolderCommandsTest, MessagesComeFromTheLanguageFile) {
@@ -266,7 +321,7 @@ protected:
     bool WaitForRows(const QModelIndex& folder, int rows) {
         return QTest::qWaitFor([&] { return dialog.Model()->rowCount(folder) >= rows; }, 5000);
     }
-    QModelIndex Root() { return dialog.Model()->index(QStringLiteral("/")); }
+    QModelIndex Root() { return dialog.Model()->index(QDir::rootPath()); }
 };
 
 TEST_F(FolderDialogTest, OffersFoldersOnlyWithNothingSelected) {
@@ -309,21 +364,41 @@ TEST_F(FolderDialogTest, FoldersWithoutSubfoldersHaveNoArrow) {
     const auto index = [&](const char* name) { return model.index(QPath(dir / name)); };
 
     struct stat info {};
-    ASSERT_EQ(::stat((dir / "parent").c_str(), &info), 0);
-    if (info.st_nlink == 3) {
+    ASSERT_EQ(::stat((dir / "parent").string().c_str(), &info), 0);
+    // Windows and some Linux file systems count no subfolders in the link count.
+    const bool countsSubfolders = info.st_nlink == 3;
+    if (countsSubfolders) {
         EXPECT_TRUE(model.hasChildren(index("parent")));
         EXPECT_FALSE(model.hasChildren(index("leaf")));
         EXPECT_FALSE(model.hasChildren(index("files")));
     }
 
+    // Other folders (the root's, say) may be reported loaded meanwhile.
     QSignalSpy loaded(&model, &QFileSystemModel::directoryLoaded);
+    const auto listed = [&](const QModelIndex& folder) {
+        const QString path = QDir::cleanPath(model.filePath(folder));
+        return QTest::qWaitFor(
+            [&] {
+                for (const QList<QVariant>& signal : loaded)
+                    if (QDir::cleanPath(signal.at(0).toString()) == path)
+                        return true;
+                return false;
+            },
+            5000);
+    };
     for (const char* name : {"parent", "leaf", "files"})
         model.fetchMore(index(name));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() >= 3; }, 5000));
+    for (const char* name : {"parent", "leaf", "files"})
+        ASSERT_TRUE(listed(index(name))) << name;
     EXPECT_TRUE(model.hasChildren(index("parent")));
     EXPECT_FALSE(model.hasChildren(index("leaf")));
     EXPECT_FALSE(model.hasChildren(index("files")));
-    EXPECT_FALSE(model.hasChildren(model.index(0, 0, index("parent")))) << "child has no subfolder";
+    const QModelIndex child = model.index(0, 0, index("parent"));
+    if (!countsSubfolders) {
+        model.fetchMore(child);
+        ASSERT_TRUE(listed(child));
+    }
+    EXPECT_FALSE(model.hasChildren(child)) << "child has no subfolder";
 }
 
 // The picker as Browse opens it: in the language in force, with the windows' font; the text
@@ -374,7 +449,8 @@ TEST_F(FolderDialogTest, SpeaksTheChosenLanguageWithTheFontOfTheOtherWindows) {
             EXPECT_EQ(picker->font().pixelSize(), main.font().pixelSize());
             EXPECT_EQ(picker->Tree()->font().pixelSize(), main.font().pixelSize());
             EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return picker->Model()->rowCount(picker->Model()->index("/")) > 0; }, 5000));
+                [&] { return picker->Model()->rowCount(picker->Model()->index(QDir::rootPath())) > 0; },
+                5000));
             picker->grab().save(QString(TESSELMO_BINARY_DIR "/picker-%1.png").arg(c.language));
             QTest::mouseClick(picker->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
         });
@@ -392,9 +468,16 @@ TEST_F(FolderDialogTest, TheKeyboardChoosesAFolder) {
     QTest::keyClick(dialog.Tree(), Qt::Key_Down);
     EXPECT_TRUE(dialog.SelectedFolder().has_value());
     QTest::keyClick(dialog.Tree(), Qt::Key_Up);
-    EXPECT_EQ(dialog.SelectedFolder(), "/");
-    QTest::keyClicks(dialog.Tree(), "tmp");
-    EXPECT_EQ(dialog.SelectedFolder(), "/tmp");
+    EXPECT_EQ(dialog.SelectedFolder(), QDir::toNativeSeparators(QDir::rootPath()));
+    // A folder every such system has right below its root.
+#ifdef _WIN32
+    const QString below = QStringLiteral("Users");
+#else
+    const QString below = QStringLiteral("tmp");
+#endif
+    QTest::keyClicks(dialog.Tree(), below);
+    EXPECT_EQ(dialog.SelectedFolder()->toLower(),
+              QDir::toNativeSeparators(QDir::rootPath() + below).toLower());
     QTest::keyClick(dialog.Tree(), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }

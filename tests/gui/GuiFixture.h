@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,36 @@ inline std::filesystem::path ToPath(const QString& path) {
 
 inline QString QPath(const std::filesystem::path& path) {
     return QString::fromStdString(Utf8FromPath(path));
+}
+
+// A file size far beyond what is ever read, for files made large without taking room on the
+// disk: 1 TiB where the file system keeps sparse files, 4 GiB (past any 32-bit size) on
+// Windows, whose files grow only as far as the volume allows.
+#ifdef _WIN32
+inline constexpr std::uintmax_t VastFileSize = std::uintmax_t{1} << 32;
+#else
+inline constexpr std::uintmax_t VastFileSize = std::uintmax_t{1} << 40;
+#endif
+
+// The target label's text for a chosen folder: the folder in the system's notation and one
+// separator after it.
+inline QString Caption(const QString& folder) {
+    return QDir::toNativeSeparators(folder) + QDir::separator();
+}
+inline QString Caption(const std::filesystem::path& folder) {
+    return Caption(QPath(folder));
+}
+
+// A text with LF line ends as the settings file holds it: with the system's line ends.
+inline std::string NativeLines(std::string_view text) {
+#ifdef _WIN32
+    std::string native;
+    for (const char c : text)
+        native += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return native;
+#else
+    return std::string(text);
+#endif
 }
 
 // A tooltip as the user reads it: rich text rendered (no-break spaces kept), plain text as

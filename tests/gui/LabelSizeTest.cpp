@@ -175,7 +175,7 @@ protected:
 
 TEST_F(TargetFolderLabelTest, AShortPathIsShownWholeAtTheWidthOfItsText) {
     Browse(target.Path());
-    const QString path = QString::fromStdString(target.Path().string()) + "/";
+    const QString path = Caption(target.Path());
     EXPECT_EQ(dir->text(), path);
     EXPECT_EQ(dir->ShownText(), path);
     ExpectSizedToText(*dir, "short path");
@@ -193,14 +193,15 @@ TEST_F(TargetFolderLabelTest, ALongPathIsShortenedInTheMiddleAndFoldersGoWhereIt
     folder /= "Urlaub am Meer";
     fs::create_directories(folder);
     Browse(folder);
-    const QString path = QString::fromStdString(folder.string()) + "/";
+    const QString path = Caption(folder);
     ASSERT_EQ(dir->text(), path);
 
     ExpectWidestShortOfBrowse("long path");
     const QString shown = dir->ShownText();
     EXPECT_LE(dir->fontMetrics().horizontalAdvance(shown), dir->contentsRect().width());
     EXPECT_TRUE(shown.contains(Ellipsis)) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith("/Urlaub am Meer/")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QDir::separator() + Caption(QStringLiteral("Urlaub am Meer"))))
+        << shown.toStdString();
     EXPECT_TRUE(shown.startsWith(path.left(5))) << shown.toStdString();
     EXPECT_EQ(dir->toolTip(), path + "\n" + OpenNote);
     main->grab().save(TESSELMO_BINARY_DIR "/main-long-target.png");
@@ -213,13 +214,19 @@ TEST_F(TargetFolderLabelTest, ALongPathIsShortenedInTheMiddleAndFoldersGoWhereIt
 
     // Another long path keeps the label at its widest; the tooltip follows the path and
     // shows it as it is, also where it looks like markup.
+#ifdef _WIN32
+    // Windows keeps "<" and ">" out of names; an entity is markup as well.
+    const fs::path other =
+        folder / PathFromUtf8("&lt;b&gt;und&amp; noch ein Stück tiefer hinab in die Ordner");
+#else
     const fs::path other = folder / "<b>und</b> noch ein Stück tiefer hinab in die Ordner";
+#endif
     fs::create_directories(other);
     Browse(other);
     ExpectWidestShortOfBrowse("another long path");
     QTextDocument tip;
     tip.setHtml(dir->toolTip());
-    EXPECT_EQ(tip.toPlainText(), QString::fromStdString(other.string()) + "/\n" + OpenNote);
+    EXPECT_EQ(tip.toPlainText(), Caption(other) + "\n" + OpenNote);
 
     // Back to a short one: whole, and no path in the tooltip.
     Browse(target.Path());
@@ -240,7 +247,7 @@ TEST_F(TargetFolderLabelTest, AtAnyFontTheLabelKeepsClearOfBrowse) {
         font.setPixelSize(pixels);
         main->setFont(font);
         Browse(folder);
-        EXPECT_EQ(dir->text(), QString::fromStdString(folder.string()) + "/") << where;
+        EXPECT_EQ(dir->text(), Caption(folder)) << where;
         EXPECT_TRUE(dir->IsElided()) << where;
         ExpectWidestShortOfBrowse(where);
     }

@@ -262,9 +262,9 @@ TEST_F(LanguageSwitchTest, AChosenTargetFolderStaysShownAcrossASwitch) {
     EXPECT_EQ(dir->text(), "Kein Ordner");
 
     QTest::mouseClick(Find<QPushButton>(*main, "btnBrowse"), Qt::LeftButton);
-    EXPECT_EQ(dir->text(), "/srv/photos/");
+    EXPECT_EQ(dir->text(), Caption(QStringLiteral("/srv/photos")));
     ChooseLanguage("WithKeys");
-    EXPECT_EQ(dir->text(), "/srv/photos/");
+    EXPECT_EQ(dir->text(), Caption(QStringLiteral("/srv/photos")));
 }
 
 TEST_F(LanguageSwitchTest, TranslationLeavesEditBoxesListsAndImagesAlone) {

@@ -9,6 +9,12 @@
 #include "app/PreviewDocument.h"
 #include "support/TempDir.h"
 
+#ifdef _WIN32
+#include <qt_windows.h>
+
+#include <tlhelp32.h> // after windows.h, which it needs
+#endif
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleEditableTextInterface>
@@ -447,12 +453,37 @@ TEST_F(ClosedRunTest, NothingReachesTheProgramDuringARunAndAllReturnsAsItWas) {
 // How many threads of the window's are running, by the name they carry.
 int WorkerThreads() {
     int count = 0;
+#ifdef _WIN32
+    using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+    const auto getDescription = reinterpret_cast<GetDescription>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
+    if (!getDescription)
+        return -1;
+    const std::wstring wanted = QString::fromUtf8(ui::WorkerThreadName).toStdWString();
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != GetCurrentProcessId())
+            continue;
+        HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
+        PWSTR name = nullptr;
+        if (thread && SUCCEEDED(getDescription(thread, &name)) && name) {
+            count += wanted == name;
+            LocalFree(name);
+        }
+        if (thread)
+            CloseHandle(thread);
+    }
+    CloseHandle(snapshot);
+#else
     for (const auto& task : fs::directory_iterator("/proc/self/task")) {
         std::ifstream comm(task.path() / "comm");
         std::string name;
         std::getline(comm, name);
         count += name == ui::WorkerThreadName;
     }
+#endif
     return count;
 }
 

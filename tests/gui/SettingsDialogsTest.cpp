@@ -212,7 +212,7 @@ TEST_F(AddTaskTest, AddIntoSlotOneCreatesTheFile) {
     now = {9, 15, 42};
     Click(*dialog, "btnAddTask");
     // A typed file type and a source of blanks only are stored as they are.
-    EXPECT_EQ(GetConfig(), "[Task1]\nFileType=*.mkv\nFrom=\"   \"\nTo=/dst\n");
+    EXPECT_EQ(GetConfig(), NativeLines("[Task1]\nFileType=*.mkv\nFrom=\"   \"\nTo=/dst\n"));
     EXPECT_EQ(Message(), "09:15:42  Task 1   Save successfully!");
     // The fields keep their contents.
     EXPECT_EQ(Find<QLineEdit>(*dialog, "edTo")->text(), "/dst");

@@ -4,6 +4,7 @@
 
 #include "GuiFixture.h"
 #include "support/TempDir.h"
+#include "support/TestPlatform.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -87,7 +88,7 @@ protected:
 TEST_F(TargetFolderDropTest, ADroppedFolderBecomesTheTargetAsABrowseMakesIt) {
     Browse(folder);
     const Target browsed = Shown();
-    EXPECT_EQ(browsed.text, QPathOf(folder) + "/");
+    EXPECT_EQ(browsed.text, Caption(QPathOf(folder)));
     main.reset();
     CreateMain();
     main->show();
@@ -114,9 +115,10 @@ TEST_F(TargetFolderDropTest, ADroppedFolderBecomesTheTargetAsABrowseMakesIt) {
     EXPECT_TRUE(fs::is_directory(folder / "b"));
 
     // A link to a folder leads there, as the link itself.
-    fs::create_directory_symlink(folder, root.Path() / "link");
+    if (!MakeDirectoryLink(folder, root.Path() / "link"))
+        GTEST_SKIP() << NoDirectoryLinks;
     EXPECT_TRUE(Drop(*main, *Urls({QUrl::fromLocalFile(QPathOf(root.Path() / "link"))})));
-    EXPECT_EQ(Shown().text, QPathOf(root.Path() / "link") + "/");
+    EXPECT_EQ(Shown().text, Caption(QPathOf(root.Path() / "link")));
 }
 
 TEST_F(TargetFolderDropTest, AnythingButOneLocalFolderIsRefusedAndSaidSo) {
@@ -248,7 +250,7 @@ TEST_F(TargetFolderMenuTest, TheLabelsMenuOpensTheTargetFolder) {
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], QPathOf(folder) + "/");
+    EXPECT_EQ(opened[0], Caption(QPathOf(folder)));
     EXPECT_EQ(StatusText(), "    ");
 
     // A desktop that cannot open it: said as for the home page.
@@ -275,7 +277,7 @@ TEST_F(TargetFolderMenuTest, TheItemTheTooltipAndTheFailureFollowTheLanguage) {
     Browse(folder);
     auto* dir = Find<QLabel>(*main, "lblDir");
     EXPECT_EQ(ShownToolTip(*dir), "<b>Rechtsklick</b> zeigt den Ordner.");
-    EXPECT_EQ(dir->accessibleDescription(), QPathOf(folder) + "/");
+    EXPECT_EQ(dir->accessibleDescription(), Caption(QPathOf(folder)));
     QAction* item = OpenItem();
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(ui::MenuCaption(*item), "Im Dateimanager & zeigen");
