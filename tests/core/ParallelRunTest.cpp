@@ -279,7 +279,11 @@ TEST(ParallelStop, LeavesExactlyTheCountedFirstLinesOnDisk) {
         worker.request_stop();
         worker.join();
         EXPECT_TRUE(outcome.Stopped());
-        EXPECT_EQ(outcome.done % 64, 0u) << "a stop lets the window in hand finish";
+        // Where every run is serial (names that may fold, as on Windows) a stop ends after the
+        // line in hand instead.
+        if (sys::TargetFolder(prefix).NamesAreExact()) {
+            EXPECT_EQ(outcome.done % 64, 0u) << "a stop lets the window in hand finish";
+        }
         EXPECT_EQ(progress.load(), outcome.done);
         for (std::size_t i = 0; i < names.size(); ++i) {
             const bool made = fs::is_directory(dir / names[i]);
