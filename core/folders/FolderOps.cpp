@@ -1,15 +1,12 @@
 #include "folders/FolderOps.h"
 
 #include "folders/LineNames.h"
+#include "folders/ParallelRun.h"
 #include "folders/WindowsNames.h"
 #include "platform/FolderSystem.h"
 #include "platform/TextLines.h"
 
-#include <algorithm>
-#include <functional>
-#include <optional>
-#include <thread>
-#include <unordered_set>
+#include <utility>
 
 namespace tesselmo {
 
@@ -175,137 +172,41 @@ std::string ShortText(std::string_view line) {
     return std::string(line.substr(0, end)) + "\xE2\x80\xA6";
 }
 
-// Adds what became of the next line to outcome and tells progress.
-void Count(FolderOutcome& outcome, const LineResult& result, std::string_view line,
-           const FolderProgress& progress) {
-    switch (result.kind) {
-    case LineResult::Kind::Done:
-        break;
-    case LineResult::Kind::Failed:
-        ++outcome.failed;
-        outcome.targetGone = outcome.targetGone || result.fault == LineFault::TargetGone;
-        if (outcome.failures.size() < FailedLinesKept)
-            outcome.failures.push_back(
-                {outcome.done, result.fault,
-                 outcome.failures.size() < FailedLinesTold ? ShortText(line) : std::string()});
-        break;
-    case LineResult::Kind::Kept:
-        ++outcome.kept;
-        break;
-    case LineResult::Kind::Removed:
-        ++outcome.removed;
-        break;
-    }
-    ++outcome.done;
-    if (progress)
-        progress(outcome.done);
-}
-
-// Runs one folder operation per line below the target and counts what it reports. The
-// stop request is looked at before each line, never inside one.
+// Runs one folder operation per line below the target and counts what it reports, in list
+// order whichever thread ran the line (see ParallelRun.h).
 template <typename LineOperation>
-FolderOutcome RunOverLines(std::string_view prefix, std::span<const std::string_view> lines,
-                           const FolderProgress& progress, const std::stop_token& stop,
-                           LineOperation operation) {
+FolderOutcome RunOverLines(const LinePlan& plan, std::string_view prefix,
+                           std::span<const std::string_view> lines, const FolderProgress& progress,
+                           const std::stop_token& stop, LineOperation operation) {
     FolderOutcome outcome;
     outcome.total = lines.size();
     TargetFolder target{std::string(prefix)};
-    for (std::string_view line : lines) {
-        if (stop.stop_requested())
-            break;
-        Count(outcome, operation(target, line), line, progress);
-    }
-    return outcome;
-}
-
-// Lines are handled in batches of this many when several threads share the work: a stop
-// lets the batch in hand finish, and the batch bounds the results held at once.
-constexpr std::size_t ParallelBatch = 4096;
-
-// The first name of a line that names a folder below another one (the first name that is
-// neither empty nor "."), or nothing for a line of one name, whose folder goes into the
-// target itself.
-std::optional<std::string_view> ParentName(std::string_view line) {
-    std::string_view first;
-    std::size_t names = 0;
-    ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
-        if (name.empty() || name == ".")
-            return true;
-        if (++names == 1)
-            first = name;
-        return names < 2;
-    });
-    if (names < 2)
-        return std::nullopt;
-    return first;
-}
-
-// Threads pay off only where many lines share each parent: a new folder in a directory
-// waits for the others made there, and each parent of its own is one more folder made in
-// the target.
-constexpr std::size_t LinesPerParentForThreads = 8;
-
-// As RunOverLines, with the lines of each batch shared among threads by their first name.
-// The outcome, its order and every progress figure are those of a serial run, as long as
-// operation gives each line the same result whatever the lines of other first names do
-// meanwhile; progress is told on the calling thread once a batch is done.
-template <typename LineOperation>
-FolderOutcome RunOverLinesInParallel(std::string_view prefix, std::span<const std::string_view> lines,
-                                     const FolderProgress& progress, const std::stop_token& stop,
-                                     LineOperation operation, std::size_t threads) {
-    FolderOutcome outcome;
-    outcome.total = lines.size();
-    TargetFolder target{std::string(prefix)};
-    std::vector<LineResult> results(ParallelBatch);
-    std::vector<std::vector<std::size_t>> shares(threads);
-    for (std::size_t begin = 0; begin < lines.size(); begin += ParallelBatch) {
-        if (stop.stop_requested())
-            break;
-        const std::size_t end = std::min(lines.size(), begin + ParallelBatch);
-        for (auto& share : shares)
-            share.clear();
-        // Lines of one name all go into the target, which takes its entries one at a time,
-        // so they share one thread; lines below one folder share one, so they keep their
-        // order, and folders of different parents are made side by side.
-        std::unordered_set<std::string_view> parents;
-        for (std::size_t i = begin; i < end; ++i) {
-            const std::optional<std::string_view> parent = ParentName(lines[i]);
-            std::size_t thread = 0;
-            if (parent) {
-                parents.insert(*parent);
-                thread = std::hash<std::string_view>{}(*parent) % threads;
+    RunLines<LineResult>(
+        target, lines, stop, plan, operation, [&](std::size_t index, const LineResult& result) {
+            const std::string_view line = lines[index];
+            switch (result.kind) {
+            case LineResult::Kind::Done:
+                break;
+            case LineResult::Kind::Failed:
+                ++outcome.failed;
+                outcome.targetGone = outcome.targetGone || result.fault == LineFault::TargetGone;
+                if (outcome.failures.size() < FailedLinesKept)
+                    outcome.failures.push_back(
+                        {outcome.done, result.fault,
+                         outcome.failures.size() < FailedLinesTold ? ShortText(line) : std::string()});
+                break;
+            case LineResult::Kind::Kept:
+                ++outcome.kept;
+                break;
+            case LineResult::Kind::Removed:
+                ++outcome.removed;
+                break;
             }
-            shares[thread].push_back(i);
-        }
-        if (parents.size() * LinesPerParentForThreads > end - begin) {
-            for (auto& share : shares)
-                share.clear();
-            for (std::size_t i = begin; i < end; ++i)
-                shares[0].push_back(i);
-        }
-        {
-            std::vector<std::jthread> workers;
-            workers.reserve(threads);
-            for (const auto& share : shares) {
-                if (share.empty())
-                    continue;
-                workers.emplace_back([&, begin] {
-                    for (const std::size_t i : share)
-                        results[i - begin] = operation(target, lines[i]);
-                });
-            }
-        }
-        for (std::size_t i = begin; i < end; ++i)
-            Count(outcome, results[i - begin], lines[i], progress);
-    }
+            ++outcome.done;
+            if (progress)
+                progress(outcome.done);
+        });
     return outcome;
-}
-
-// How many threads Create shares a long list among: one per core, at most 16.
-std::size_t CreateThreads(std::size_t lineCount) {
-    if (lineCount < 2 * ParallelBatch)
-        return 1;
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 16);
 }
 
 LineResult CreateLine(TargetFolder& target, std::string_view line) {
@@ -359,19 +260,24 @@ LinePlace PlaceOfLine(std::string_view line) {
 
 FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string_view> lines,
                             const FolderProgress& progress, std::stop_token stop) {
-    // A line's result is whether a directory is there afterwards, which no other line can
-    // change: Create makes folders and nothing else, and a folder made by another line (or
-    // through a link to the same place) is simply there. So lines of different first
-    // names may run side by side.
-    const std::size_t threads = CreateThreads(lines.size());
-    if (threads > 1)
-        return RunOverLinesInParallel(prefix, lines, progress, stop, CreateLine, threads);
-    return RunOverLines(prefix, lines, progress, stop, CreateLine);
+    return CreateFoldersWith(MachinePlan(), prefix, lines, progress, std::move(stop));
+}
+
+FolderOutcome CreateFoldersWith(const LinePlan& plan, std::string_view prefix,
+                                std::span<const std::string_view> lines, const FolderProgress& progress,
+                                std::stop_token stop) {
+    return RunOverLines(plan, prefix, lines, progress, stop, CreateLine);
 }
 
 FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines,
                             const FolderProgress& progress, std::stop_token stop) {
-    return RunOverLines(prefix, lines, progress, stop, [](TargetFolder& target, std::string_view line) {
+    return RemoveFoldersWith(MachinePlan(), prefix, lines, progress, std::move(stop));
+}
+
+FolderOutcome RemoveFoldersWith(const LinePlan& plan, std::string_view prefix,
+                                std::span<const std::string_view> lines, const FolderProgress& progress,
+                                std::stop_token stop) {
+    return RunOverLines(plan, prefix, lines, progress, stop, [](TargetFolder& target, std::string_view line) {
         switch (PlaceOfLine(line)) {
         case LinePlace::GoesUp:
             return FailedFor(LineFault::GoesUp);

@@ -13,6 +13,7 @@
 // nothing and is never handed to the system.
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -65,7 +66,24 @@ public:
     // DirectoryLinksStopUndo says so before any path is built.
     bool IsDirectoryLink(std::string_view relative);
 
+    // True when a symbolic link, junction or directory link is at relative itself (not
+    // following it).
+    bool IsLink(std::string_view relative);
+
+    // True when two names in the target are one entry only when they are the same bytes: a
+    // file system known not to fold case, normalise or keep short aliases, and a target
+    // without case folding switched on. False whenever that cannot be shown (always on
+    // Windows).
+    bool NamesAreExact();
+
+    // A second object for another thread on the very folder this one holds open (not
+    // reopened by its path, so a target replaced meanwhile is not picked up); null when it
+    // cannot be had, and always on Windows.
+    std::unique_ptr<TargetFolder> Share();
+
 private:
+    TargetFolder(const std::string& prefix, int handle);
+
     std::string prefix_;
     int handle_ = -1;        // POSIX: the open target, or -1
     FolderStatus openError_; // POSIX: why it could not be opened, when it was not missing

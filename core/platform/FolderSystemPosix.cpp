@@ -2,8 +2,15 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef __linux__
+#include <linux/fs.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 
 namespace tesselmo::sys {
 
@@ -114,6 +121,62 @@ bool TargetFolder::IsDirectory(std::string_view relative) {
 
 bool TargetFolder::IsDirectoryLink(std::string_view) {
     return false;
+}
+
+bool TargetFolder::IsLink(std::string_view relative) {
+    struct stat info;
+    return handle_ >= 0 && !HasNul(relative) &&
+           ::fstatat(handle_, Relative(relative).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISLNK(info.st_mode);
+}
+
+bool TargetFolder::NamesAreExact() {
+#ifdef __linux__
+    if (handle_ < 0)
+        return false;
+    struct statfs fs;
+    if (::fstatfs(handle_, &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC: // also ext2 and ext3
+    case TMPFS_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+        break;
+    default:
+        return false;
+    }
+    // ext4 and tmpfs can fold case per folder; only the target's own setting matters for the
+    // names looked up in it. A system without the flags call has no case folding either.
+    const int folder = ::openat(handle_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    int flags = 0;
+    const bool read = ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0;
+    const int error = errno;
+    ::close(folder);
+    if (!read)
+        return error == ENOTTY;
+#ifdef FS_CASEFOLD_FL
+    return (flags & FS_CASEFOLD_FL) == 0;
+#else
+    return (flags & 0x40000000) == 0;
+#endif
+#else
+    return false;
+#endif
+}
+
+TargetFolder::TargetFolder(const std::string& prefix, int handle)
+    : prefix_(prefix), handle_(handle), openError_(FolderStatus::Done) {}
+
+std::unique_ptr<TargetFolder> TargetFolder::Share() {
+    if (handle_ < 0 || Gone())
+        return nullptr;
+    const int handle = ::fcntl(handle_, F_DUPFD_CLOEXEC, 0);
+    if (handle < 0)
+        return nullptr;
+    return std::unique_ptr<TargetFolder>(new TargetFolder(prefix_, handle));
 }
 
 } // namespace tesselmo::sys

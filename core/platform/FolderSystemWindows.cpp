@@ -154,3 +154,23 @@ bool TargetFolder::IsDirectoryLink(std::string_view relative) {
 }
 
 } // namespace tesselmo::sys
+
+namespace tesselmo::sys {
+
+bool TargetFolder::IsLink(std::string_view relative) {
+    return IsDirectoryLink(relative);
+}
+
+// Case, short names and trailing dots all make different bytes name one folder there.
+bool TargetFolder::NamesAreExact() {
+    return false;
+}
+
+TargetFolder::TargetFolder(const std::string& prefix, int handle)
+    : prefix_(prefix), handle_(handle), openError_(FolderStatus::Done) {}
+
+std::unique_ptr<TargetFolder> TargetFolder::Share() {
+    return nullptr;
+}
+
+} // namespace tesselmo::sys

@@ -1,0 +1,202 @@
+#pragma once
+
+// Running a folder operation over the lines of a list on several threads where the outcome
+// cannot differ from running them one after another.
+//
+// Two lines can meet on disk only through the first folder below the target that they
+// name. Lines are taken in windows of consecutive lines; within a window the lines with the
+// same first name run in list order on one thread, and lines with different first names run
+// side by side. A window is taken only after the one before it is finished, so whatever a
+// stop leaves behind is always the first lines of the list, each done in full.
+//
+// A window runs on the caller's thread alone, line by line, when the names cannot be shown
+// to be apart: a first name that is a link (two names could lead to one folder), a target
+// whose file system folds case or is not known to compare names as bytes, a list shorter
+// than the plan's bound. Lines that name no folder below the target (the target itself, a
+// ".." name) share one group and keep their order too.
+//
+// Each worker thread holds its own handle on the one folder the caller's target holds open,
+// so every call stays relative to it, as on the caller's thread.
+
+#include "folders/FolderOutcome.h"
+#include "platform/FolderSystem.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <stop_token>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace tesselmo {
+
+struct LinePlan {
+    unsigned threads = 1;        // threads in all, the caller's included
+    std::size_t window = 1;      // lines dispatched at a time; a stop ends the run after the window in hand
+    std::size_t serialBelow = 0; // a list shorter than this runs on the caller's thread alone
+};
+
+// The plan for this machine: one thread per core, at most 8, and lists of a few thousand
+// lines or more.
+LinePlan MachinePlan();
+
+// The first name of a line that leads one folder down (neither empty nor "."), or an empty
+// view when the line has none or that name is "..".
+std::string_view FirstFolderName(std::string_view line);
+
+// True when a line names a folder below its first one ("a/b", but not "a", "a/" or "a/.").
+bool GoesBelowFirstFolder(std::string_view line);
+
+// Threads that take numbered tasks until none are left. Each worker uses its own target.
+class LinePool {
+public:
+    explicit LinePool(std::vector<std::unique_ptr<sys::TargetFolder>> targets);
+    ~LinePool();
+    LinePool(const LinePool&) = delete;
+    LinePool& operator=(const LinePool&) = delete;
+
+    // Runs task(target, i) once for every i in [0, count), on the workers and on the calling
+    // thread (with own), and returns when every one has returned.
+    void Run(std::size_t count, sys::TargetFolder& own,
+             const std::function<void(sys::TargetFolder&, std::size_t)>& task);
+
+private:
+    void Work(sys::TargetFolder& target);
+    void Take(sys::TargetFolder& target);
+
+    std::vector<std::unique_ptr<sys::TargetFolder>> targets_;
+    std::mutex mutex_;
+    std::condition_variable wake_, finished_;
+    std::uint64_t round_ = 0; // counts calls to Run; a worker joins each once
+    std::size_t busy_ = 0;    // workers still in the current round
+    bool quit_ = false;
+    std::size_t count_ = 0;
+    std::size_t next_ = 0;
+    const std::function<void(sys::TargetFolder&, std::size_t)>* task_ = nullptr;
+    std::vector<std::thread> threads_;
+};
+
+// Calls operation(target, line) for every line, first to last, and record(index, result)
+// for each on the calling thread in list order, as a serial loop would. The stop request is
+// looked at before each window (before each line where a window runs serially); the lines
+// recorded are then the first ones of the list.
+template <typename Result, typename Operation, typename Record>
+void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines, const std::stop_token& stop,
+              const LinePlan& plan, Operation&& operation, Record&& record) {
+    const auto serially = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            if (stop.stop_requested())
+                return false;
+            record(i, operation(target, lines[i]));
+        }
+        return true;
+    };
+    const std::size_t window = std::min<std::size_t>({plan.window, lines.size(), UINT32_MAX});
+    if (plan.threads < 2 || window < 2 || lines.size() < plan.serialBelow || !target.NamesAreExact()) {
+        serially(0, lines.size());
+        return;
+    }
+    std::vector<std::unique_ptr<sys::TargetFolder>> shared;
+    for (unsigned i = 1; i < plan.threads; ++i) {
+        shared.push_back(target.Share());
+        if (!shared.back()) {
+            serially(0, lines.size());
+            return;
+        }
+    }
+    LinePool pool(std::move(shared));
+
+    std::vector<Result> results(window);
+    std::vector<std::string_view> keys(window);
+    std::vector<std::uint32_t> order(window);
+    std::vector<char> inTargetOnly(window); // the line's group makes nothing below its first folder
+    std::vector<std::uint32_t> groups;      // where each group starts in order, then the end
+    for (std::size_t begin = 0; begin < lines.size(); begin += window) {
+        if (stop.stop_requested())
+            return;
+        const std::size_t count = std::min(window, lines.size() - begin);
+        // Most often a window lies in the target alone (one parent) or not at all: the first
+        // case is known without sorting anything.
+        bool below = false;
+        for (std::size_t k = 0; k < count && !below; ++k)
+            below = GoesBelowFirstFolder(lines[begin + k]);
+        if (!below) {
+            if (!serially(begin, begin + count))
+                return;
+            continue;
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            keys[k] = FirstFolderName(lines[begin + k]);
+            order[k] = static_cast<std::uint32_t>(k);
+        }
+        const auto byName = [&](std::uint32_t a, std::uint32_t b) {
+            return keys[a] != keys[b] ? keys[a] < keys[b] : a < b;
+        };
+        std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count), byName);
+        // A group that makes nothing below its first folder works in the target folder
+        // alone, where the system takes one change at a time: all such groups run as one, in
+        // list order, so a list of one parent runs as a serial loop does.
+        for (std::size_t k = 0, first = 0; k < count; ++k) {
+            if (k + 1 < count && keys[order[k + 1]] == keys[order[k]])
+                continue;
+            bool inTarget = true;
+            for (std::size_t g = first; g <= k && inTarget; ++g)
+                inTarget = !GoesBelowFirstFolder(lines[begin + order[g]]);
+            for (std::size_t g = first; g <= k; ++g)
+                inTargetOnly[order[g]] = inTarget;
+            first = k + 1;
+        }
+        std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count),
+                  [&](std::uint32_t a, std::uint32_t b) {
+                      if (inTargetOnly[a] != inTargetOnly[b])
+                          return static_cast<bool>(inTargetOnly[a]);
+                      return inTargetOnly[a] ? a < b : byName(a, b);
+                  });
+        groups.clear();
+        for (std::size_t k = 0; k < count; ++k) {
+            const bool sameGroup = k > 0 && (inTargetOnly[order[k]] ? inTargetOnly[order[k - 1]]
+                                                                    : keys[order[k]] == keys[order[k - 1]]);
+            if (!sameGroup)
+                groups.push_back(static_cast<std::uint32_t>(k));
+        }
+        // Every first name is looked at, also within the merged group: a link there could
+        // lead to the folder of another group.
+        bool apart = groups.size() >= 2;
+        for (std::size_t k = 0; k < count && apart; ++k) {
+            const std::string_view key = keys[order[k]];
+            if (!key.empty() && (k == 0 || key != keys[order[k - 1]]))
+                apart = !target.IsLink(key);
+        }
+        if (!apart) {
+            if (!serially(begin, begin + count))
+                return;
+            continue;
+        }
+        groups.push_back(static_cast<std::uint32_t>(count));
+        pool.Run(groups.size() - 1, target, [&](sys::TargetFolder& folder, std::size_t group) {
+            for (std::uint32_t k = groups[group]; k < groups[group + 1]; ++k)
+                results[order[k]] = operation(folder, lines[begin + order[k]]);
+        });
+        for (std::size_t k = 0; k < count; ++k)
+            record(begin + k, results[k]);
+    }
+}
+
+// CreateFolders and RemoveFolders (see FolderOps.h) under a given plan rather than the
+// machine's.
+FolderOutcome CreateFoldersWith(const LinePlan& plan, std::string_view prefix,
+                                std::span<const std::string_view> lines,
+                                const std::function<void(std::size_t)>& progress = {},
+                                std::stop_token stop = {});
+FolderOutcome RemoveFoldersWith(const LinePlan& plan, std::string_view prefix,
+                                std::span<const std::string_view> lines,
+                                const std::function<void(std::size_t)>& progress = {},
+                                std::stop_token stop = {});
+
+} // namespace tesselmo

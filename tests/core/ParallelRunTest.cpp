@@ -1,0 +1,300 @@
+#include "folders/ParallelRun.h"
+#include "folders/FolderOps.h"
+#include "platform/Utf8Path.h"
+#include "support/TempDir.h"
+#include "support/TestPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace tesselmo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::MakeDirectoryLink;
+using testing::TempDir;
+
+// Many threads, and windows small enough that groups are cut at their edges.
+constexpr LinePlan Parallel{4, 5, 0};
+constexpr LinePlan Serial{1, 1, 0};
+
+TEST(FirstFolderName, IsTheFirstNameThatGoesDown) {
+    const std::vector<std::pair<std::string_view, std::string_view>> cases = {
+        {"a", "a"}, {"a/b/c", "a"}, {"./a/b", "a"}, {"//a", "a"}, {"././a/", "a"}, {"", ""},
+        {".", ""},  {"./", ""},     {"..", ""},     {"../a", ""}, {"a/../b", "a"}, {" a /b", " a "},
+    };
+    for (const auto& [line, name] : cases)
+        EXPECT_EQ(FirstFolderName(line), name) << '"' << line << '"';
+}
+
+// Every entry below a folder with its kind, links not followed.
+std::set<std::string> TreeOf(const fs::path& top) {
+    std::set<std::string> tree;
+    for (auto it = fs::recursive_directory_iterator(top); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::file_status status = it->symlink_status();
+        const char kind = fs::is_symlink(status) ? 'l' : fs::is_directory(status) ? 'd' : 'f';
+        tree.insert(kind + (" " + Utf8FromPath(fs::relative(it->path(), top))));
+    }
+    return tree;
+}
+
+// What a run reports, every figure of it, and the progress it told.
+struct RunFigures {
+    FolderOutcome outcome;
+    std::vector<std::size_t> progress;
+};
+
+void ExpectSameRun(const RunFigures& serial, const RunFigures& parallel) {
+    EXPECT_EQ(parallel.outcome.failed, serial.outcome.failed);
+    EXPECT_EQ(parallel.outcome.total, serial.outcome.total);
+    EXPECT_EQ(parallel.outcome.kept, serial.outcome.kept);
+    EXPECT_EQ(parallel.outcome.removed, serial.outcome.removed);
+    EXPECT_EQ(parallel.outcome.done, serial.outcome.done);
+    EXPECT_EQ(parallel.outcome.targetGone, serial.outcome.targetGone);
+    ASSERT_EQ(parallel.outcome.failures.size(), serial.outcome.failures.size());
+    for (std::size_t i = 0; i < serial.outcome.failures.size(); ++i) {
+        EXPECT_EQ(parallel.outcome.failures[i].index, serial.outcome.failures[i].index);
+        EXPECT_EQ(parallel.outcome.failures[i].fault, serial.outcome.failures[i].fault);
+        EXPECT_EQ(parallel.outcome.failures[i].text, serial.outcome.failures[i].text);
+    }
+    EXPECT_EQ(parallel.progress, serial.progress);
+}
+
+struct ListCase {
+    const char* what;
+    std::vector<std::string> lines;
+};
+
+// The same list run serially in one folder and on threads in another, from the same start:
+// a file in the way, a folder with something in it, and a link among the first names.
+class SerialAndParallelTest : public ::testing::Test {
+protected:
+    void Prepare(const fs::path& top) {
+        fs::create_directories(top / "full" / "inside");
+        fs::create_directories(top / "real");
+        std::ofstream(top / "file") << "x";
+        links = MakeDirectoryLink(top / "real", top / "link");
+    }
+    RunFigures RunWith(const LinePlan& plan, const fs::path& top, const std::vector<std::string_view>& lines,
+                       bool remove) {
+        RunFigures run;
+        const std::string prefix = FolderPrefix(Utf8FromPath(top));
+        const FolderProgress note = [&](std::size_t done) { run.progress.push_back(done); };
+        run.outcome = remove ? RemoveFoldersWith(plan, prefix, lines, note)
+                             : CreateFoldersWith(plan, prefix, lines, note);
+        return run;
+    }
+
+    TempDir serialDir, parallelDir;
+    bool links = false;
+};
+
+std::vector<ListCase> Lists() {
+    std::vector<ListCase> cases = {
+        {"shared and distinct first names",
+         {"a", "a/b", "c/d", "e", "a/b/c", "c", "x/y/z", "x", "e/f", "g", "h/i", "a/j", "x/y"}},
+        {"the first of two lines names the parent of the second", {"a", "a/b", "p", "p/q", "r", "r/s", "a"}},
+        {"failures and lines that go nowhere",
+         {"file/x", "file", "..", "a/../b", "", ".", "./g/h", "//i/j", "../up", "full", "full/inside", "k/",
+          "a\\b", "a/./b", std::string("nu\0l", 4), std::string(300, 'n'), "m/" + std::string(300, 'n')}},
+        {"links among the first names", {"link/x", "real/x", "link", "real/y", "z", "link/x/deep", "w/v"}},
+    };
+    ListCase spread{"many parents, some shared, cut by every window", {}};
+    for (int i = 0; i < 300; ++i)
+        spread.lines.push_back(i % 3 == 0 ? "p" + std::to_string(i % 7) + "/c" + std::to_string(i)
+                                          : "q" + std::to_string(i) + (i % 5 == 0 ? "" : "/r"));
+    cases.push_back(spread);
+    return cases;
+}
+
+TEST_F(SerialAndParallelTest, CreateThenUndoEndAsTheSerialRunDoes) {
+    for (const ListCase& c : Lists()) {
+        SCOPED_TRACE(c.what);
+        const fs::path serialTop = serialDir / c.what, parallelTop = parallelDir / c.what;
+        fs::create_directories(serialTop);
+        fs::create_directories(parallelTop);
+        Prepare(serialTop);
+        Prepare(parallelTop);
+        const std::vector<std::string_view> lines(c.lines.begin(), c.lines.end());
+        for (bool remove : {false, true, true}) {
+            SCOPED_TRACE(remove ? "Undo" : "Create");
+            ExpectSameRun(RunWith(Serial, serialTop, lines, remove),
+                          RunWith(Parallel, parallelTop, lines, remove));
+            EXPECT_EQ(TreeOf(parallelTop), TreeOf(serialTop));
+        }
+    }
+}
+
+// Undo of a line and then of a line below it keeps the first: it still held the second
+// when its turn came. Undo of the same lines the other way round removes both.
+TEST_F(SerialAndParallelTest, UndoKeepsAFolderThatHeldALaterLineWhenItsTurnCame) {
+    const fs::path top = parallelDir.Path();
+    std::vector<std::string> names;
+    for (int i = 0; i < 50; ++i) {
+        names.push_back("a" + std::to_string(i));
+        names.push_back("a" + std::to_string(i) + "/b");
+    }
+    const std::vector<std::string_view> lines(names.begin(), names.end());
+    ASSERT_EQ(RunWith(Parallel, top, lines, false).outcome.failed, 0u);
+    const RunFigures undo = RunWith(Parallel, top, lines, true);
+    EXPECT_EQ(undo.outcome.kept, 50u);
+    EXPECT_EQ(undo.outcome.removed, 50u);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_TRUE(fs::is_directory(top / ("a" + std::to_string(i))));
+        EXPECT_FALSE(fs::exists(top / ("a" + std::to_string(i)) / "b"));
+    }
+    const std::vector<std::string_view> reversed(lines.rbegin(), lines.rend());
+    EXPECT_EQ(RunWith(Parallel, top, lines, false).outcome.failed, 0u);
+    EXPECT_EQ(RunWith(Parallel, top, reversed, true).outcome.removed, 100u);
+    EXPECT_TRUE(fs::is_empty(top));
+}
+
+// The dispatcher itself, with an operation that notes where and in what order it ran.
+class DispatchTest : public ::testing::Test {
+protected:
+    struct Seen {
+        std::thread::id thread;
+        std::size_t turn = 0;
+    };
+    std::vector<Seen> RunAll(const std::vector<std::string_view>& lines, std::vector<std::size_t>& recorded) {
+        sys::TargetFolder target(FolderPrefix(Utf8FromPath(dir.Path())));
+        std::vector<Seen> seen(lines.size());
+        std::atomic<std::size_t> turn{0};
+        const std::thread::id caller = std::this_thread::get_id();
+        RunLines<std::size_t>(
+            target, lines, std::stop_token{}, LinePlan{4, 64, 0},
+            [&](sys::TargetFolder&, std::string_view line) {
+                const std::size_t index =
+                    static_cast<std::size_t>(line.data() - names.front().data()) / Stride;
+                seen[index] = {std::this_thread::get_id(), turn++};
+                // Long enough per line that every worker gets a share.
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                return index;
+            },
+            [&](std::size_t index, std::size_t result) {
+                EXPECT_EQ(result, index);
+                EXPECT_EQ(std::this_thread::get_id(), caller);
+                recorded.push_back(index);
+            });
+        return seen;
+    }
+    // The lines' texts in one buffer, so that a line's index follows from where it is.
+    static constexpr std::size_t Stride = 16;
+    std::vector<std::string_view> Lines(std::size_t count, std::size_t firstNames, bool below = true) {
+        buffer.assign(count * Stride, '\0');
+        std::vector<std::string_view> lines;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string text =
+                "f" + std::to_string(i % firstNames) + (below ? "/" + std::to_string(i) : std::string("/."));
+            buffer.replace(i * Stride, text.size(), text);
+            lines.emplace_back(buffer.data() + i * Stride, text.size());
+        }
+        names = lines;
+        return lines;
+    }
+
+    TempDir dir;
+    std::string buffer;
+    std::vector<std::string_view> names;
+};
+
+TEST_F(DispatchTest, LinesOfOneFirstNameKeepTheirOrderAndOthersRunSideBySide) {
+    if (!sys::TargetFolder(FolderPrefix(Utf8FromPath(dir.Path()))).NamesAreExact())
+        GTEST_SKIP() << "the file system of the temporary folder is not known to compare names as bytes, so "
+                        "every run there is serial";
+    const std::vector<std::string_view> lines = Lines(400, 9);
+    std::vector<std::size_t> recorded;
+    const std::vector<Seen> seen = RunAll(lines, recorded);
+    ASSERT_EQ(recorded.size(), lines.size());
+    std::set<std::thread::id> threads;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(recorded[i], i);
+        threads.insert(seen[i].thread);
+        if (i >= 9 && i / 64 == (i - 9) / 64) {
+            EXPECT_LT(seen[i - 9].turn, seen[i].turn)
+                << "line " << i << " ran before an earlier line of its folder";
+            EXPECT_EQ(seen[i - 9].thread, seen[i].thread) << i;
+        }
+        // A window starts only once every line of the one before it has run.
+        EXPECT_GE(seen[i].turn, i / 64 * 64) << i;
+        EXPECT_LT(seen[i].turn, (i / 64 + 1) * 64) << i;
+    }
+    EXPECT_GT(threads.size(), 1u);
+}
+
+// Where lines could meet through a link, and where they all change the target folder alone
+// (which the system does one change at a time), the lines run one after another.
+TEST_F(DispatchTest, LinesRunOnTheCallersThreadThroughALinkOrInTheTargetAlone) {
+    fs::create_directories(dir / "f0");
+    const bool links = MakeDirectoryLink(dir / "f0", dir / "f1");
+    for (bool below : {true, false}) {
+        if (below && !links)
+            continue;
+        SCOPED_TRACE(below ? "a link among the first names" : "one parent");
+        const std::vector<std::string_view> lines = Lines(200, below ? 3 : 200, below);
+        std::vector<std::size_t> recorded;
+        const std::vector<Seen> seen = RunAll(lines, recorded);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(seen[i].thread, std::this_thread::get_id()) << i;
+            EXPECT_EQ(seen[i].turn, i);
+        }
+    }
+    if (!links)
+        GTEST_SKIP() << testing::NoDirectoryLinks;
+}
+
+// A stop from another thread, as the window sends it, while lines run on threads: what is
+// on disk is exactly the lines counted as done, and they are the first ones.
+TEST(ParallelStop, LeavesExactlyTheCountedFirstLinesOnDisk) {
+    TempDir dir;
+    const std::string prefix = FolderPrefix(Utf8FromPath(dir.Path()));
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i)
+        names.push_back("p" + std::to_string(i) + "/c");
+    const std::vector<std::string_view> lines(names.begin(), names.end());
+    const LinePlan plan{4, 64, 0};
+    for (bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "Undo" : "Create");
+        if (remove) {
+            ASSERT_EQ(CreateFoldersWith(plan, prefix, lines).failed, 0u);
+        }
+        std::atomic<std::size_t> progress{0};
+        FolderOutcome outcome;
+        std::jthread worker([&](std::stop_token stop) {
+            const FolderProgress report = [&](std::size_t done) { progress.store(done); };
+            outcome = remove ? RemoveFoldersWith(plan, prefix, lines, report, stop)
+                             : CreateFoldersWith(plan, prefix, lines, report, stop);
+        });
+        while (progress.load() < 100)
+            std::this_thread::yield();
+        worker.request_stop();
+        worker.join();
+        EXPECT_TRUE(outcome.Stopped());
+        // Where every run is serial (names that may fold, as on Windows) a stop ends after the
+        // line in hand instead.
+        if (sys::TargetFolder(prefix).NamesAreExact()) {
+            EXPECT_EQ(outcome.done % 64, 0u) << "a stop lets the window in hand finish";
+        }
+        EXPECT_EQ(progress.load(), outcome.done);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const bool made = fs::is_directory(dir / names[i]);
+            ASSERT_EQ(made, remove ? i >= outcome.done : i < outcome.done) << names[i];
+            // Undo takes only the last folder of a line.
+            ASSERT_EQ(fs::is_directory(dir / ("p" + std::to_string(i))), remove || i < outcome.done)
+                << names[i];
+        }
+        RemoveFoldersWith(plan, prefix, lines);
+    }
+}
+
+} // namespace
+} // namespace tesselmo
