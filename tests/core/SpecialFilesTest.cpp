@@ -3,8 +3,6 @@
 // No read or write may block on it. At the file's own name it is a file that cannot be read or
 // written; at the temporary name it is cleared away, or, a folder, written around.
 
-#ifndef _WIN32
-
 #include "lang/LanguageFile.h"
 #include "platform/AtomicFile.h"
 #include "settings/SettingsFile.h"
@@ -23,16 +21,29 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 namespace tesselmo {
 namespace {
 
+// Windows has no FIFOs, sockets or device nodes that a name in a folder can stand for, and
+// its opens do not wait on what stands there.
+#ifdef _WIN32
+#define SKIP_WITHOUT_SPECIAL_FILES()                                                                         \
+    GTEST_SKIP() << "Windows makes no FIFOs, sockets or device nodes in a folder"
+#else
+#define SKIP_WITHOUT_SPECIAL_FILES() static_cast<void>(0)
+#endif
+
 namespace fs = std::filesystem;
+
+#ifndef _WIN32
 using namespace std::chrono_literals;
 
 // Far more than any of these calls takes; only a call that blocks reaches it.
@@ -96,7 +107,11 @@ std::string Entries(const fs::path& folder) {
     return all;
 }
 
+#endif
+
 TEST(SpecialFiles, AtTheSettingsFilesNameNothingBlocksAndNothingIsWritten) {
+    SKIP_WITHOUT_SPECIAL_FILES();
+#ifndef _WIN32
     for (const Special& special : kSpecials) {
         SCOPED_TRACE(special.what);
         testing::TempDir dir;
@@ -113,9 +128,12 @@ TEST(SpecialFiles, AtTheSettingsFilesNameNothingBlocksAndNothingIsWritten) {
         EXPECT_EQ(Kind(dir / "Config.ini"), "special");
         EXPECT_EQ(Entries(dir.Path()), " Config.ini");
     }
+#endif
 }
 
 TEST(SpecialFiles, AtTheTemporaryNameNothingBlocksAndEveryWriteGoesThrough) {
+    SKIP_WITHOUT_SPECIAL_FILES();
+#ifndef _WIN32
     for (const Special& special : kSpecials) {
         SCOPED_TRACE(special.what);
         testing::TempDir dir;
@@ -143,9 +161,12 @@ TEST(SpecialFiles, AtTheTemporaryNameNothingBlocksAndEveryWriteGoesThrough) {
         EXPECT_EQ(Entries(dir.Path()).size(),
                   folder ? std::string(" Config.ini .Config.ini.tmp").size() : 11u);
     }
+#endif
 }
 
 TEST(SpecialFiles, AtALanguageFilesNameNothingBlocksAndTheBuiltInTextsStay) {
+    SKIP_WITHOUT_SPECIAL_FILES();
+#ifndef _WIN32
     for (const Special& special : kSpecials) {
         SCOPED_TRACE(special.what);
         testing::TempDir dir;
@@ -160,11 +181,14 @@ TEST(SpecialFiles, AtALanguageFilesNameNothingBlocksAndTheBuiltInTextsStay) {
         ASSERT_TRUE(answer) << "blocked";
         EXPECT_EQ(*answer, "absent built in untranslated");
     }
+#endif
 }
 
 // A file and a FIFO renamed over the name in turn, as fast as they can be: whatever a read or a
 // write meets at the moment of its open, it never waits on it.
 TEST(SpecialFiles, AFifoSwappedInDuringAReadOrWriteNeverHoldsIt) {
+    SKIP_WITHOUT_SPECIAL_FILES();
+#ifndef _WIN32
     testing::TempDir dir;
     dir.Write("Config.ini", "[A]\nk=v\n");
     dir.Write("L.ini", "[Messages]\nA=v\n");
@@ -205,9 +229,8 @@ TEST(SpecialFiles, AFifoSwappedInDuringAReadOrWriteNeverHoldsIt) {
     });
     ASSERT_TRUE(answer) << "a read or write blocked";
     EXPECT_EQ(*answer, "never blocked");
+#endif
 }
 
 } // namespace
 } // namespace tesselmo
-
-#endif
