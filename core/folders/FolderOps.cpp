@@ -6,6 +6,7 @@
 #include "platform/FolderSystem.h"
 #include "platform/TextLines.h"
 
+#include <optional>
 #include <utility>
 
 namespace tesselmo {
@@ -209,7 +210,10 @@ FolderOutcome RunOverLines(const LinePlan& plan, std::string_view prefix,
     return outcome;
 }
 
-LineResult CreateLine(TargetFolder& target, std::string_view line) {
+// What becomes of a line that names no folder below the target, or nothing for one that
+// does. The target was there before the list and goes nowhere; a link inside it cannot lead
+// back to it while it is empty, as the link itself is in it.
+std::optional<LineResult> LineOutsideTheTarget(TargetFolder& target, std::string_view line) {
     switch (PlaceOfLine(line)) {
     case LinePlace::GoesUp:
         return FailedFor(LineFault::GoesUp);
@@ -218,6 +222,12 @@ LineResult CreateLine(TargetFolder& target, std::string_view line) {
     case LinePlace::Inside:
         break;
     }
+    return std::nullopt;
+}
+
+LineResult CreateLine(TargetFolder& target, std::string_view line) {
+    if (const std::optional<LineResult> result = LineOutsideTheTarget(target, line))
+        return *result;
     if (!LineNamesAFolder(line))
         return FailedFor(LineFault::WindowsName);
     return MakeFolder(target, line);
@@ -278,16 +288,8 @@ FolderOutcome RemoveFoldersWith(const LinePlan& plan, std::string_view prefix,
                                 std::span<const std::string_view> lines, const FolderProgress& progress,
                                 std::stop_token stop) {
     return RunOverLines(plan, prefix, lines, progress, stop, [](TargetFolder& target, std::string_view line) {
-        switch (PlaceOfLine(line)) {
-        case LinePlace::GoesUp:
-            return FailedFor(LineFault::GoesUp);
-        case LinePlace::Target:
-            // The target was there before the list; it goes nowhere. A link inside it cannot
-            // lead back to it while it is empty: the link itself is in it.
-            return target.Gone() ? FailedFor(LineFault::TargetGone) : Done;
-        case LinePlace::Inside:
-            break;
-        }
+        if (const std::optional<LineResult> result = LineOutsideTheTarget(target, line))
+            return *result;
         if (!LineNamesAFolder(line) || ReachedThroughLink(target, line))
             return Done;
         FolderStatus status = FolderStatus::Done;
