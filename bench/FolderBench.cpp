@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,18 +42,48 @@ struct Figures {
     std::vector<double> create, mkdirLoop, undo, rmdirLoop, createStall, undoStall;
 };
 
-bool RunAt(const std::filesystem::path& where, const char* label, int lineCount, int rounds) {
+// A folder of its own for one benchmark run in where, or nothing when where is not there or
+// takes no new folder.
+std::optional<std::string> MakeRunFolder(const std::filesystem::path& where) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(where, ec)) {
-        std::printf("%-6s %s is not there; skipped\n", label, where.string().c_str());
-        return true;
-    }
+    if (!std::filesystem::is_directory(where, ec))
+        return std::nullopt;
     std::string pattern = (where / "tesselmo-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        std::printf("%-6s cannot make a folder in %s; skipped\n", label, where.string().c_str());
+    if (!::mkdtemp(pattern.data()))
+        return std::nullopt;
+    return pattern;
+}
+
+// The real main window with base chosen as its target and text in its list.
+struct BenchWindow {
+    BenchWindow(const std::string& base, const std::string& text) : context(std::filesystem::path{}) {
+        context.pickFolder = [base](const QString&) {
+            return std::optional<QString>(QString::fromStdString(base));
+        };
+        window.emplace(context);
+        list = window->findChild<QPlainTextEdit*>("memPreview");
+        status = window->findChild<QLabel*>("lblMsg");
+        create = window->findChild<QPushButton*>("btnCreateFolders");
+        undo = window->findChild<QPushButton*>("btnUndo");
+        window->findChild<QPushButton*>("btnBrowse")->click();
+        list->setPlainText(QString::fromStdString(text));
+    }
+
+    tesselmo::ui::AppContext context;
+    std::optional<tesselmo::MainWindow> window;
+    QPlainTextEdit* list = nullptr;
+    QLabel* status = nullptr;
+    QPushButton* create = nullptr;
+    QPushButton* undo = nullptr;
+};
+
+bool RunAt(const std::filesystem::path& where, const char* label, int lineCount, int rounds) {
+    const std::optional<std::string> folder = MakeRunFolder(where);
+    if (!folder) {
+        std::printf("%-6s no folder of its own in %s; skipped\n", label, where.string().c_str());
         return true;
     }
-    const std::string base = pattern;
+    const std::string base = *folder;
 
     // The list as Preview makes it: one name a line, a line break after the last.
     std::string text;
@@ -66,16 +97,10 @@ bool RunAt(const std::filesystem::path& where, const char* label, int lineCount,
         paths.push_back(base + "/" + name);
     }
 
-    tesselmo::ui::AppContext context(std::filesystem::path{});
-    context.pickFolder = [&](const QString&) { return std::optional<QString>(QString::fromStdString(base)); };
-    tesselmo::MainWindow window(context);
-    auto* list = window.findChild<QPlainTextEdit*>("memPreview");
-    auto* status = window.findChild<QLabel*>("lblMsg");
-    auto* browse = window.findChild<QPushButton*>("btnBrowse");
-    auto* create = window.findChild<QPushButton*>("btnCreateFolders");
-    auto* undo = window.findChild<QPushButton*>("btnUndo");
-    browse->click();
-    list->setPlainText(QString::fromStdString(text));
+    BenchWindow bench(base, text);
+    QLabel* const status = bench.status;
+    QPushButton* const create = bench.create;
+    QPushButton* const undo = bench.undo;
 
     bool ok = true;
     auto expectStatus = [&](const char* ending) {
@@ -163,13 +188,10 @@ bool RunAt(const std::filesystem::path& where, const char* label, int lineCount,
 // untimed after each run.
 bool RunSpreadAt(const std::filesystem::path& where, const char* label, int lineCount, int rounds,
                  int parents) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(where, ec))
+    const std::optional<std::string> folder = MakeRunFolder(where);
+    if (!folder)
         return true;
-    std::string pattern = (where / "tesselmo-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        return true;
-    const std::string base = pattern;
+    const std::string base = *folder;
     const int children = std::max(1, lineCount / parents);
     std::string text;
     std::vector<std::string> paths;
@@ -186,14 +208,9 @@ bool RunSpreadAt(const std::filesystem::path& where, const char* label, int line
         }
     }
 
-    tesselmo::ui::AppContext context(std::filesystem::path{});
-    context.pickFolder = [&](const QString&) { return std::optional<QString>(QString::fromStdString(base)); };
-    tesselmo::MainWindow window(context);
-    auto* list = window.findChild<QPlainTextEdit*>("memPreview");
-    auto* status = window.findChild<QLabel*>("lblMsg");
-    window.findChild<QPushButton*>("btnBrowse")->click();
-    auto* create = window.findChild<QPushButton*>("btnCreateFolders");
-    list->setPlainText(QString::fromStdString(text));
+    BenchWindow bench(base, text);
+    QLabel* const status = bench.status;
+    QPushButton* const create = bench.create;
     const auto clear = [&] {
         for (const auto& entry : std::filesystem::directory_iterator(base))
             std::filesystem::remove_all(entry.path());
