@@ -24,7 +24,7 @@ import time
 import pyatspi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from read_tree import by, find_app, press, wait_for, windows  # noqa: E402
+from read_tree import by, end_program, find_app, press, wait_for, windows  # noqa: E402
 
 NAMES = 40000
 BOXES = ("Prefix:", "Postfix:", "Number of Folder To Create:", "Starting Enumeration Value:")
@@ -170,13 +170,7 @@ def main():
         expect(all(sensitive(acc) for acc in list(buttons.values()) + list(boxes.values())),
                "not every control is enabled again")
     finally:
-        process.terminate()
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-        shutil.rmtree(workdir, ignore_errors=True)
+        end_program(process, workdir)
 
     for message in failed:
         print("FAILED: " + message, file=sys.stderr)

@@ -44,6 +44,18 @@ def find_app(name):
     return None
 
 
+def end_program(process, workdir):
+    """Ends the program, then removes the folder it ran in: once it has ended, nothing
+    writes into that folder any more."""
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+    shutil.rmtree(workdir, ignore_errors=True)
+
+
 def walk(acc, depth=0):
     yield depth, acc
     for i in range(acc.childCount):
@@ -222,14 +234,7 @@ def main():
                 print("  " + describe(node))
             checks.expect(bool(switched), "the names did not follow the language")
     finally:
-        process.terminate()
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-        # The program has ended, so nothing writes into its folder any more.
-        shutil.rmtree(workdir, ignore_errors=True)
+        end_program(process, workdir)
 
     for message in checks.failed:
         print("FAILED: " + message, file=sys.stderr)
