@@ -12,7 +12,6 @@
 // Paths are UTF-8 texts; one that holds a NUL, or on Windows is not valid UTF-8, names
 // nothing and is never handed to the system.
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,7 +38,8 @@ bool IsPathSeparator(char c);
 // The target folder of a run, named by its prefix (its path and one separator, see
 // FolderPrefix), and the folders below it named relative to it: the text that follows the
 // prefix in a folder's path. A relative path that starts with separators names the same
-// folder as without them. Its calls may come from several threads at once.
+// folder as without them. One thread at a time uses it; another thread takes its own
+// object on the same folder from Share.
 class TargetFolder {
 public:
     explicit TargetFolder(const std::string& prefix);
@@ -87,7 +87,7 @@ private:
     std::string prefix_;
     int handle_ = -1;        // POSIX: the open target, or -1
     FolderStatus openError_; // POSIX: why it could not be opened, when it was not missing
-    std::atomic<bool> gone_ = false;
+    bool gone_ = false;
 };
 
 #ifdef _WIN32
