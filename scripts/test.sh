@@ -38,6 +38,14 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$CTEST_PARALLEL_
 
 scripts/setup.sh test
 
+end_wine_prefixes() {
+  local wineserver prefix
+  wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+  for prefix in build/windows/wineprefix*/; do
+    [ -f "$prefix/.tesselmo-prefix-made" ] && WINEPREFIX=$PWD/$prefix "$wineserver" -k 2>/dev/null || true
+  done
+}
+
 for leg in "${legs[@]}"; do
   echo "== $leg =="
   case "$leg" in
@@ -48,6 +56,8 @@ for leg in "${legs[@]}"; do
       export TESSELMO_WINDOWS_QT
       # A fresh Wine prefix for every run, so that nothing from an earlier run counts.
       rm -rf build/windows/wineprefix* build/windows/package
+      # Whatever Wine left running in the tests' prefixes ends with the leg, passed or failed.
+      trap end_wine_prefixes EXIT
       cmake --workflow --preset windows
       scripts/windows-package-test.sh
       ;;

@@ -41,12 +41,32 @@ if [ "${TESSELMO_WINE_DISPLAY:-0}" != 1 ]; then
   unset DISPLAY WAYLAND_DISPLAY
 fi
 
+# The prefix is made under a lock, and a mark of our own says when it is done: Wine writes
+# its registry files only later, and a second wineboot in a prefix whose programs are
+# running waits for them to end, which made tests that started together wait for each other.
 mkdir -p "$(dirname "$prefix")"
 (
   flock 9
-  if [ ! -f "$prefix/system.reg" ]; then
+  if [ ! -f "$prefix/.tesselmo-prefix-made" ]; then
     "$wine" wineboot --init >/dev/null 2>&1
+    touch "$prefix/.tesselmo-prefix-made"
   fi
 ) 9>"$prefix.lock"
 
-exec "$wine" "$@"
+# Wine's own service processes (services.exe, rpcss.exe, explorer.exe and the like) are started
+# by whichever program of the prefix needs them first and inherit its standard output. They
+# live until the last program of the prefix has ended, so a caller reading that output through
+# a pipe, as ctest does, would wait for every other test that shares the prefix, or for ever
+# when one of them hangs. The program therefore writes into a file that is copied out as it
+# grows, and this script ends when the program does.
+out=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
+trap 'rm -f "$out"' EXIT
+"$wine" "$@" >"$out" 2>&1 </dev/null &
+program=$!
+trap 'kill "$program" 2>/dev/null; exit 143' TERM INT HUP
+tail -n +1 -s 0.2 -f --pid="$program" "$out" &
+copier=$!
+status=0
+wait "$program" || status=$?
+wait "$copier" || true
+exit "$status"

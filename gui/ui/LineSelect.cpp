@@ -1,13 +1,13 @@
 #include "ui/LineSelect.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 
 #include <algorithm>
+#include <optional>
 
 namespace tesselmo::ui {
 
@@ -24,7 +24,7 @@ protected:
         if (event->type() == QEvent::MouseButtonDblClick) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton) {
-                sinceDoubleClick_.start();
+                doubleClickTime_ = mouse->timestamp();
                 doubleClickAt_ = mouse->position().toPoint();
             }
             return false;
@@ -32,12 +32,15 @@ protected:
         if (event->type() != QEvent::MouseButtonPress)
             return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        // The same test as the box's own: a press soon after a double click, close to it.
-        const bool triple = mouse->button() == Qt::LeftButton && sinceDoubleClick_.isValid() &&
-                            sinceDoubleClick_.elapsed() < QApplication::doubleClickInterval() &&
+        // The same test as the box's own: a press soon after a double click, close to it. The
+        // events' own times, as the double click itself was found, not the time they are taken
+        // in, which a busy machine may hold up.
+        const bool triple = mouse->button() == Qt::LeftButton && doubleClickTime_ &&
+                            mouse->timestamp() - *doubleClickTime_ <
+                                static_cast<quint64>(QApplication::doubleClickInterval()) &&
                             (mouse->position().toPoint() - doubleClickAt_).manhattanLength() <
                                 QApplication::startDragDistance();
-        sinceDoubleClick_.invalidate();
+        doubleClickTime_.reset();
         if (!triple)
             return false;
         SelectLineAt(mouse->position().toPoint());
@@ -62,7 +65,7 @@ private:
     }
 
     QPlainTextEdit& box_;
-    QElapsedTimer sinceDoubleClick_;
+    std::optional<quint64> doubleClickTime_;
     QPoint doubleClickAt_;
 };
 

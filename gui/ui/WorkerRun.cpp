@@ -34,6 +34,14 @@ WorkerRun::~WorkerRun() {
         worker_.request_stop();
         worker_.join();
     }
+    if (disposer_.joinable()) {
+        {
+            const std::scoped_lock lock(disposalLock_);
+            disposerQuit_ = true;
+        }
+        disposalWaiting_.notify_one();
+        disposer_.join();
+    }
 }
 
 bool WorkerRun::PutOffClose() {
@@ -70,16 +78,16 @@ void WorkerRun::DisposeOffThread(QObject* object) {
     }
     disposalWaiting_.notify_one();
     if (!disposer_.joinable())
-        disposer_ = std::jthread([this](std::stop_token stop) { DisposeAll(stop); });
+        disposer_ = std::thread([this] { DisposeAll(); });
 }
 
-void WorkerRun::DisposeAll(std::stop_token stop) {
+void WorkerRun::DisposeAll() {
     NameThisThread(WorkerThreadName);
     std::unique_lock lock(disposalLock_);
     for (;;) {
-        disposalWaiting_.wait(lock, stop, [this] { return !disposals_.empty(); });
+        disposalWaiting_.wait(lock, [this] { return disposerQuit_ || !disposals_.empty(); });
         if (disposals_.empty())
-            return; // stopped, with nothing left to delete
+            return; // told to quit, with nothing left to delete
         while (!disposals_.empty()) {
             QObject* const object = disposals_.front();
             disposals_.pop_front();

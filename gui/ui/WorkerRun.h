@@ -78,16 +78,21 @@ private:
 
     void Started();
     void Ended();
-    void DisposeAll(std::stop_token stop);
+    void DisposeAll();
 
     QWidget& window_;
     bool busy_ = false;
     bool closePending_ = false;
+    // The disposer is woken by a flag of its own, not by a stop token: a wait on a stop token
+    // registers a stop callback, and in the C++ library of the Windows toolchain taking that
+    // callback off again after a stop can sleep for ever (the library's semaphore misses its
+    // wake-up on systems without a futex), which hung the window's destruction there.
     std::mutex disposalLock_;
-    std::condition_variable_any disposalWaiting_;
+    std::condition_variable disposalWaiting_;
     std::deque<QObject*> disposals_;
+    bool disposerQuit_ = false;
     // Declared last, so that they are joined before anything they may use goes.
-    std::jthread disposer_;
+    std::thread disposer_;
     std::jthread worker_;
 };
 

@@ -96,15 +96,19 @@ private:
                     onPause();
             },
             Qt::QueuedConnection);
+        // Polled for the stop rather than woken by it: a wait on a stop token can sleep for ever
+        // in the C++ library of the Windows toolchain.
         std::unique_lock lock(mutex_);
-        released_cv_.wait(lock, stop, [this] { return released_; });
+        while (!released_cv_.wait_for(lock, std::chrono::milliseconds(5), [this] { return released_; }))
+            if (stop.stop_requested())
+                return;
     }
 
     ui::FolderOperation real_;
     std::size_t pauseAfter_;
     std::atomic<int>& clockMs_;
     std::mutex mutex_;
-    std::condition_variable_any released_cv_;
+    std::condition_variable released_cv_;
     bool released_ = false;
 };
 
