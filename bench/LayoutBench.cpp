@@ -7,23 +7,34 @@
 //  - 100 parents: 100 folders of 1,000 lines each, one parent after the other;
 //  - parents of one: every line a folder of its own with one child.
 //
-//   bench_folder_layouts [lines] [rounds] [disk folder]
+// Where a list has parents, two threaded C loops show the best any program could do with the machine's
+// threads: "split", each thread making every n-th parent and then its child (or, for Undo, removing every
+// n-th line), and "pipeline", one thread making the parents in order while the others make each child as
+// soon as its parent is there. The parents all go into the one target folder, which the system changes one
+// entry at a time, so these loops bound what threads can gain there.
 //
-// The disk folder defaults to the folder of this executable; tmpfs is /dev/shm.
+//   bench_folder_layouts [lines] [rounds] [disk folder] [shape] [loop threads]
+//
+// The disk folder defaults to the folder of this executable; tmpfs is /dev/shm. A shape ("one parent",
+// "100 parents", "parents of one", or a part of one such as "of one") runs that shape alone. The threaded
+// loops use the core's number of threads unless told another.
 
 #include "BenchUtil.h"
 #include "folders/FolderOps.h"
 #include "folders/ParallelRun.h"
 #include "platform/ExePath.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -32,12 +43,14 @@ using tesselmo::bench::Seconds;
 
 struct Layout {
     const char* name;
-    std::vector<std::string> lines;   // relative, as the list holds them
-    std::vector<std::string> folders; // every folder the list makes, parents first
+    std::vector<std::string> lines;      // relative, as the list holds them
+    std::vector<std::string> folders;    // every folder the list makes, parents first
+    std::vector<std::string> parents;    // the parents alone, in order; empty for one parent
+    std::vector<std::size_t> firstChild; // per parent, where its lines start in lines; then lines.size()
 };
 
 Layout MakeLayout(const char* name, int lineCount, int perParent) {
-    Layout layout{name, {}, {}};
+    Layout layout{name, {}, {}, {}, {}};
     char text[48];
     for (int i = 0; i < lineCount; ++i) {
         if (perParent == 0) {
@@ -47,12 +60,16 @@ Layout MakeLayout(const char* name, int lineCount, int perParent) {
             if (i % perParent == 0) {
                 std::snprintf(text, sizeof text, "Parent%07d", parent);
                 layout.folders.push_back(text);
+                layout.parents.push_back(text);
+                layout.firstChild.push_back(static_cast<std::size_t>(i));
             }
             std::snprintf(text, sizeof text, "Parent%07d/Child%07d", parent, i);
         }
         layout.lines.push_back(text);
         layout.folders.push_back(text);
     }
+    if (!layout.parents.empty())
+        layout.firstChild.push_back(layout.lines.size());
     return layout;
 }
 
@@ -65,24 +82,80 @@ std::string FreshFolder(const std::filesystem::path& where) {
     return pattern;
 }
 
-bool RunAt(const std::filesystem::path& where, const char* label, const Layout& layout, int rounds) {
+// Calls work(t) on threads threads at once and returns when all have returned.
+template <typename Work> void OnThreads(unsigned threads, const Work& work) {
+    std::vector<std::thread> running;
+    for (unsigned t = 0; t < threads; ++t)
+        running.emplace_back([&work, t] { work(t); });
+    for (std::thread& thread : running)
+        thread.join();
+}
+
+// The threaded C loops. Each works relative to the open folder, as the core does, and times Create and
+// Undo into time[0] and time[1].
+enum class Threaded { Split, Pipeline };
+
+void ThreadedLoop(const std::filesystem::path& where, const Layout& layout, unsigned threads, Threaded shape,
+                  double* time) {
+    const std::string base = FreshFolder(where);
+    const int folder = ::open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const std::size_t parents = layout.parents.size();
+    time[0] = Seconds([&] {
+        if (shape == Threaded::Split) {
+            OnThreads(threads, [&](unsigned t) {
+                for (std::size_t p = t; p < parents; p += threads) {
+                    ::mkdirat(folder, layout.parents[p].c_str(), 0777);
+                    for (std::size_t i = layout.firstChild[p]; i < layout.firstChild[p + 1]; ++i)
+                        ::mkdirat(folder, layout.lines[i].c_str(), 0777);
+                }
+            });
+            return;
+        }
+        std::atomic<std::size_t> made{0}, next{0};
+        OnThreads(threads, [&](unsigned t) {
+            if (t == 0) {
+                for (std::size_t p = 0; p < parents; ++p) {
+                    ::mkdirat(folder, layout.parents[p].c_str(), 0777);
+                    made.store(p + 1, std::memory_order_release);
+                }
+                return;
+            }
+            for (std::size_t p; (p = next.fetch_add(1, std::memory_order_relaxed)) < parents;) {
+                while (made.load(std::memory_order_acquire) <= p)
+                    std::this_thread::yield();
+                for (std::size_t i = layout.firstChild[p]; i < layout.firstChild[p + 1]; ++i)
+                    ::mkdirat(folder, layout.lines[i].c_str(), 0777);
+            }
+        });
+    });
+    time[1] = Seconds([&] {
+        OnThreads(threads, [&](unsigned t) {
+            for (std::size_t p = t; p < parents; p += threads)
+                for (std::size_t i = layout.firstChild[p]; i < layout.firstChild[p + 1]; ++i)
+                    ::unlinkat(folder, layout.lines[i].c_str(), AT_REMOVEDIR);
+        });
+    });
+    ::close(folder);
+    std::filesystem::remove_all(base);
+}
+
+bool RunAt(const std::filesystem::path& where, const char* label, const Layout& layout, int rounds,
+           unsigned threads) {
     std::error_code ec;
     if (!std::filesystem::is_directory(where, ec)) {
         std::printf("%-6s %s is not there; skipped\n", label, where.string().c_str());
         return true;
     }
     const std::vector<std::string_view> lines(layout.lines.begin(), layout.lines.end());
-    // Three sides: the core as it runs, the core on one thread alone (as it ran before it had
-    // threads), and the C loop; which goes first turns round from round to round.
-    tesselmo::bench::Comparison create, undo, createSerial, undoSerial;
+    // The sides: the core as it runs, the core on one thread alone (as it ran before it had threads), the
+    // C loop, and for a list with parents the two threaded C loops; which goes first turns round from
+    // round to round.
+    const int sides = layout.parents.empty() || threads < 2 ? 3 : 5;
+    enum { Core, CoreAlone, Loop, Split, Pipeline };
+    tesselmo::bench::Comparison compared[2][5]; // [Create, Undo][side], each against the serial loop
     bool ok = true;
-    const auto add = [](tesselmo::bench::Comparison& c, double program, double floor) {
-        c.program.push_back(program);
-        c.floor.push_back(floor);
-        c.ratio.push_back(program / floor);
-    };
     for (int round = 0; round < rounds; ++round) {
-        double times[3][2] = {};
+        double times[5][2] = {};
         const auto core = [&](const tesselmo::LinePlan& plan, double* time) {
             const std::string base = FreshFolder(where);
             const std::string prefix = tesselmo::FolderPrefix(base);
@@ -109,32 +182,66 @@ bool RunAt(const std::filesystem::path& where, const char* label, const Layout& 
             });
             std::filesystem::remove_all(base);
         };
-        for (int side = 0; side < 3; ++side) {
-            switch ((side + round) % 3) {
-            case 0:
-                core(tesselmo::MachinePlan(), times[0]);
+        for (int side = 0; side < sides; ++side) {
+            switch ((side + round) % sides) {
+            case Core:
+                core(tesselmo::MachinePlan(), times[Core]);
                 break;
-            case 1:
-                core(tesselmo::LinePlan{}, times[1]);
+            case CoreAlone:
+                core(tesselmo::LinePlan{}, times[CoreAlone]);
+                break;
+            case Loop:
+                loop(times[Loop]);
+                break;
+            case Split:
+                ThreadedLoop(where, layout, threads, Threaded::Split, times[Split]);
                 break;
             default:
-                loop(times[2]);
+                ThreadedLoop(where, layout, threads, Threaded::Pipeline, times[Pipeline]);
                 break;
             }
         }
-        add(create, times[0][0], times[2][0]);
-        add(undo, times[0][1], times[2][1]);
-        add(createSerial, times[0][0], times[1][0]);
-        add(undoSerial, times[0][1], times[1][1]);
+        for (int job = 0; job < 2; ++job) {
+            for (int side = 0; side < sides; ++side) {
+                tesselmo::bench::Comparison& c = compared[job][side];
+                c.program.push_back(times[side][job]);
+                c.floor.push_back(times[Loop][job]);
+                c.ratio.push_back(times[side][job] / times[Loop][job]);
+            }
+        }
     }
     if (!ok) {
         std::printf("%-6s %s: the core did not make and remove every folder\n", label, layout.name);
         return false;
     }
-    tesselmo::bench::PrintComparison((std::string(label) + " " + layout.name + " Create vs mkdir").c_str(),
-                                     create);
-    tesselmo::bench::PrintComparison((std::string(label) + " " + layout.name + " Undo vs rmdir").c_str(),
-                                     undo);
+    // The core against another side, round by round.
+    const auto against = [&](int job, int side) {
+        tesselmo::bench::Comparison c;
+        c.program = compared[job][Core].program;
+        c.floor = compared[job][side].program;
+        for (std::size_t r = 0; r < c.program.size(); ++r)
+            c.ratio.push_back(c.program[r] / c.floor[r]);
+        return c;
+    };
+    const char* jobs[2][2] = {{"Create", "mkdir"}, {"Undo", "rmdir"}};
+    for (int job = 0; job < 2; ++job) {
+        const std::string what = std::string(label) + " " + layout.name + " " + jobs[job][0];
+        tesselmo::bench::PrintComparison((what + " vs " + jobs[job][1]).c_str(), compared[job][Core]);
+        tesselmo::bench::PrintComparison((what + " vs core alone").c_str(), against(job, CoreAlone));
+        if (sides == 5) {
+            // Undo has one threaded loop: both sides remove every n-th line.
+            for (int side : {Split, Pipeline}) {
+                if (job == 1 && side == Pipeline)
+                    continue;
+                const std::string loopName = std::string(side == Split ? " split " : " pipeline ") +
+                                             jobs[job][1] + " x" + std::to_string(threads);
+                tesselmo::bench::PrintComparison(
+                    (std::string(label) + " " + layout.name + loopName + " vs " + jobs[job][1]).c_str(),
+                    compared[job][side]);
+                tesselmo::bench::PrintComparison((what + " vs" + loopName).c_str(), against(job, side));
+            }
+        }
+    }
     return true;
 }
 
@@ -144,20 +251,27 @@ int main(int argc, char* argv[]) {
     const int lineCount = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     const std::filesystem::path disk =
-        argc > 3 ? std::filesystem::path(argv[3]) : tesselmo::ExecutableFolder();
-    if (lineCount <= 0 || rounds <= 0) {
-        std::fprintf(stderr, "usage: bench_folder_layouts [lines] [rounds] [disk folder]\n");
+        argc > 3 && argv[3][0] ? std::filesystem::path(argv[3]) : tesselmo::ExecutableFolder();
+    const std::string shape = argc > 4 ? argv[4] : "";
+    const tesselmo::LinePlan plan = tesselmo::MachinePlan();
+    const int loopThreads = argc > 5 ? std::atoi(argv[5]) : static_cast<int>(plan.threads);
+    if (lineCount <= 0 || rounds <= 0 || loopThreads <= 0) {
+        std::fprintf(stderr,
+                     "usage: bench_folder_layouts [lines] [rounds] [disk folder] [shape] [loop threads]\n");
         return 2;
     }
-    std::printf("%d lines, %u threads, median of %d rounds\n", lineCount, tesselmo::MachinePlan().threads,
-                rounds);
+    std::printf(
+        "%d lines, %u threads (%u for many small groups), threaded loops on %d, median of %d rounds\n",
+        lineCount, plan.threads, std::min(plan.threads, plan.crowdedThreads), loopThreads, rounds);
     const std::vector<Layout> layouts = {MakeLayout("one parent", lineCount, 0),
                                          MakeLayout("100 parents", lineCount, std::max(1, lineCount / 100)),
                                          MakeLayout("parents of one", lineCount, 1)};
     bool ok = true;
     for (const Layout& layout : layouts) {
-        ok = RunAt("/dev/shm", "tmpfs", layout, rounds) && ok;
-        ok = RunAt(disk, "disk", layout, rounds) && ok;
+        if (std::string(layout.name).find(shape) == std::string::npos)
+            continue;
+        ok = RunAt("/dev/shm", "tmpfs", layout, rounds, static_cast<unsigned>(loopThreads)) && ok;
+        ok = RunAt(disk, "disk", layout, rounds, static_cast<unsigned>(loopThreads)) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -6,6 +6,8 @@
 #include "platform/FolderSystem.h"
 #include "platform/TextLines.h"
 
+#include <algorithm>
+#include <atomic>
 #include <optional>
 #include <utility>
 
@@ -78,12 +80,49 @@ std::size_t ParentEnd(std::string_view relative, std::size_t end) {
     return end;
 }
 
+// Makes the folders of relative below the one that ends at made (which is there), from the
+// top down, and then relative itself.
+LineResult MakeBelow(TargetFolder& target, std::string_view relative, std::size_t made) {
+    std::vector<std::size_t> missing;
+    for (std::size_t end = ParentEnd(relative, relative.size()); end > made; end = ParentEnd(relative, end))
+        missing.push_back(end);
+    FolderStatus status = FolderStatus::Done;
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (MakeOne(target, relative.substr(0, *it), status) != Step::There)
+            return FailedFor(FaultOf(status, target));
+    }
+    if (MakeOne(target, relative, status) != Step::There)
+        return FailedFor(FaultOf(status, target));
+    return Done;
+}
+
+// Whether making a line's first folder before the line itself is worth a try: a line whose
+// first folder is new costs two calls instead of three that way, and one whose first folder
+// is there costs one call more. Each first line of a name tells which it was, whichever way
+// it went, and the run follows what the recent ones said. Threads share it; a stale figure
+// only changes which calls are made, never what they make.
+class FirstFolderOdds {
+public:
+    bool Worth() const { return score_.load(std::memory_order_relaxed) >= 0; }
+    void Tell(bool wasNew) {
+        const int score = score_.load(std::memory_order_relaxed);
+        score_.store(std::clamp(score + (wasNew ? 1 : -2), -Bound, Bound), std::memory_order_relaxed);
+    }
+
+private:
+    static constexpr int Bound = 16;
+    std::atomic<int> score_{0};
+};
+
 // Makes the directory at relative below the target, with the missing folders along it,
 // but only after a first attempt shows that the parent is missing, so a line costs one
-// system call when its parent exists. Nothing is made above the line's own names.
-LineResult MakeFolder(TargetFolder& target, std::string_view relative) {
+// system call when its parent exists. Nothing is made above the line's own names. The first
+// attempt tells odds, when given, whether the parent was missing.
+LineResult MakeFolder(TargetFolder& target, std::string_view relative, FirstFolderOdds* odds = nullptr) {
     FolderStatus status = FolderStatus::Done;
     Step step = MakeOne(target, relative, status);
+    if (odds)
+        odds->Tell(step == Step::NoParent);
     if (step == Step::There)
         return Done;
     if (step == Step::Failed)
@@ -91,7 +130,6 @@ LineResult MakeFolder(TargetFolder& target, std::string_view relative) {
 
     // Walk up to the first folder that exists (or can be made), then make the missing
     // ones below it from the top down.
-    std::vector<std::size_t> missing;
     std::size_t end = relative.size();
     for (;;) {
         end = ParentEnd(relative, end);
@@ -102,15 +140,39 @@ LineResult MakeFolder(TargetFolder& target, std::string_view relative) {
             return FailedFor(FaultOf(status, target));
         if (step == Step::There)
             break;
-        missing.push_back(end);
     }
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (MakeOne(target, relative.substr(0, *it), status) != Step::There)
-            return FailedFor(FaultOf(status, target));
-    }
-    if (MakeOne(target, relative, status) != Step::There)
-        return FailedFor(FaultOf(status, target));
-    return Done;
+    return MakeBelow(target, relative, end);
+}
+
+// Where the first name that leads down ends in a line that goes below it ("a" in "./a/b").
+std::size_t FirstNameEnd(std::string_view line) {
+    std::size_t end = 0, begin = 0;
+    ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
+        if (name.empty() || name == ".") {
+            begin += name.size() + 1;
+            return true;
+        }
+        end = begin + name.size();
+        return false;
+    });
+    return end;
+}
+
+// Lines this short are never refused for their length as a whole, so the system looks at
+// every name before the last one in turn, and one that is missing is what it reports first.
+constexpr std::size_t ShortLine = 1024;
+
+// MakeFolder for the first line of its first name. Making that first folder first gives the
+// same outcome: when the call makes it, it was missing, and then MakeFolder's first attempt
+// would have failed on it and gone on to make it too. A line with a NUL or of great length
+// is refused whole, before any name of it is looked at, so it takes MakeFolder's way alone.
+LineResult MakeFolderOfNewName(TargetFolder& target, std::string_view relative, FirstFolderOdds& odds) {
+    if (!odds.Worth() || relative.size() >= ShortLine || relative.find('\0') != std::string_view::npos)
+        return MakeFolder(target, relative, &odds);
+    const std::size_t first = FirstNameEnd(relative);
+    const bool made = target.MakeDirectory(relative.substr(0, first)) == FolderStatus::Done;
+    odds.Tell(made);
+    return made ? MakeBelow(target, relative, first) : MakeFolder(target, relative);
 }
 
 // Removes the directory at relative when it is empty; status holds what the system said.
@@ -225,12 +287,12 @@ std::optional<LineResult> LineOutsideTheTarget(TargetFolder& target, std::string
     return std::nullopt;
 }
 
-LineResult CreateLine(TargetFolder& target, std::string_view line) {
+LineResult CreateLine(TargetFolder& target, std::string_view line, bool firstOfName, FirstFolderOdds& odds) {
     if (const std::optional<LineResult> result = LineOutsideTheTarget(target, line))
         return *result;
     if (!LineNamesAFolder(line))
         return FailedFor(LineFault::WindowsName);
-    return MakeFolder(target, line);
+    return firstOfName ? MakeFolderOfNewName(target, line, odds) : MakeFolder(target, line);
 }
 
 } // namespace
@@ -276,7 +338,11 @@ FolderOutcome CreateFolders(std::string_view prefix, std::span<const std::string
 FolderOutcome CreateFoldersWith(const LinePlan& plan, std::string_view prefix,
                                 std::span<const std::string_view> lines, const FolderProgress& progress,
                                 std::stop_token stop) {
-    return RunOverLines(plan, prefix, lines, progress, stop, CreateLine);
+    FirstFolderOdds odds;
+    return RunOverLines(plan, prefix, lines, progress, stop,
+                        [&odds](TargetFolder& target, std::string_view line, bool firstOfName) {
+                            return CreateLine(target, line, firstOfName, odds);
+                        });
 }
 
 FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines,

@@ -10,6 +10,7 @@ LinePlan MachinePlan() {
     plan.threads = std::clamp(cores, 1u, 8u);
     plan.window = 1024 * static_cast<std::size_t>(plan.threads);
     plan.serialBelow = 4096;
+    plan.crowdedThreads = 3;
     return plan;
 }
 
@@ -36,8 +37,8 @@ bool GoesBelowFirstFolder(std::string_view line) {
 
 LinePool::LinePool(std::vector<std::unique_ptr<sys::TargetFolder>> targets) : targets_(std::move(targets)) {
     threads_.reserve(targets_.size());
-    for (auto& target : targets_)
-        threads_.emplace_back([this, folder = target.get()] { Work(*folder); });
+    for (std::size_t i = 0; i < targets_.size(); ++i)
+        threads_.emplace_back([this, i, folder = targets_[i].get()] { Work(i, *folder); });
 }
 
 LinePool::~LinePool() {
@@ -51,21 +52,17 @@ LinePool::~LinePool() {
 }
 
 void LinePool::Take(sys::TargetFolder& target) {
-    std::unique_lock lock(mutex_);
-    while (next_ < count_) {
-        const std::size_t i = next_++;
-        lock.unlock();
+    // count_ and task_ were set under the lock before this round began.
+    for (std::size_t i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < count_;)
         (*task_)(target, i);
-        lock.lock();
-    }
 }
 
-void LinePool::Work(sys::TargetFolder& target) {
+void LinePool::Work(std::size_t index, sys::TargetFolder& target) {
     std::uint64_t seen = 0;
     for (;;) {
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return quit_ || round_ != seen; });
+            wake_.wait(lock, [&] { return quit_ || (round_ != seen && index < joining_); });
             if (quit_)
                 return;
             seen = round_;
@@ -78,13 +75,14 @@ void LinePool::Work(sys::TargetFolder& target) {
 }
 
 void LinePool::Run(std::size_t count, sys::TargetFolder& own,
-                   const std::function<void(sys::TargetFolder&, std::size_t)>& task) {
+                   const std::function<void(sys::TargetFolder&, std::size_t)>& task, unsigned threads) {
     {
         std::lock_guard lock(mutex_);
         task_ = &task;
         count_ = count;
-        next_ = 0;
-        busy_ = threads_.size();
+        next_.store(0, std::memory_order_relaxed);
+        joining_ = std::min<std::size_t>(threads_.size(), threads > 0 ? threads - 1 : 0);
+        busy_ = joining_;
         ++round_;
     }
     wake_.notify_all();

@@ -22,6 +22,7 @@
 #include "platform/FolderSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,7 @@
 #include <stop_token>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace tesselmo {
@@ -40,10 +42,14 @@ struct LinePlan {
     unsigned threads = 1;        // threads in all, the caller's included
     std::size_t window = 1;      // lines dispatched at a time; a stop ends the run after the window in hand
     std::size_t serialBelow = 0; // a list shorter than this runs on the caller's thread alone
+    // Threads for a window of many small groups, whose first folders all go into the target folder: the
+    // system changes that folder one entry at a time, and more threads waiting on it cost more than they
+    // gain. 0 means threads.
+    unsigned crowdedThreads = 0;
 };
 
-// The plan for this machine: one thread per core, at most 8, and lists of a few thousand
-// lines or more.
+// The plan for this machine: one thread per core, at most 8, fewer for a window of many
+// small groups, and lists of a few thousand lines or more.
 LinePlan MachinePlan();
 
 // The first name of a line that leads one folder down (neither empty nor "."), or an empty
@@ -61,13 +67,13 @@ public:
     LinePool(const LinePool&) = delete;
     LinePool& operator=(const LinePool&) = delete;
 
-    // Runs task(target, i) once for every i in [0, count), on the workers and on the calling
-    // thread (with own), and returns when every one has returned.
+    // Runs task(target, i) once for every i in [0, count), on the calling thread (with own)
+    // and on up to threads - 1 workers, and returns when every one has returned.
     void Run(std::size_t count, sys::TargetFolder& own,
-             const std::function<void(sys::TargetFolder&, std::size_t)>& task);
+             const std::function<void(sys::TargetFolder&, std::size_t)>& task, unsigned threads = UINT32_MAX);
 
 private:
-    void Work(sys::TargetFolder& target);
+    void Work(std::size_t index, sys::TargetFolder& target);
     void Take(sys::TargetFolder& target);
 
     std::vector<std::unique_ptr<sys::TargetFolder>> targets_;
@@ -75,9 +81,11 @@ private:
     std::condition_variable wake_, finished_;
     std::uint64_t round_ = 0; // counts calls to Run; a worker joins each once
     std::size_t busy_ = 0;    // workers still in the current round
+    std::size_t joining_ = 0; // workers with a lower index than this take part in the round
     bool quit_ = false;
     std::size_t count_ = 0;
-    std::size_t next_ = 0;
+    // Tasks are often one line each: handing them out takes no lock.
+    std::atomic<std::size_t> next_{0};
     const std::function<void(sys::TargetFolder&, std::size_t)>* task_ = nullptr;
     std::vector<std::thread> threads_;
 };
@@ -86,14 +94,25 @@ private:
 // for each on the calling thread in list order, as a serial loop would. The stop request is
 // looked at before each window (before each line where a window runs serially); the lines
 // recorded are then the first ones of the list.
+//
+// An operation that also takes a bool is called as operation(target, line, firstOfName): true
+// for the first line of its first name in a window that runs on threads, when that line goes
+// below its first folder; no earlier line of the window can have made that folder. It is
+// false wherever lines run serially.
 template <typename Result, typename Operation, typename Record>
 void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines, const std::stop_token& stop,
               const LinePlan& plan, Operation&& operation, Record&& record) {
+    const auto call = [&](sys::TargetFolder& folder, std::string_view line, bool firstOfName) {
+        if constexpr (std::is_invocable_v<Operation&, sys::TargetFolder&, std::string_view, bool>)
+            return operation(folder, line, firstOfName);
+        else
+            return operation(folder, line);
+    };
     const auto serially = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             if (stop.stop_requested())
                 return false;
-            record(i, operation(target, lines[i]));
+            record(i, call(target, lines[i], false));
         }
         return true;
     };
@@ -117,6 +136,8 @@ void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines
     std::vector<std::uint32_t> order(window);
     std::vector<char> inTargetOnly(window); // the line's group makes nothing below its first folder
     std::vector<std::uint32_t> groups;      // where each group starts in order, then the end
+    std::vector<std::string_view> names;    // the window's first names, each once
+    constexpr std::size_t NamesPerLook = 256;
     for (std::size_t begin = 0; begin < lines.size(); begin += window) {
         if (stop.stop_requested())
             return;
@@ -165,24 +186,48 @@ void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines
             if (!sameGroup)
                 groups.push_back(static_cast<std::uint32_t>(k));
         }
+        const std::size_t groupCount = groups.size();
+        const unsigned threads = plan.crowdedThreads != 0 && groupCount * 2 > count
+                                     ? std::min(plan.threads, plan.crowdedThreads)
+                                     : plan.threads;
         // Every first name is looked at, also within the merged group: a link there could
-        // lead to the folder of another group.
-        bool apart = groups.size() >= 2;
-        for (std::size_t k = 0; k < count && apart; ++k) {
+        // lead to the folder of another group. The looks change nothing, so they are shared
+        // among the threads too.
+        names.clear();
+        for (std::size_t k = 0; k < count; ++k) {
             const std::string_view key = keys[order[k]];
             if (!key.empty() && (k == 0 || key != keys[order[k - 1]]))
-                apart = !target.IsLink(key);
+                names.push_back(key);
         }
-        if (!apart) {
+        std::atomic<bool> linked{false};
+        if (groupCount >= 2) {
+            pool.Run((names.size() + NamesPerLook - 1) / NamesPerLook, target,
+                     [&](sys::TargetFolder& folder, std::size_t part) {
+                         const std::size_t end = std::min(names.size(), (part + 1) * NamesPerLook);
+                         for (std::size_t n = part * NamesPerLook;
+                              n < end && !linked.load(std::memory_order_relaxed); ++n)
+                             if (folder.IsLink(names[n]))
+                                 linked.store(true, std::memory_order_relaxed);
+                     },
+                     threads);
+        }
+        if (groupCount < 2 || linked.load()) {
             if (!serially(begin, begin + count))
                 return;
             continue;
         }
         groups.push_back(static_cast<std::uint32_t>(count));
-        pool.Run(groups.size() - 1, target, [&](sys::TargetFolder& folder, std::size_t group) {
-            for (std::uint32_t k = groups[group]; k < groups[group + 1]; ++k)
-                results[order[k]] = operation(folder, lines[begin + order[k]]);
-        });
+        pool.Run(
+            groupCount, target,
+            [&](sys::TargetFolder& folder, std::size_t group) {
+                const std::uint32_t first = groups[group];
+                for (std::uint32_t k = first; k < groups[group + 1]; ++k) {
+                    const std::string_view line = lines[begin + order[k]];
+                    results[order[k]] = call(
+                        folder, line, k == first && !inTargetOnly[order[k]] && GoesBelowFirstFolder(line));
+                }
+            },
+            threads);
         for (std::size_t k = 0; k < count; ++k)
             record(begin + k, results[k]);
     }

@@ -106,6 +106,11 @@ std::vector<ListCase> Lists() {
         {"failures and lines that go nowhere",
          {"file/x", "file", "..", "a/../b", "", ".", "./g/h", "//i/j", "../up", "full", "full/inside", "k/",
           "a\\b", "a/./b", std::string("nu\0l", 4), std::string(300, 'n'), "m/" + std::string(300, 'n')}},
+        // Refused whole by the system before any name is looked at, so the first folder is
+        // never made for them either.
+        {"lines refused whole below a new first folder",
+         {std::string("n/x\0y", 5), "big/" + std::string(5000, 'x'), "deep/" + std::string(20, 'd') + "/e",
+          "ok/k"}},
         {"links among the first names", {"link/x", "real/x", "link", "real/y", "z", "link/x/deep", "w/v"}},
     };
     ListCase spread{"many parents, some shared, cut by every window", {}};
@@ -125,7 +130,8 @@ TEST_F(SerialAndParallelTest, CreateThenUndoEndAsTheSerialRunDoes) {
         Prepare(serialTop);
         Prepare(parallelTop);
         const std::vector<std::string_view> lines(c.lines.begin(), c.lines.end());
-        for (bool remove : {false, true, true}) {
+        // A second Create meets every folder there already.
+        for (bool remove : {false, false, true, true}) {
             SCOPED_TRACE(remove ? "Undo" : "Create");
             ExpectSameRun(RunWith(Serial, serialTop, lines, remove),
                           RunWith(Parallel, parallelTop, lines, remove));
