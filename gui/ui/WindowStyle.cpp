@@ -103,8 +103,10 @@ private:
             std::shared_future<std::vector<QImage>>& pending = PendingPictures();
             const std::vector<QImage> pictures = pending.valid() ? pending.get() : DecodeIconPictures();
             QIcon icon;
+            // Kept unpremultiplied, the form the window system takes them in: made into window
+            // icons without a conversion, twice for each window as Qt creates it.
             for (const QImage& picture : pictures)
-                icon.addPixmap(QPixmap::fromImage(picture));
+                icon.addPixmap(QPixmap::fromImage(picture, Qt::NoFormatConversion));
             *icon_ = std::move(icon);
         }
         return **icon_;
