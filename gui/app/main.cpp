@@ -1,11 +1,12 @@
-// The program entry: the application object, the main window and the interval dialog, and the
-// event loop, which ends when the main window is closed.
+// The program entry: the application object, the main window, the stored interval read as the
+// interval dialog reads it at start, and the event loop, which ends when the main window closes.
 
 #include "app/MainWindow.h"
 #include "platform/ExePath.h"
-#include "settings/IntervalDialog.h"
+#include "settings/SettingsRules.h"
 #include "shell/OpenExternal.h"
 #include "ui/Application.h"
+#include "ui/ErrorBox.h"
 #include "ui/FolderPicker.h"
 #include "ui/StatusLine.h"
 
@@ -34,12 +35,13 @@ int main(int argc, char* argv[]) {
         return std::cout.flush() ? 0 : 1;
     }
 
-    // The main window first, owning the taskbar entry; the interval dialog hidden after it, as
-    // its creation reads the settings file. About is made when first chosen; nothing opens the
-    // task list dialog, so it is never made.
+    // The main window first, owning the taskbar entry. Then the stored interval is read, as the
+    // interval dialog's creation reads it: a value that is not a number shows the error box
+    // before the main window. That reading is all anyone could notice of the dialog, which
+    // nothing opens, so the dialog itself is never made, nor the task list dialog; About is
+    // made when first chosen.
     auto mainWindow = std::make_unique<tesselmo::MainWindow>(context);
-    auto interval = std::make_unique<tesselmo::IntervalDialog>(context);
-    interval->setAttribute(Qt::WA_QuitOnClose, false);
+    tesselmo::ui::RunGuarded([&context] { (void)tesselmo::ReadInterval(context.settingsFolder); });
 
     mainWindow->show();
     return app.exec();
