@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <stop_token>
 #include <string_view>
@@ -121,22 +122,16 @@ void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines
         serially(0, lines.size());
         return;
     }
-    std::vector<std::unique_ptr<sys::TargetFolder>> shared;
-    for (unsigned i = 1; i < plan.threads; ++i) {
-        shared.push_back(target.Share());
-        if (!shared.back()) {
-            serially(0, lines.size());
-            return;
-        }
-    }
-    LinePool pool(std::move(shared));
-
-    std::vector<Result> results(window);
-    std::vector<std::string_view> keys(window);
-    std::vector<std::uint32_t> order(window);
-    std::vector<char> inTargetOnly(window); // the line's group makes nothing below its first folder
-    std::vector<std::uint32_t> groups;      // where each group starts in order, then the end
-    std::vector<std::string_view> names;    // the window's first names, each once
+    // The threads and their buffers come with the first window that runs on them, so a list that
+    // never does (one parent) runs exactly as the serial loop.
+    std::optional<LinePool> pool;
+    bool noThreads = false;
+    std::vector<Result> results;
+    std::vector<std::string_view> keys;
+    std::vector<std::uint32_t> order;
+    std::vector<char> inTargetOnly;      // the line's group makes nothing below its first folder
+    std::vector<std::uint32_t> groups;   // where each group starts in order, then the end
+    std::vector<std::string_view> names; // the window's first names, each once
     constexpr std::size_t NamesPerLook = 256;
     for (std::size_t begin = 0; begin < lines.size(); begin += window) {
         if (stop.stop_requested())
@@ -147,7 +142,21 @@ void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines
         bool below = false;
         for (std::size_t k = 0; k < count && !below; ++k)
             below = GoesBelowFirstFolder(lines[begin + k]);
-        if (!below) {
+        if (below && !pool && !noThreads) {
+            std::vector<std::unique_ptr<sys::TargetFolder>> shared;
+            for (unsigned i = 1; i < plan.threads && !noThreads; ++i) {
+                shared.push_back(target.Share());
+                noThreads = !shared.back();
+            }
+            if (!noThreads) {
+                pool.emplace(std::move(shared));
+                results.resize(window);
+                keys.resize(window);
+                order.resize(window);
+                inTargetOnly.resize(window);
+            }
+        }
+        if (!below || noThreads) {
             if (!serially(begin, begin + count))
                 return;
             continue;
@@ -201,15 +210,15 @@ void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines
         }
         std::atomic<bool> linked{false};
         if (groupCount >= 2) {
-            pool.Run((names.size() + NamesPerLook - 1) / NamesPerLook, target,
-                     [&](sys::TargetFolder& folder, std::size_t part) {
-                         const std::size_t end = std::min(names.size(), (part + 1) * NamesPerLook);
-                         for (std::size_t n = part * NamesPerLook;
-                              n < end && !linked.load(std::memory_order_relaxed); ++n)
-                             if (folder.IsLink(names[n]))
-                                 linked.store(true, std::memory_order_relaxed);
-                     },
-                     threads);
+            pool->Run((names.size() + NamesPerLook - 1) / NamesPerLook, target,
+                      [&](sys::TargetFolder& folder, std::size_t part) {
+                          const std::size_t end = std::min(names.size(), (part + 1) * NamesPerLook);
+                          for (std::size_t n = part * NamesPerLook;
+                               n < end && !linked.load(std::memory_order_relaxed); ++n)
+                              if (folder.IsLink(names[n]))
+                                  linked.store(true, std::memory_order_relaxed);
+                      },
+                      threads);
         }
         if (groupCount < 2 || linked.load()) {
             if (!serially(begin, begin + count))
@@ -217,7 +226,7 @@ void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines
             continue;
         }
         groups.push_back(static_cast<std::uint32_t>(count));
-        pool.Run(
+        pool->Run(
             groupCount, target,
             [&](sys::TargetFolder& folder, std::size_t group) {
                 const std::uint32_t first = groups[group];
