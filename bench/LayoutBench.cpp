@@ -11,7 +11,8 @@
 // threads: "split", each thread making every n-th parent and then its child (or, for Undo, removing every
 // n-th line), and "pipeline", one thread making the parents in order while the others make each child as
 // soon as its parent is there. The parents all go into the one target folder, which the system changes one
-// entry at a time, so these loops bound what threads can gain there.
+// entry at a time, so these loops bound what threads can gain there; so does the share of the serial loop's
+// time that goes to the parents' mkdir(2) calls, which it also prints.
 //
 //   bench_folder_layouts [lines] [rounds] [disk folder] [shape] [loop threads]
 //
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,10 +49,11 @@ struct Layout {
     std::vector<std::string> folders;    // every folder the list makes, parents first
     std::vector<std::string> parents;    // the parents alone, in order; empty for one parent
     std::vector<std::size_t> firstChild; // per parent, where its lines start in lines; then lines.size()
+    std::vector<char> isParent;          // per folder, whether it is a parent
 };
 
 Layout MakeLayout(const char* name, int lineCount, int perParent) {
-    Layout layout{name, {}, {}, {}, {}};
+    Layout layout{name, {}, {}, {}, {}, {}};
     char text[48];
     for (int i = 0; i < lineCount; ++i) {
         if (perParent == 0) {
@@ -60,6 +63,7 @@ Layout MakeLayout(const char* name, int lineCount, int perParent) {
             if (i % perParent == 0) {
                 std::snprintf(text, sizeof text, "Parent%07d", parent);
                 layout.folders.push_back(text);
+                layout.isParent.push_back(1);
                 layout.parents.push_back(text);
                 layout.firstChild.push_back(static_cast<std::size_t>(i));
             }
@@ -67,6 +71,7 @@ Layout MakeLayout(const char* name, int lineCount, int perParent) {
         }
         layout.lines.push_back(text);
         layout.folders.push_back(text);
+        layout.isParent.push_back(0);
     }
     if (!layout.parents.empty())
         layout.firstChild.push_back(layout.lines.size());
@@ -153,6 +158,9 @@ bool RunAt(const std::filesystem::path& where, const char* label, const Layout& 
     const int sides = layout.parents.empty() || threads < 2 ? 3 : 5;
     enum { Core, CoreAlone, Loop, Split, Pipeline };
     tesselmo::bench::Comparison compared[2][5]; // [Create, Undo][side], each against the serial loop
+    // The serial loop's time in the mkdir(2) of parents alone: they all change the target folder, one at a
+    // time whatever the threads, so no program can make the list faster than that share.
+    tesselmo::bench::Comparison parentShare;
     bool ok = true;
     for (int round = 0; round < rounds; ++round) {
         double times[5][2] = {};
@@ -172,10 +180,22 @@ bool RunAt(const std::filesystem::path& where, const char* label, const Layout& 
                 paths.push_back(base + "/" + folder);
             for (const std::string& line : layout.lines)
                 named.push_back(base + "/" + line);
+            double inParents = 0;
             time[0] = Seconds([&] {
-                for (const std::string& path : paths)
-                    ::mkdir(path.c_str(), 0777);
+                for (std::size_t i = 0; i < paths.size(); ++i) {
+                    if (!layout.isParent[i]) {
+                        ::mkdir(paths[i].c_str(), 0777);
+                        continue;
+                    }
+                    const auto start = std::chrono::steady_clock::now();
+                    ::mkdir(paths[i].c_str(), 0777);
+                    inParents +=
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                }
             });
+            parentShare.program.push_back(inParents);
+            parentShare.floor.push_back(time[0]);
+            parentShare.ratio.push_back(inParents / time[0]);
             time[1] = Seconds([&] {
                 for (const std::string& path : named)
                     ::rmdir(path.c_str());
@@ -228,6 +248,9 @@ bool RunAt(const std::filesystem::path& where, const char* label, const Layout& 
         const std::string what = std::string(label) + " " + layout.name + " " + jobs[job][0];
         tesselmo::bench::PrintComparison((what + " vs " + jobs[job][1]).c_str(), compared[job][Core]);
         tesselmo::bench::PrintComparison((what + " vs core alone").c_str(), against(job, CoreAlone));
+        if (job == 0 && !layout.parents.empty())
+            tesselmo::bench::PrintComparison(
+                (std::string(label) + " " + layout.name + " parents' mkdir in mkdir").c_str(), parentShare);
         if (sides == 5) {
             // Undo has one threaded loop: both sides remove every n-th line.
             for (int side : {Split, Pipeline}) {

@@ -353,24 +353,29 @@ FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string
 FolderOutcome RemoveFoldersWith(const LinePlan& plan, std::string_view prefix,
                                 std::span<const std::string_view> lines, const FolderProgress& progress,
                                 std::stop_token stop) {
-    return RunOverLines(plan, prefix, lines, progress, stop, [](TargetFolder& target, std::string_view line) {
-        if (const std::optional<LineResult> result = LineOutsideTheTarget(target, line))
-            return *result;
-        if (!LineNamesAFolder(line) || ReachedThroughLink(target, line))
-            return Done;
-        FolderStatus status = FolderStatus::Done;
-        switch (RemoveOne(target, line, status)) {
-        case RemoveStatus::Removed:
-            return Removed;
-        case RemoveStatus::NotThere:
-            return Done;
-        case RemoveStatus::NotEmpty:
-            return Kept;
-        case RemoveStatus::Failed:
-            break;
-        }
-        return FailedFor(FaultOf(status, target));
-    });
+    // Undo takes a line's last folder out of its own parent, and the lines directly in the
+    // target run as one group: threads seldom wait on one folder, so all of them pay.
+    LinePlan removal = plan;
+    removal.crowdedThreads = 0;
+    return RunOverLines(removal, prefix, lines, progress, stop,
+                        [](TargetFolder& target, std::string_view line) {
+                            if (const std::optional<LineResult> result = LineOutsideTheTarget(target, line))
+                                return *result;
+                            if (!LineNamesAFolder(line) || ReachedThroughLink(target, line))
+                                return Done;
+                            FolderStatus status = FolderStatus::Done;
+                            switch (RemoveOne(target, line, status)) {
+                            case RemoveStatus::Removed:
+                                return Removed;
+                            case RemoveStatus::NotThere:
+                                return Done;
+                            case RemoveStatus::NotEmpty:
+                                return Kept;
+                            case RemoveStatus::Failed:
+                                break;
+                            }
+                            return FailedFor(FaultOf(status, target));
+                        });
 }
 
 } // namespace tesselmo

@@ -171,13 +171,14 @@ protected:
         std::thread::id thread;
         std::size_t turn = 0;
     };
-    std::vector<Seen> RunAll(const std::vector<std::string_view>& lines, std::vector<std::size_t>& recorded) {
+    std::vector<Seen> RunAll(const std::vector<std::string_view>& lines, std::vector<std::size_t>& recorded,
+                             const LinePlan& plan = {4, 64, 0}) {
         sys::TargetFolder target(FolderPrefix(Utf8FromPath(dir.Path())));
         std::vector<Seen> seen(lines.size());
         std::atomic<std::size_t> turn{0};
         const std::thread::id caller = std::this_thread::get_id();
         RunLines<std::size_t>(
-            target, lines, std::stop_token{}, LinePlan{4, 64, 0},
+            target, lines, std::stop_token{}, plan,
             [&](sys::TargetFolder&, std::string_view line) {
                 const std::size_t index =
                     static_cast<std::size_t>(line.data() - names.front().data()) / Stride;
@@ -235,6 +236,65 @@ TEST_F(DispatchTest, LinesOfOneFirstNameKeepTheirOrderAndOthersRunSideBySide) {
         EXPECT_LT(seen[i].turn, (i / 64 + 1) * 64) << i;
     }
     EXPECT_GT(threads.size(), 1u);
+}
+
+// A window of groups of one line each, whose first folders all go into the target, runs on
+// the plan's fewer threads; a window of larger groups on all of them.
+TEST_F(DispatchTest, AWindowOfManySmallGroupsTakesFewerThreads) {
+    if (!sys::TargetFolder(FolderPrefix(Utf8FromPath(dir.Path()))).NamesAreExact())
+        GTEST_SKIP() << "the file system of the temporary folder is not known to compare names as bytes, so "
+                        "every run there is serial";
+    const LinePlan plan{4, 64, 0, 2};
+    for (std::size_t firstNames : {256, 8}) {
+        SCOPED_TRACE(firstNames);
+        const std::vector<std::string_view> lines = Lines(256, firstNames);
+        std::vector<std::size_t> recorded;
+        std::set<std::thread::id> threads;
+        for (const Seen& seen : RunAll(lines, recorded, plan))
+            threads.insert(seen.thread);
+        EXPECT_EQ(recorded.size(), lines.size());
+        if (firstNames == 256) {
+            EXPECT_LE(threads.size(), 2u);
+        }
+        EXPECT_GT(threads.size(), 1u);
+    }
+}
+
+// The operation learns which lines are the first of their first name in a window on threads:
+// no line before them there can have made that folder. Serial windows tell no line so.
+TEST_F(DispatchTest, TellsTheFirstLineOfEachNameInAWindowOnThreads) {
+    const bool exact = sys::TargetFolder(FolderPrefix(Utf8FromPath(dir.Path()))).NamesAreExact();
+    // Three first names and lines straight in the target, in windows of ten; the last window
+    // holds one line that goes nowhere below, so it runs serially.
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < 40; ++i)
+        texts.push_back(i % 4 == 3 ? "in" + std::to_string(i)
+                                   : "f" + std::to_string(i % 3) + "/" + std::to_string(i));
+    texts.push_back("f0");
+    const std::vector<std::string_view> lines(texts.begin(), texts.end());
+    std::vector<char> expected(lines.size());
+    for (std::size_t i = 0; i < 40; ++i) {
+        bool first = i % 4 != 3;
+        for (std::size_t j = i / 10 * 10; j < i; ++j)
+            first = first && (j % 4 == 3 || j % 3 != i % 3);
+        expected[i] = first;
+    }
+    for (const LinePlan& plan : {LinePlan{4, 10, 0}, LinePlan{1, 10, 0}}) {
+        SCOPED_TRACE(plan.threads);
+        sys::TargetFolder target(FolderPrefix(Utf8FromPath(dir.Path())));
+        std::vector<char> told(lines.size());
+        RunLines<int>(
+            target, lines, std::stop_token{}, plan,
+            [&](sys::TargetFolder&, std::string_view line, bool firstOfName) {
+                for (std::size_t i = 0; i < lines.size(); ++i)
+                    if (lines[i].data() == line.data())
+                        told[i] = firstOfName;
+                return 0;
+            },
+            [](std::size_t, int) {});
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(told[i], plan.threads > 1 && exact && expected[i]) << lines[i];
+    }
 }
 
 // Where lines could meet through a link, and where they all change the target folder alone
