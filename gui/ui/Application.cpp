@@ -31,6 +31,10 @@ Application::Application(int argc, char** argv)
     InstallAccessibility();
 }
 
+Application::~Application() {
+    FinishDecodingProgramIcon();
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
     bool handled = false;
     RunGuarded([&] { handled = QApplication::notify(receiver, event); });

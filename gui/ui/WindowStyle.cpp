@@ -123,6 +123,11 @@ void StartDecodingProgramIcon() {
         PendingPictures() = std::async(std::launch::async, DecodeIconPictures).share();
 }
 
+void FinishDecodingProgramIcon() {
+    if (PendingPictures().valid())
+        PendingPictures().wait();
+}
+
 QIcon ProgramIcon() {
     static const QIcon icon(new ProgramIconEngine);
     return icon;

@@ -28,8 +28,11 @@ void CentreOnFirstShow(QWidget& window);
 QIcon ProgramIcon();
 
 // Begins decoding the pictures of the program icon on a thread of its own, so that they are
-// ready by the time the first window is shown; call it once the application object exists.
+// ready by the time the first window is shown; call it once the application object exists,
+// and FinishDecodingProgramIcon before it goes.
 void StartDecodingProgramIcon();
+// Waits until the decoding begun by StartDecodingProgramIcon, if any, is over.
+void FinishDecodingProgramIcon();
 
 // The About window's logo for a screen of the given device pixel ratio. Its logical size is
 // always that of the 360 x 90 picture; at a ratio of 2 it is the picture drawn at twice the
