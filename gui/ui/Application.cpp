@@ -23,16 +23,10 @@ Application::Application(int argc, char** argv)
       QApplication(ProgramPathOnly::argc, ProgramPathOnly::argv) {
     // Windows takes the name from the executable file, which a user may rename.
     setApplicationName(QStringLiteral("tesselmo"));
-    // Decoded meanwhile on another thread; the icon is first needed when a window is shown.
-    StartDecodingProgramIcon();
     setWindowIcon(ProgramIcon());
     // Lets the desktop match the windows to the installed desktop entry and its icon.
     setDesktopFileName(QString::fromLatin1(DesktopId));
     InstallAccessibility();
-}
-
-Application::~Application() {
-    FinishDecodingProgramIcon();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

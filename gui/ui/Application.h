@@ -28,9 +28,6 @@ struct ProgramPathOnly {
 class Application : private detail::ProgramPathOnly, public QApplication {
 public:
     Application(int argc, char** argv);
-    // A program that ends at once (a self-test) does not leave the icon's decoding running
-    // while Qt is taken down.
-    ~Application() override;
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

@@ -6,19 +6,11 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QIconEngine>
-#include <QImage>
 #include <QImageReader>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
-
-#include <future>
-#include <memory>
-#include <optional>
-#include <utility>
-#include <vector>
 
 namespace tesselmo::ui {
 
@@ -54,82 +46,20 @@ void CentreOnScreen(QWidget& window) {
     window.move(frame.topLeft());
 }
 
-namespace {
-
-// Every picture of the program icon, each decoded once at its own size.
-std::vector<QImage> DecodeIconPictures() {
-    const QDir icons(QStringLiteral(":/tesselmo/icons"));
-    std::vector<QImage> pictures;
-    for (const QString& name : icons.entryList({QStringLiteral("tesselmo-*.png")}, QDir::Files)) {
-        QImage picture(icons.filePath(name));
-        if (!picture.isNull())
-            pictures.push_back(std::move(picture));
-    }
-    return pictures;
-}
-
-std::shared_future<std::vector<QImage>>& PendingPictures() {
-    static std::shared_future<std::vector<QImage>> pending;
-    return pending;
-}
-
-// The program icon as it is once its pictures are decoded: the first question asked of it
-// waits for them, and the icon is made from them then, on the thread that asks.
-class ProgramIconEngine : public QIconEngine {
-public:
-    ProgramIconEngine() : icon_(std::make_shared<std::optional<QIcon>>()) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return Icon().actualSize(size, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return Icon().pixmap(size, 1.0, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return Icon().availableSizes(mode, state);
-    }
-    bool isNull() override { return Icon().isNull(); }
-    QString key() const override { return QStringLiteral("tesselmo-program"); }
-    QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
-
-private:
-    ProgramIconEngine(const ProgramIconEngine& other) = default;
-
-    const QIcon& Icon() {
-        if (!*icon_) {
-            std::shared_future<std::vector<QImage>>& pending = PendingPictures();
-            const std::vector<QImage> pictures = pending.valid() ? pending.get() : DecodeIconPictures();
-            QIcon icon;
-            // Kept unpremultiplied, the form the window system takes them in: made into window
-            // icons without a conversion, twice for each window as Qt creates it.
-            for (const QImage& picture : pictures)
-                icon.addPixmap(QPixmap::fromImage(picture, Qt::NoFormatConversion));
-            *icon_ = std::move(icon);
-        }
-        return **icon_;
-    }
-
-    // Shared by the copies Qt makes, so the pixmaps are made once.
-    std::shared_ptr<std::optional<QIcon>> icon_;
-};
-
-} // namespace
-
-void StartDecodingProgramIcon() {
-    if (!PendingPictures().valid())
-        PendingPictures() = std::async(std::launch::async, DecodeIconPictures).share();
-}
-
-void FinishDecodingProgramIcon() {
-    if (PendingPictures().valid())
-        PendingPictures().wait();
-}
-
 QIcon ProgramIcon() {
-    static const QIcon icon(new ProgramIconEngine);
+    // Made once for every window; each picture is added at the size its name gives.
+    static const QIcon icon = [] {
+        const QDir icons(QStringLiteral(":/tesselmo/icons"));
+        const QString prefix = QStringLiteral("tesselmo-");
+        QIcon set;
+        for (const QString& name : icons.entryList({prefix + QStringLiteral("*.png")}, QDir::Files)) {
+            bool isNumber = false;
+            const int side =
+                QStringView(name).sliced(prefix.size(), name.size() - prefix.size() - 4).toInt(&isNumber);
+            set.addFile(icons.filePath(name), isNumber ? QSize(side, side) : QSize());
+        }
+        return set;
+    }();
     return icon;
 }
 

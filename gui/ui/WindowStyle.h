@@ -23,16 +23,8 @@ void CentreOnFirstShow(QWidget& window);
 
 // The program's icon, the icon of the main and About windows: every size the desktop's icon
 // theme gets (16 to 256 pixels, 32 bits per pixel), so the window system never has to scale
-// one; the 48 x 48 picture is the one of the Windows icon. Its pictures are decoded once,
-// when it is first drawn or asked about, unless StartDecodingProgramIcon has already begun.
+// one; the 48 x 48 picture is the one of the Windows icon.
 QIcon ProgramIcon();
-
-// Begins decoding the pictures of the program icon on a thread of its own, so that they are
-// ready by the time the first window is shown; call it once the application object exists,
-// and FinishDecodingProgramIcon before it goes.
-void StartDecodingProgramIcon();
-// Waits until the decoding begun by StartDecodingProgramIcon, if any, is over.
-void FinishDecodingProgramIcon();
 
 // The About window's logo for a screen of the given device pixel ratio. Its logical size is
 // always that of the 360 x 90 picture; at a ratio of 2 it is the picture drawn at twice the
