@@ -35,6 +35,21 @@ bool GoesBelowFirstFolder(std::string_view line) {
     return down >= 2;
 }
 
+void AddFoldersOnTheWay(std::string_view line, std::vector<std::string_view>& into) {
+    int down = 0;
+    for (std::size_t start = 0, end = 0; end < line.size(); ++end) {
+        if (!sys::IsPathSeparator(line[end]))
+            continue;
+        const std::string_view name = line.substr(start, end - start);
+        const bool goesDown = !name.empty() && name != ".";
+        down += goesDown;
+        // Not for the line's own last name: a link there is never followed.
+        if (goesDown && down >= 2 && end + 1 < line.size())
+            into.push_back(line.substr(0, end));
+        start = end + 1;
+    }
+}
+
 LinePool::LinePool(std::vector<std::unique_ptr<sys::TargetFolder>> targets) : targets_(std::move(targets)) {
     threads_.reserve(targets_.size());
     for (std::size_t i = 0; i < targets_.size(); ++i)

@@ -10,7 +10,8 @@
 // stop leaves behind is always the first lines of the list, each done in full.
 //
 // A window runs on the caller's thread alone, line by line, when the names cannot be shown
-// to be apart: a first name that is a link (two names could lead to one folder), a target
+// to be apart: a first name, or a folder a line passes through below it, that is a link (two
+// names could lead to one folder), a target
 // whose file system folds case or is not known to compare names as bytes, a list shorter
 // than the plan's bound. Lines that name no folder below the target (the target itself, a
 // ".." name) share one group and keep their order too.
@@ -59,6 +60,10 @@ std::string_view FirstFolderName(std::string_view line);
 
 // True when a line names a folder below its first one ("a/b", but not "a", "a/" or "a/.").
 bool GoesBelowFirstFolder(std::string_view line);
+
+// Adds to into each folder that the line passes through below its first one, as the line
+// spells it: "a/b" for "a/b/c", nothing for "a/b".
+void AddFoldersOnTheWay(std::string_view line, std::vector<std::string_view>& into);
 
 // Threads that take numbered tasks until none are left. Each worker uses its own target.
 class LinePool {
@@ -129,9 +134,10 @@ void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines
     std::vector<Result> results;
     std::vector<std::string_view> keys;
     std::vector<std::uint32_t> order;
-    std::vector<char> inTargetOnly;      // the line's group makes nothing below its first folder
-    std::vector<std::uint32_t> groups;   // where each group starts in order, then the end
-    std::vector<std::string_view> names; // the window's first names, each once
+    std::vector<char> inTargetOnly;    // the line's group makes nothing below its first folder
+    std::vector<std::uint32_t> groups; // where each group starts in order, then the end
+    std::vector<std::string_view>
+        names; // the window's first names, each once, and the folders below them on the way
     constexpr std::size_t NamesPerLook = 256;
     for (std::size_t begin = 0; begin < lines.size(); begin += window) {
         if (stop.stop_requested())
@@ -199,15 +205,20 @@ void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines
         const unsigned threads = plan.crowdedThreads != 0 && groupCount * 2 > count
                                      ? std::min(plan.threads, plan.crowdedThreads)
                                      : plan.threads;
-        // Every first name is looked at, also within the merged group: a link there could
-        // lead to the folder of another group. The looks change nothing, so they are shared
-        // among the threads too.
+        // Every first name is looked at, also within the merged group, and every folder a
+        // line passes through below it: a link at any of them could lead to the folder of
+        // another group. The looks change nothing, so they are shared among the threads too.
         names.clear();
         for (std::size_t k = 0; k < count; ++k) {
             const std::string_view key = keys[order[k]];
             if (!key.empty() && (k == 0 || key != keys[order[k - 1]]))
                 names.push_back(key);
         }
+        const auto firstNames = static_cast<std::ptrdiff_t>(names.size());
+        for (std::size_t k = 0; k < count; ++k)
+            AddFoldersOnTheWay(lines[begin + k], names);
+        std::sort(names.begin() + firstNames, names.end());
+        names.erase(std::unique(names.begin() + firstNames, names.end()), names.end());
         std::atomic<bool> linked{false};
         if (groupCount >= 2) {
             pool->Run((names.size() + NamesPerLook - 1) / NamesPerLook, target,

@@ -36,6 +36,26 @@ TEST(FirstFolderName, IsTheFirstNameThatGoesDown) {
         EXPECT_EQ(FirstFolderName(line), name) << '"' << line << '"';
 }
 
+// The folders a line passes through below its first one, where a link would be followed.
+TEST(AddFoldersOnTheWay, NamesEveryFolderBetweenTheFirstAndTheLast) {
+    const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> cases = {
+        {"a", {}},
+        {"a/b", {}},
+        {"a/b/", {}},
+        {"a/b/c", {"a/b"}},
+        {"a/b/c/d", {"a/b", "a/b/c"}},
+        {"./a/b/c/", {"./a/b"}},
+        {"a//b/c", {"a//b"}},
+        {"a/./b/c", {"a/./b"}},
+        {"a/b/.", {"a/b"}},
+    };
+    for (const auto& [line, folders] : cases) {
+        std::vector<std::string_view> found;
+        AddFoldersOnTheWay(line, found);
+        EXPECT_EQ(found, folders) << '"' << line << '"';
+    }
+}
+
 // Every entry below a folder with its kind, links not followed.
 std::set<std::string> TreeOf(const fs::path& top) {
     std::set<std::string> tree;
@@ -196,12 +216,14 @@ protected:
     }
     // The lines' texts in one buffer, so that a line's index follows from where it is.
     static constexpr std::size_t Stride = 16;
-    std::vector<std::string_view> Lines(std::size_t count, std::size_t firstNames, bool below = true) {
+    // "f<i % firstNames>/<i>", with middle after the first name, or "f<i>/." when not below.
+    std::vector<std::string_view> Lines(std::size_t count, std::size_t firstNames, bool below = true,
+                                        const std::string& middle = {}) {
         buffer.assign(count * Stride, '\0');
         std::vector<std::string_view> lines;
         for (std::size_t i = 0; i < count; ++i) {
-            const std::string text =
-                "f" + std::to_string(i % firstNames) + (below ? "/" + std::to_string(i) : std::string("/."));
+            const std::string text = "f" + std::to_string(i % firstNames) + middle +
+                                     (below ? "/" + std::to_string(i) : std::string("/."));
             buffer.replace(i * Stride, text.size(), text);
             lines.emplace_back(buffer.data() + i * Stride, text.size());
         }
@@ -301,18 +323,35 @@ TEST_F(DispatchTest, TellsTheFirstLineOfEachNameInAWindowOnThreads) {
 // (which the system does one change at a time), the lines run one after another.
 TEST_F(DispatchTest, LinesRunOnTheCallersThreadThroughALinkOrInTheTargetAlone) {
     fs::create_directories(dir / "f0");
-    const bool links = MakeDirectoryLink(dir / "f0", dir / "f1");
-    for (bool below : {true, false}) {
-        if (below && !links)
+    fs::create_directories(dir / "f2");
+    const struct {
+        const char* what;
+        std::size_t firstNames;
+        bool below;
+        std::string middle;
+        const char* link; // made to lead to f0 for the case alone
+    } cases[] = {
+        {"a link among the first names", 3, true, "", "f1"},
+        // "f2/in/7" is then "f0/7", though no first name is a link.
+        {"a link on the way below a first name", 3, true, "/in", "f2/in"},
+        {"one parent", 200, false, "", nullptr},
+    };
+    bool links = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.link && !MakeDirectoryLink(dir / "f0", dir / c.link)) {
+            links = false;
             continue;
-        SCOPED_TRACE(below ? "a link among the first names" : "one parent");
-        const std::vector<std::string_view> lines = Lines(200, below ? 3 : 200, below);
+        }
+        const std::vector<std::string_view> lines = Lines(200, c.firstNames, c.below, c.middle);
         std::vector<std::size_t> recorded;
         const std::vector<Seen> seen = RunAll(lines, recorded);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             EXPECT_EQ(seen[i].thread, std::this_thread::get_id()) << i;
             EXPECT_EQ(seen[i].turn, i);
         }
+        if (c.link)
+            fs::remove(dir / c.link);
     }
     if (!links)
         GTEST_SKIP() << testing::NoDirectoryLinks;
