@@ -144,20 +144,6 @@ LineResult MakeFolder(TargetFolder& target, std::string_view relative, FirstFold
     return MakeBelow(target, relative, end);
 }
 
-// Where the first name that leads down ends in a line that goes below it ("a" in "./a/b").
-std::size_t FirstNameEnd(std::string_view line) {
-    std::size_t end = 0, begin = 0;
-    ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
-        if (name.empty() || name == ".") {
-            begin += name.size() + 1;
-            return true;
-        }
-        end = begin + name.size();
-        return false;
-    });
-    return end;
-}
-
 // Lines this short are never refused for their length as a whole, so the system looks at
 // every name before the last one in turn, and one that is missing is what it reports first.
 constexpr std::size_t ShortLine = 1024;
@@ -167,9 +153,12 @@ constexpr std::size_t ShortLine = 1024;
 // would have failed on it and gone on to make it too. A line with a NUL or of great length
 // is refused whole, before any name of it is looked at, so it takes MakeFolder's way alone.
 LineResult MakeFolderOfNewName(TargetFolder& target, std::string_view relative, FirstFolderOdds& odds) {
-    if (!odds.Worth() || relative.size() >= ShortLine || relative.find('\0') != std::string_view::npos)
+    const std::string_view name = FirstFolderName(relative);
+    if (!odds.Worth() || name.empty() || relative.size() >= ShortLine ||
+        relative.find('\0') != std::string_view::npos)
         return MakeFolder(target, relative, &odds);
-    const std::size_t first = FirstNameEnd(relative);
+    // Where that first name ends in the line ("./a" of "./a/b").
+    const std::size_t first = static_cast<std::size_t>(name.data() - relative.data()) + name.size();
     const bool made = target.MakeDirectory(relative.substr(0, first)) == FolderStatus::Done;
     odds.Tell(made);
     return made ? MakeBelow(target, relative, first) : MakeFolder(target, relative);

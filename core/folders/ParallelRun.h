@@ -134,10 +134,9 @@ void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines
     std::vector<Result> results;
     std::vector<std::string_view> keys;
     std::vector<std::uint32_t> order;
-    std::vector<char> inTargetOnly;    // the line's group makes nothing below its first folder
-    std::vector<std::uint32_t> groups; // where each group starts in order, then the end
-    std::vector<std::string_view>
-        names; // the window's first names, each once, and the folders below them on the way
+    std::vector<char> inTargetOnly;      // the line's group makes nothing below its first folder
+    std::vector<std::uint32_t> groups;   // where each group starts in order, then the end
+    std::vector<std::string_view> names; // first names and the folders below them on the way, each once
     constexpr std::size_t NamesPerLook = 256;
     for (std::size_t begin = 0; begin < lines.size(); begin += window) {
         if (stop.stop_requested())
@@ -208,19 +207,19 @@ void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines
         // Every first name is looked at, also within the merged group, and every folder a
         // line passes through below it: a link at any of them could lead to the folder of
         // another group. The looks change nothing, so they are shared among the threads too.
-        names.clear();
-        for (std::size_t k = 0; k < count; ++k) {
-            const std::string_view key = keys[order[k]];
-            if (!key.empty() && (k == 0 || key != keys[order[k - 1]]))
-                names.push_back(key);
-        }
-        const auto firstNames = static_cast<std::ptrdiff_t>(names.size());
-        for (std::size_t k = 0; k < count; ++k)
-            AddFoldersOnTheWay(lines[begin + k], names);
-        std::sort(names.begin() + firstNames, names.end());
-        names.erase(std::unique(names.begin() + firstNames, names.end()), names.end());
         std::atomic<bool> linked{false};
         if (groupCount >= 2) {
+            names.clear();
+            for (std::size_t k = 0; k < count; ++k) {
+                const std::string_view key = keys[order[k]];
+                if (!key.empty() && (k == 0 || key != keys[order[k - 1]]))
+                    names.push_back(key);
+            }
+            const auto firstNames = static_cast<std::ptrdiff_t>(names.size());
+            for (std::size_t k = 0; k < count; ++k)
+                AddFoldersOnTheWay(lines[begin + k], names);
+            std::sort(names.begin() + firstNames, names.end());
+            names.erase(std::unique(names.begin() + firstNames, names.end()), names.end());
             pool->Run((names.size() + NamesPerLook - 1) / NamesPerLook, target,
                       [&](sys::TargetFolder& folder, std::size_t part) {
                           const std::size_t end = std::min(names.size(), (part + 1) * NamesPerLook);
