@@ -28,12 +28,35 @@ extern char** environ;
 
 namespace {
 
-// Seconds from the start of program until a window of it is mapped, or a negative figure
-// when none is within ten seconds. The process is ended afterwards.
-double TimeToMappedWindow(xcb_connection_t* x, const std::string& program) {
+// Processor time the process and all its threads have had so far, in seconds. It shows
+// where the time goes when the wall clock of a shared machine is too noisy to: waiting on
+// the X server and on the disk is not in it.
+double ProcessorSeconds(pid_t process) {
+    double seconds = 0;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(process) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::FILE* file = std::fopen((task.path() / "schedstat").c_str(), "r");
+        if (!file)
+            continue;
+        unsigned long long ns = 0;
+        if (std::fscanf(file, "%llu", &ns) == 1)
+            seconds += ns / 1e9;
+        std::fclose(file);
+    }
+    return seconds;
+}
+
+struct Start {
+    double wall = -1; // negative when no window came within ten seconds
+    double processor = 0;
+};
+
+// From the start of program until a window of it is mapped. The process is ended afterwards.
+Start TimeToMappedWindow(xcb_connection_t* x, const std::string& program) {
     std::string folder = (std::filesystem::temp_directory_path() / "tesselmo-start-XXXXXX").string();
     if (!::mkdtemp(folder.data()))
-        return -1;
+        return {};
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
 
@@ -44,13 +67,13 @@ double TimeToMappedWindow(xcb_connection_t* x, const std::string& program) {
     std::filesystem::current_path(previous);
     if (spawned != 0) {
         std::filesystem::remove_all(folder);
-        return -1;
+        return {};
     }
 
-    double seconds = -1;
+    Start seconds;
     const int fd = xcb_get_file_descriptor(x);
     const auto deadline = start + std::chrono::seconds(10);
-    while (seconds < 0 && std::chrono::steady_clock::now() < deadline) {
+    while (seconds.wall < 0 && std::chrono::steady_clock::now() < deadline) {
         xcb_generic_event_t* event = xcb_poll_for_event(x);
         if (!event) {
             fd_set set;
@@ -60,8 +83,10 @@ double TimeToMappedWindow(xcb_connection_t* x, const std::string& program) {
             ::select(fd + 1, &set, nullptr, nullptr, &wait);
             continue;
         }
-        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY)
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+            seconds.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds.processor = ProcessorSeconds(child);
+        }
         std::free(event);
     }
     ::kill(child, SIGTERM);
@@ -101,9 +126,9 @@ int main(int argc, char* argv[]) {
     // One run of each, not counted: the libraries and fonts come into the cache.
     (void)TimeToMappedWindow(x, timed);
     (void)TimeToMappedWindow(x, TESSELMO_BARE_WINDOW);
-    tesselmo::bench::Comparison c;
+    tesselmo::bench::Comparison c, cpu;
     for (int i = 0; i < runs; ++i) {
-        double program = 0, bare = 0;
+        Start program, bare;
         if (i % 2 == 0) {
             program = TimeToMappedWindow(x, timed);
             bare = TimeToMappedWindow(x, TESSELMO_BARE_WINDOW);
@@ -111,13 +136,16 @@ int main(int argc, char* argv[]) {
             bare = TimeToMappedWindow(x, TESSELMO_BARE_WINDOW);
             program = TimeToMappedWindow(x, timed);
         }
-        if (program < 0 || bare < 0) {
+        if (program.wall < 0 || bare.wall < 0) {
             std::fprintf(stderr, "a window did not appear within ten seconds\n");
             return 1;
         }
-        c.program.push_back(program);
-        c.floor.push_back(bare);
-        c.ratio.push_back(program / bare);
+        c.program.push_back(program.wall);
+        c.floor.push_back(bare.wall);
+        c.ratio.push_back(program.wall / bare.wall);
+        cpu.program.push_back(program.processor);
+        cpu.floor.push_back(bare.processor);
+        cpu.ratio.push_back(program.processor / bare.processor);
     }
     const tesselmo::bench::Spread p = tesselmo::bench::SpreadOf(c.program),
                                   f = tesselmo::bench::SpreadOf(c.floor);
@@ -125,6 +153,7 @@ int main(int argc, char* argv[]) {
                 "min %.1f median %.1f max %.1f ms\n",
                 runs, p.min * 1e3, p.median * 1e3, p.max * 1e3, f.min * 1e3, f.median * 1e3, f.max * 1e3);
     tesselmo::bench::PrintComparison("start-up vs a bare window", c);
+    tesselmo::bench::PrintComparison("processor time until then", cpu);
     xcb_disconnect(x);
     return 0;
 }

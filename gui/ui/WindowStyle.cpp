@@ -56,7 +56,8 @@ QIcon ProgramIcon() {
             bool isNumber = false;
             const int side =
                 QStringView(name).sliced(prefix.size(), name.size() - prefix.size() - 4).toInt(&isNumber);
-            set.addFile(icons.filePath(name), isNumber ? QSize(side, side) : QSize());
+            if (isNumber && side <= LargestWindowIconSide)
+                set.addFile(icons.filePath(name), QSize(side, side));
         }
         return set;
     }();

@@ -21,9 +21,16 @@ void CentreOnScreen(QWidget& window);
 // the window system adds only after the showing is centred once more when it arrives.
 void CentreOnFirstShow(QWidget& window);
 
-// The program's icon, the icon of the main and About windows: every size the desktop's icon
-// theme gets (16 to 256 pixels, 32 bits per pixel), so the window system never has to scale
-// one; the 48 x 48 picture is the one of the Windows icon.
+// The largest picture a window carries. Window managers draw a window's own icon in title
+// bars, task bars and window switchers, at most this size; larger pictures of the icon theme
+// reach the desktop through the desktop entry. Each picture a window carries is converted
+// and sent to the window system as the window is made, and the 256 pixel one alone would be
+// nearly three quarters of that work.
+inline constexpr int LargestWindowIconSide = 128;
+
+// The program's icon, the icon of the main and About windows: every size of the desktop's
+// icon theme (32 bits per pixel) up to LargestWindowIconSide, so the window system never has
+// to scale one; the 48 x 48 picture is the one of the Windows icon.
 QIcon ProgramIcon();
 
 // The About window's logo for a screen of the given device pixel ratio. Its logical size is

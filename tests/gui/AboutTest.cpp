@@ -312,8 +312,9 @@ TEST_F(AboutTest, FrameAndArtwork) {
 }
 
 // The icon set that the desktop's icon theme gets is the one the windows carry, every size of
-// it as drawn, so that no window system has to scale one.
-TEST_F(AboutTest, WindowsCarryEveryInstalledIconSize) {
+// it as drawn up to the largest a window manager draws, so that none has to scale one; the
+// larger ones are not carried, since every window would convert and send them for nothing.
+TEST_F(AboutTest, WindowsCarryEveryInstalledIconSizeUpToTheLargestDrawn) {
     CreateWindows();
     const QDir drawn(QStringLiteral(TESSELMO_SOURCE_DIR "/resources/icons"));
     const QStringList files = drawn.entryList({QStringLiteral("tesselmo-*.png")}, QDir::Files);
@@ -333,6 +334,10 @@ TEST_F(AboutTest, WindowsCarryEveryInstalledIconSize) {
         EXPECT_EQ(file, QStringLiteral("tesselmo-%1.png").arg(expected.width())) << "named after its size";
         for (const auto& [owner, windowIcon] : icons) {
             SCOPED_TRACE(owner);
+            if (expected.width() > tesselmo::ui::LargestWindowIconSide) {
+                EXPECT_FALSE(windowIcon.availableSizes().contains(expected.size()));
+                continue;
+            }
             EXPECT_TRUE(windowIcon.availableSizes().contains(expected.size()));
             const QImage shown = windowIcon.pixmap(expected.size(), 1.0)
                                      .toImage()
