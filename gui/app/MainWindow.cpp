@@ -96,6 +96,7 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     connect(ui_->lblDir, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ui::RunGuarded([&] { ShowTargetMenu(at); }); });
     ui::SelectLineOnTripleClick(*ui_->memPreview);
+    KeepNotedLineCounts(*ui_->memPreview);
     // A document of ours from the start, so whatever the user types in goes off this thread too.
     EmptyList();
     ui::OnKeyPress(*ui_->edNumber, this, &MainWindow::edNumberKeyPress);
@@ -292,6 +293,7 @@ void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
     const QPointer<QTextDocument> previous = ui_->memPreview->document();
     document->setParent(ui_->memPreview);
     ui_->memPreview->setDocument(document.release());
+    ApplyNotedLineCounts(*ui_->memPreview);
     // The view would keep the old scroll position over the new document.
     ui_->memPreview->verticalScrollBar()->setValue(0);
     ui_->memPreview->horizontalScrollBar()->setValue(0);

@@ -2,6 +2,8 @@
 
 #include "ui/TextConv.h"
 
+#include <QEvent>
+#include <QMetaObject>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -99,11 +101,51 @@ PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix,
     build.done = build.total;
     progress.done.store(build.done, std::memory_order_relaxed);
     // Made here, they are not made on the window's thread when the list takes the document.
-    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
         block.layout();
+        block.setUserState(1 + static_cast<int>(block.text().count(QChar::LineSeparator)));
+    }
     document->moveToThread(target);
     build.document = std::move(document);
     return build;
+}
+
+void ApplyNotedLineCounts(QPlainTextEdit& list) {
+    QTextDocument& document = *list.document();
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document.documentLayout());
+    if (!layout)
+        return;
+    bool changed = false;
+    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
+        // A paragraph the user typed has no count noted; one laid out has its own.
+        const int noted = block.userState();
+        if (noted > 1 && block.isVisible() && block.layout()->lineCount() == 0 && block.lineCount() != noted) {
+            block.setLineCount(noted);
+            changed = true;
+        }
+    }
+    // The list sets its scroll bar's range when its document's size changes.
+    if (changed)
+        emit layout->documentSizeChanged(layout->documentSize());
+}
+
+void KeepNotedLineCounts(QPlainTextEdit& list) {
+    class AfterResize : public QObject {
+    public:
+        AfterResize(QPlainTextEdit& list) : QObject(&list), list_(list) { list.viewport()->installEventFilter(this); }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            // The list lays its document out anew as it handles the resize, after this filter.
+            if (event->type() == QEvent::Resize)
+                QMetaObject::invokeMethod(this, [this] { ApplyNotedLineCounts(list_); }, Qt::QueuedConnection);
+            return false;
+        }
+
+    private:
+        QPlainTextEdit& list_;
+    };
+    new AfterResize(list);
 }
 
 std::string ListText(const QPlainTextEdit& list) {

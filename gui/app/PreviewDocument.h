@@ -68,6 +68,18 @@ PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix,
                           const std::string& start, bool padZeros, const DocumentLook& look, QThread* target,
                           std::stop_token stop, PreviewProgress& progress);
 
+// The list counts a paragraph it has not laid out yet as one line, so its scroll bar would
+// grow as the user scrolls a long preview, and stand where the lines are not. A built
+// preview notes in each paragraph the lines its names take unwrapped; this gives every
+// paragraph not laid out that many lines, and the scroll bar its whole range. A paragraph
+// that wraps further gets its real count when it is laid out, as before.
+void ApplyNotedLineCounts(QPlainTextEdit& list);
+
+// The list forgets those counts whenever it lays its whole document out again: when it
+// takes a document (call ApplyNotedLineCounts after setDocument) and when its width changes,
+// after which this applies them again.
+void KeepNotedLineCounts(QPlainTextEdit& list);
+
 // The list's text with every character the user sees, one line break between lines;
 // no-break spaces stay as they are.
 std::string ListText(const QPlainTextEdit& list);

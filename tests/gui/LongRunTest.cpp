@@ -685,6 +685,39 @@ TEST_F(PreviewRunTest, TheListTextHasEveryLineOfALongPreview) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 71);
 }
 
+// The scroll bar spans every line of a long preview from the start: scrolling to the end
+// shows the last name, and laying out the paragraphs on the way changes neither the range
+// nor where the bar stands.
+TEST_F(PreviewRunTest, TheScrollBarSpansEveryLineFromTheStart) {
+    Edit("edNumber")->setText("5000");
+    QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
+    QPlainTextEdit* list = List();
+    QScrollBar* bar = list->verticalScrollBar();
+    const int range = bar->maximum();
+    // 5,000 names and the empty line after the last, less the lines of one page.
+    EXPECT_EQ(range + bar->pageStep(), 5001);
+    for (const int value : {range / 2, range, 0, range}) {
+        bar->setValue(value);
+        QApplication::processEvents();
+        list->viewport()->repaint();
+        EXPECT_EQ(bar->maximum(), range) << value;
+        EXPECT_EQ(bar->value(), value);
+    }
+    // A new width has the list lay out its document anew; the short names still take a line each.
+    list->resize(list->width() - 16, list->height());
+    QApplication::processEvents();
+    EXPECT_EQ(bar->maximum(), range);
+    bar->setValue(range);
+    QApplication::processEvents();
+    // At the end, the top line is the name the bar's value counts to.
+    QTextCursor top = list->cursorForPosition(QPoint(2, 2));
+    top.movePosition(QTextCursor::StartOfLine);
+    top.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+    EXPECT_EQ(top.selectedText(), QString::number(range + 1).rightJustified(4, u'0'));
+    const QTextCursor bottom = list->cursorForPosition(QPoint(2, list->viewport()->height() - 2));
+    EXPECT_EQ(bottom.block(), list->document()->lastBlock());
+}
+
 // A triple click selects the line under the pointer with its line end, as in a box of one
 // line a paragraph: also a line that shares its paragraph with others.
 TEST_F(PreviewRunTest, ATripleClickSelectsTheOneLineUnderThePointer) {
