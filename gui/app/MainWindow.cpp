@@ -244,6 +244,18 @@ void MainWindow::btnPreviewClick() {
     PreviewProgress progress;
     const auto started = context_.monotonic();
     const std::string progressText = MessageText(msg::PreviewProgress);
+    // A preview that ends without a message of its own leaves the status line as it found it,
+    // also when its progress was shown there meanwhile.
+    const QString textBefore = ui_->lblMsg->text(), tipBefore = ui_->lblMsg->toolTip(),
+                  descriptionBefore = ui_->lblMsg->accessibleDescription();
+    bool progressShown = false;
+    const auto statusAsBefore = [&] {
+        if (!progressShown)
+            return;
+        ShowStatus(textBefore);
+        ui_->lblMsg->setToolTip(tipBefore);
+        ui_->lblMsg->setAccessibleDescription(descriptionBefore);
+    };
     std::optional<PreviewBuild> build = worker_.Run(
         [prefix = S(ui_->edPrefix->text()), postfix = S(ui_->edPostfix->text()),
          count = S(ui_->edNumber->text()), start = S(ui_->edStartingNumber->text()),
@@ -260,6 +272,7 @@ void MainWindow::btnPreviewClick() {
             ShowStatus(Q(ComposeStatus(context_.clock(), context_.timeSeparator, "  " + figures + " ",
                                        progressText)),
                        true);
+            progressShown = true;
         });
     if (!build)
         return;
@@ -273,6 +286,7 @@ void MainWindow::btnPreviewClick() {
         return;
     case NameListResult::Kind::ConversionFailure:
         EmptyList();
+        statusAsBefore();
         throw std::runtime_error(build->error);
     case NameListResult::Kind::Names:
         // Stopped: the list keeps what it held, maybe the user's own edits; half a preview is no use.
@@ -284,6 +298,7 @@ void MainWindow::btnPreviewClick() {
         }
         // In one step, so the list never shows part of a preview or a mix of two.
         SetListDocument(std::move(build->document));
+        statusAsBefore();
         return;
     }
 }

@@ -119,7 +119,8 @@ void ApplyNotedLineCounts(QPlainTextEdit& list) {
     for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
         // A paragraph the user typed has no count noted; one laid out has its own.
         const int noted = block.userState();
-        if (noted > 1 && block.isVisible() && block.layout()->lineCount() == 0 && block.lineCount() != noted) {
+        if (noted > 1 && block.isVisible() && block.layout()->lineCount() == 0 &&
+            block.lineCount() != noted) {
             block.setLineCount(noted);
             changed = true;
         }
@@ -132,13 +133,16 @@ void ApplyNotedLineCounts(QPlainTextEdit& list) {
 void KeepNotedLineCounts(QPlainTextEdit& list) {
     class AfterResize : public QObject {
     public:
-        AfterResize(QPlainTextEdit& list) : QObject(&list), list_(list) { list.viewport()->installEventFilter(this); }
+        explicit AfterResize(QPlainTextEdit& list) : QObject(&list), list_(list) {
+            list.viewport()->installEventFilter(this);
+        }
 
     protected:
         bool eventFilter(QObject*, QEvent* event) override {
             // The list lays its document out anew as it handles the resize, after this filter.
             if (event->type() == QEvent::Resize)
-                QMetaObject::invokeMethod(this, [this] { ApplyNotedLineCounts(list_); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { ApplyNotedLineCounts(list_); }, Qt::QueuedConnection);
             return false;
         }
 

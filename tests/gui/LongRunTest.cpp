@@ -638,6 +638,31 @@ TEST_F(PreviewRunTest, EscapeStopsAPreviewAndLeavesTheListAsItWas) {
     EXPECT_EQ(List()->toPlainText(), "1\n2\n3\n");
 }
 
+// A finished preview writes no message: once its progress has been shown, the status line
+// shows again what it showed before, here the message about an empty box.
+TEST_F(PreviewRunTest, AFinishedPreviewLeavesTheStatusLineAsItWasBeforeItsProgress) {
+    Edit("edNumber")->setText("");
+    QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
+    const QString before = StatusText();
+    ASSERT_TRUE(before.startsWith("09:05:07 ")) << before.toStdString();
+    // Every look at the clock finds another second gone, so progress is due at once.
+    auto seconds = std::make_shared<int>(0);
+    context->monotonic = [seconds] {
+        return std::chrono::steady_clock::time_point(std::chrono::seconds(++*seconds));
+    };
+    std::vector<QString> progress;
+    QObject::connect(main.get(), &MainWindow::StatusShown, [&](const QString& text, bool isProgress) {
+        if (isProgress)
+            progress.push_back(text);
+    });
+    Edit("edNumber")->setText("1000000");
+    QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(progress.back().contains("/1,000,000 names previewed")) << progress.back().toStdString();
+    EXPECT_EQ(List()->document()->lineCount(), 1000001);
+    EXPECT_EQ(StatusText(), before);
+}
+
 // The built document holds the names as lines whatever paragraphs they share, counts them
 // as it fills, and a stop leaves no document behind.
 TEST_F(PreviewRunTest, ABuiltPreviewHoldsEveryNameAsALineAndAStoppedOneNothing) {
