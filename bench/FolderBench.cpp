@@ -15,7 +15,7 @@
 #include "StallMeter.h"
 #include "app/MainWindow.h"
 #include "platform/ExePath.h"
-#include "ui/Application.h"
+#include "app/Application.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -6,9 +6,9 @@
 #include "BenchUtil.h"
 #include "app/MainWindow.h"
 #include "lang/LanguageFile.h"
-#include "platform/IniFile.h"
-#include "ui/Application.h"
-#include "ui/MenuText.h"
+#include "text/IniFile.h"
+#include "app/Application.h"
+#include "window/MenuText.h"
 
 #include <QAction>
 #include <QMenu>

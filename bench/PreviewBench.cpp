@@ -11,9 +11,9 @@
 #include "StallMeter.h"
 #include "app/MainWindow.h"
 #include "naming/NameList.h"
-#include "platform/Utf8Path.h"
-#include "ui/Application.h"
-#include "ui/TextConv.h"
+#include "text/Utf8Path.h"
+#include "app/Application.h"
+#include "window/TextConv.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

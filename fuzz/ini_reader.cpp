@@ -2,8 +2,8 @@
 // gives valid UTF-8 of at most the longest value, without a NUL.
 
 #include "FuzzInput.h"
-#include "platform/IniFile.h"
-#include "platform/TextEncoding.h"
+#include "text/IniFile.h"
+#include "text/TextEncoding.h"
 
 #include <cstdlib>
 

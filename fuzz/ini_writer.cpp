@@ -2,8 +2,8 @@
 // written, adds at most two lines, and writing it again changes nothing.
 
 #include "FuzzInput.h"
-#include "platform/IniFile.h"
-#include "platform/TextEncoding.h"
+#include "text/IniFile.h"
+#include "text/TextEncoding.h"
 
 #include <cstdlib>
 

@@ -4,8 +4,8 @@
 
 #include "FuzzInput.h"
 #include "lang/LanguageFile.h"
-#include "platform/IniFile.h"
-#include "platform/TextEncoding.h"
+#include "text/IniFile.h"
+#include "text/TextEncoding.h"
 
 #include <cstdlib>
 

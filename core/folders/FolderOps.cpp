@@ -4,7 +4,7 @@
 #include "folders/ParallelRun.h"
 #include "folders/WindowsNames.h"
 #include "platform/FolderSystem.h"
-#include "platform/TextLines.h"
+#include "text/TextLines.h"
 
 #include <algorithm>
 #include <atomic>

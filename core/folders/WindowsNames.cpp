@@ -1,7 +1,7 @@
 #include "folders/WindowsNames.h"
 
 #include "folders/LineNames.h"
-#include "platform/AsciiCase.h"
+#include "text/AsciiCase.h"
 
 #include <array>
 

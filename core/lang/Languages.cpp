@@ -1,8 +1,8 @@
 #include "lang/Languages.h"
 
-#include "platform/IniFile.h"
-#include "platform/TextEncoding.h"
-#include "platform/Utf8Path.h"
+#include "text/IniFile.h"
+#include "text/TextEncoding.h"
+#include "text/Utf8Path.h"
 
 #include <optional>
 #include <system_error>

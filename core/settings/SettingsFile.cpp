@@ -1,6 +1,6 @@
 #include "settings/SettingsFile.h"
 
-#include "platform/IniFile.h"
+#include "text/IniFile.h"
 
 #include <system_error>
 

@@ -1,14 +1,14 @@
 #include "about/AboutWindow.h"
 
 #include "BuildSettings.h"
-#include "ui/Accessibility.h"
-#include "ui/ClickFilter.h"
-#include "ui/ComponentAdapter.h"
-#include "ui/EnterKey.h"
-#include "ui/ErrorBox.h"
-#include "ui/LabelFit.h"
-#include "ui/TextConv.h"
-#include "ui/WindowStyle.h"
+#include "window/Accessibility.h"
+#include "input/ClickFilter.h"
+#include "window/WidgetWindow.h"
+#include "input/EnterKey.h"
+#include "window/ErrorBox.h"
+#include "window/LabelFit.h"
+#include "window/TextConv.h"
+#include "window/WindowStyle.h"
 #include "ui_AboutWindow.h"
 
 #include <QKeyEvent>

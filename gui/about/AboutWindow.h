@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/AppContext.h"
+#include "window/AppContext.h"
 
 #include <QWidget>
 

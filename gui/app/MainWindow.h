@@ -3,9 +3,9 @@
 #include "folders/FolderOps.h"
 #include "lang/Messages.h"
 #include "lang/StatusMessage.h"
-#include "ui/AppContext.h"
-#include "ui/StatusLine.h"
-#include "ui/WorkerRun.h"
+#include "window/AppContext.h"
+#include "window/StatusLine.h"
+#include "run/WorkerRun.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "app/PreviewDocument.h"
 
-#include "ui/TextConv.h"
+#include "window/TextConv.h"
 
 #include <QEvent>
 #include <QMetaObject>

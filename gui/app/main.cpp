@@ -5,10 +5,10 @@
 #include "platform/ExePath.h"
 #include "settings/SettingsRules.h"
 #include "shell/OpenExternal.h"
-#include "ui/Application.h"
-#include "ui/ErrorBox.h"
-#include "ui/FolderPicker.h"
-#include "ui/StatusLine.h"
+#include "app/Application.h"
+#include "window/ErrorBox.h"
+#include "settings/FolderDialog.h"
+#include "window/StatusLine.h"
 
 #include <QByteArray>
 

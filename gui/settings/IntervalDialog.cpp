@@ -1,14 +1,14 @@
 #include "settings/IntervalDialog.h"
 
 #include "settings/SettingsRules.h"
-#include "ui/Accessibility.h"
-#include "ui/ComponentAdapter.h"
-#include "ui/EnterKey.h"
-#include "ui/ErrorBox.h"
-#include "ui/LabelFit.h"
-#include "ui/StatusLine.h"
-#include "ui/TextConv.h"
-#include "ui/WindowStyle.h"
+#include "window/Accessibility.h"
+#include "window/WidgetWindow.h"
+#include "input/EnterKey.h"
+#include "window/ErrorBox.h"
+#include "window/LabelFit.h"
+#include "window/StatusLine.h"
+#include "window/TextConv.h"
+#include "window/WindowStyle.h"
 #include "ui_IntervalDialog.h"
 
 #include <QComboBox>

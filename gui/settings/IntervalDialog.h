@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/AppContext.h"
-#include "ui/StatusLine.h"
+#include "window/AppContext.h"
+#include "window/StatusLine.h"
 
 #include <QWidget>
 

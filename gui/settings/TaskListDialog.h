@@ -1,8 +1,8 @@
 #pragma once
 
 #include "lang/Messages.h"
-#include "ui/AppContext.h"
-#include "ui/StatusLine.h"
+#include "window/AppContext.h"
+#include "window/StatusLine.h"
 
 #include <QWidget>
 

@@ -2,8 +2,8 @@
 // This runs in a process of its own, since it makes the application object itself.
 
 #include "app/MainWindow.h"
-#include "ui/AppContext.h"
-#include "ui/Application.h"
+#include "window/AppContext.h"
+#include "app/Application.h"
 
 #include <QApplication>
 #include <QStyle>

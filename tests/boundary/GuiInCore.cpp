@@ -1,5 +1,5 @@
 // Must not compile: the core's include path does not reach the Qt layer's headers.
-#include "ui/TextConv.h"
+#include "window/TextConv.h"
 
 int main() {
     return 0;

@@ -1,6 +1,6 @@
 #include "folders/FolderOps.h"
 #include "folders/WindowsNames.h"
-#include "platform/Utf8Path.h"
+#include "text/Utf8Path.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
 

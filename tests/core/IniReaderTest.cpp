@@ -1,5 +1,5 @@
-#include "platform/IniFile.h"
-#include "platform/TextEncoding.h"
+#include "text/IniFile.h"
+#include "text/TextEncoding.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // build can run it; under Wine it runs in the test command. Every case must agree, or
 // stand in the table of intended differences with its reason.
 
-#include "platform/IniFile.h"
-#include "platform/TextEncoding.h"
+#include "text/IniFile.h"
+#include "text/TextEncoding.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "lang/LanguageFile.h"
 #include "lang/Languages.h"
-#include "platform/IniFile.h"
+#include "text/IniFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 
 #include "BuildSettings.h"
 #include "about/AboutWindow.h"
-#include "ui/MenuText.h"
-#include "ui/WindowStyle.h"
+#include "window/MenuText.h"
+#include "window/WindowStyle.h"
 
 #include <QAction>
 #include <QApplication>

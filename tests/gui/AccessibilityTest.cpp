@@ -7,9 +7,9 @@
 #include "GuiFixture.h"
 
 #include "about/AboutWindow.h"
-#include "ui/ErrorBox.h"
-#include "ui/FolderPicker.h"
-#include "ui/StatusLine.h"
+#include "window/ErrorBox.h"
+#include "settings/FolderDialog.h"
+#include "window/StatusLine.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -8,10 +8,10 @@
 
 #include "lang/LanguageFile.h"
 #include "lang/Messages.h"
-#include "platform/TextEncoding.h"
+#include "text/TextEncoding.h"
 #include "settings/IntervalDialog.h"
 #include "settings/TaskListDialog.h"
-#include "ui/MenuText.h"
+#include "window/MenuText.h"
 
 #include <QAction>
 #include <QComboBox>

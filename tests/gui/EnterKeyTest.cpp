@@ -5,7 +5,7 @@
 #include "about/AboutWindow.h"
 #include "settings/IntervalDialog.h"
 #include "settings/TaskListDialog.h"
-#include "ui/FolderPicker.h"
+#include "settings/FolderDialog.h"
 
 #include <QCoreApplication>
 #include <QFileSystemModel>

@@ -3,9 +3,9 @@
 
 #include "GuiFixture.h"
 #include "support/TempDir.h"
-#include "ui/ComponentAdapter.h"
-#include "ui/FolderPicker.h"
-#include "ui/TextConv.h"
+#include "window/WidgetWindow.h"
+#include "settings/FolderDialog.h"
+#include "window/TextConv.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,13 +6,13 @@
 
 #include "about/AboutWindow.h"
 #include "app/MainWindow.h"
-#include "platform/Utf8Path.h"
+#include "text/Utf8Path.h"
 #include "settings/SettingsFile.h"
 #include "support/TempDir.h"
-#include "ui/AppContext.h"
-#include "ui/ComponentAdapter.h"
-#include "ui/ErrorBox.h"
-#include "ui/MenuText.h"
+#include "window/AppContext.h"
+#include "window/WidgetWindow.h"
+#include "window/ErrorBox.h"
+#include "window/MenuText.h"
 
 #include <QAbstractButton>
 #include <QAction>

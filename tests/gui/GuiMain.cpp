@@ -1,6 +1,6 @@
 // GUI tests run on Qt's offscreen platform unless told otherwise, so they need no display.
 
-#include "ui/Application.h"
+#include "app/Application.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "settings/IntervalDialog.h"
 #include "settings/TaskListDialog.h"
 #include "support/TempDir.h"
-#include "ui/ElidedLabel.h"
+#include "window/ElidedLabel.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>

@@ -6,13 +6,13 @@
 #include "about/AboutWindow.h"
 #include "lang/Messages.h"
 #include "lang/TranslateForm.h"
-#include "platform/IniFile.h"
-#include "platform/TextEncoding.h"
+#include "text/IniFile.h"
+#include "text/TextEncoding.h"
 #include "settings/IntervalDialog.h"
 #include "settings/TaskListDialog.h"
-#include "ui/ComponentAdapter.h"
-#include "ui/FolderPicker.h"
-#include "ui/MenuText.h"
+#include "window/WidgetWindow.h"
+#include "settings/FolderDialog.h"
+#include "window/MenuText.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>

@@ -6,10 +6,10 @@
 #include "lang/Messages.h"
 #include "settings/IntervalDialog.h"
 #include "settings/TaskListDialog.h"
-#include "ui/ComponentAdapter.h"
-#include "ui/FolderPicker.h"
-#include "ui/MenuText.h"
-#include "ui/TextConv.h"
+#include "window/WidgetWindow.h"
+#include "settings/FolderDialog.h"
+#include "window/MenuText.h"
+#include "window/TextConv.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "GuiFixture.h"
 
-#include "ui/ErrorBox.h"
+#include "window/ErrorBox.h"
 
 #include <QCheckBox>
 #include <QClipboard>

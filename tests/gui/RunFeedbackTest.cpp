@@ -1,8 +1,8 @@
 // What a window shows and drops during a long run, each piece alone: the busy cursor, and
 // the gate that drops input.
 
-#include "ui/BusyCursor.h"
-#include "ui/InputGate.h"
+#include "run/BusyCursor.h"
+#include "run/InputGate.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 // A temporary folder for core tests, removed with everything in it at the end of the test.
 // Links inside it are removed as links: what they lead to is never entered.
 
-#include "platform/Utf8Path.h"
+#include "text/Utf8Path.h"
 #include "support/TestPlatform.h"
 
 #include <filesystem>

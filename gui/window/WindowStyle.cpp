@@ -1,4 +1,4 @@
-#include "ui/WindowStyle.h"
+#include "window/WindowStyle.h"
 
 #include <QDir>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ErrorBox.h"
+#include "window/ErrorBox.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
-#include "ui/Accessibility.h"
+#include "window/Accessibility.h"
 
-#include "ui/MenuText.h"
+#include "window/MenuText.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

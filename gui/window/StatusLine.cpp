@@ -1,10 +1,10 @@
-#include "ui/StatusLine.h"
+#include "window/StatusLine.h"
 
 #include "lang/StatusMessage.h"
 #include "platform/Clock.h"
-#include "ui/AppContext.h"
-#include "ui/LabelFit.h"
-#include "ui/TextConv.h"
+#include "window/AppContext.h"
+#include "window/LabelFit.h"
+#include "window/TextConv.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ui/MenuKey.h"
+#include "input/MenuKey.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "ui/FolderDrop.h"
+#include "input/FolderDrop.h"
 
 #include <QDir>
 #include <QDropEvent>

@@ -1,6 +1,6 @@
-#include "ui/LabelFit.h"
+#include "window/LabelFit.h"
 
-#include "ui/ElidedLabel.h"
+#include "window/ElidedLabel.h"
 
 #include <QEvent>
 #include <QLabel>

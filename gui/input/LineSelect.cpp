@@ -1,4 +1,4 @@
-#include "ui/LineSelect.h"
+#include "input/LineSelect.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
-#include "platform/IniFile.h"
+#include "text/IniFile.h"
 
-#include "platform/AsciiCase.h"
+#include "text/AsciiCase.h"
 #include "platform/AtomicFile.h"
-#include "platform/TextEncoding.h"
-#include "platform/TextLines.h"
+#include "text/TextEncoding.h"
+#include "text/TextLines.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "ui/ErrorBox.h"
+#include "window/ErrorBox.h"
 
-#include "ui/TextConv.h"
+#include "window/TextConv.h"
 
 #include <QApplication>
 #include <QMessageBox>

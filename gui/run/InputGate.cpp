@@ -1,4 +1,4 @@
-#include "ui/InputGate.h"
+#include "run/InputGate.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/BusyCursor.h"
-#include "ui/InputGate.h"
-#include "ui/RunLock.h"
+#include "run/BusyCursor.h"
+#include "run/InputGate.h"
+#include "run/RunLock.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

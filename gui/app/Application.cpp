@@ -1,9 +1,9 @@
-#include "ui/Application.h"
+#include "app/Application.h"
 
 #include "BuildSettings.h"
-#include "ui/Accessibility.h"
-#include "ui/ErrorBox.h"
-#include "ui/WindowStyle.h"
+#include "window/Accessibility.h"
+#include "window/ErrorBox.h"
+#include "window/WindowStyle.h"
 
 #include <QIcon>
 

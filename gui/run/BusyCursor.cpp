@@ -1,4 +1,4 @@
-#include "ui/BusyCursor.h"
+#include "run/BusyCursor.h"
 
 #include <QApplication>
 #include <QCursor>

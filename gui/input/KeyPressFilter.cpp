@@ -1,4 +1,4 @@
-#include "ui/KeyPressFilter.h"
+#include "input/KeyPressFilter.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
-#include "ui/FolderPicker.h"
+#include "settings/FolderDialog.h"
 
-#include "ui/Accessibility.h"
-#include "ui/ComponentAdapter.h"
-#include "ui/EnterKey.h"
-#include "ui/WindowStyle.h"
+#include "window/Accessibility.h"
+#include "window/WidgetWindow.h"
+#include "input/EnterKey.h"
+#include "window/WindowStyle.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ui/WorkerRun.h"
+#include "run/WorkerRun.h"
 
 #include <QWidget>
 

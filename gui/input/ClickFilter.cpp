@@ -1,4 +1,4 @@
-#include "ui/ClickFilter.h"
+#include "input/ClickFilter.h"
 
 #include <QMouseEvent>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "ui/RunLock.h"
+#include "run/RunLock.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

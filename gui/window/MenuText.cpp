@@ -1,4 +1,4 @@
-#include "ui/MenuText.h"
+#include "window/MenuText.h"
 
 #include <QAction>
 

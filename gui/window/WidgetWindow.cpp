@@ -1,8 +1,8 @@
-#include "ui/ComponentAdapter.h"
+#include "window/WidgetWindow.h"
 
-#include "ui/LabelFit.h"
-#include "ui/MenuText.h"
-#include "ui/TextConv.h"
+#include "window/LabelFit.h"
+#include "window/MenuText.h"
+#include "window/TextConv.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "ui/AppContext.h"
+#include "window/AppContext.h"
 
 #include "BuildSettings.h"
 

@@ -1,6 +1,6 @@
-#include "ui/ElidedLabel.h"
+#include "window/ElidedLabel.h"
 
-#include "ui/TextConv.h"
+#include "window/TextConv.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "ui/EnterKey.h"
+#include "input/EnterKey.h"
 
 #include <QEvent>
 #include <QKeyEvent>
