@@ -23,14 +23,6 @@ std::string FormatTimeStamp(const LocalTime& time, std::string_view timeSeparato
     return stamp;
 }
 
-std::string ComposeStatus(const LocalTime& time, std::string_view timeSeparator, std::string_view separator,
-                          std::string_view text) {
-    std::string message = FormatTimeStamp(time, timeSeparator);
-    message += separator;
-    message += text;
-    return message;
-}
-
 std::string FailureCount(const FolderOutcome& outcome) {
     return std::to_string(outcome.failed) + "/" + std::to_string(outcome.total);
 }
@@ -55,6 +47,11 @@ std::string ProgressCount(std::size_t done, std::size_t total, std::string_view 
     return GroupedCount(done, groupSeparator) + "/" + GroupedCount(total, groupSeparator);
 }
 
+StatusMessage MessageStatus(std::string_view separator, const MessageDef& message,
+                            const MessageLookup& text) {
+    return {std::string(separator) + text(message), {}};
+}
+
 namespace {
 
 struct CommandMessages {
@@ -69,9 +66,17 @@ CommandMessages MessagesOf(FolderCommand command) {
     return {msg::DeleteResult, msg::DeleteFailed, msg::DeleteProgress};
 }
 
-} // namespace
+// "Cancelled after done/total " and the text for what the run was going through.
+std::string CancelledAfter(std::size_t done, std::size_t total, const MessageDef& what,
+                           const MessageLookup& text, std::string_view groupSeparator) {
+    return text(msg::CancelledAfter) + " " + ProgressCount(done, total, groupSeparator) + " " + text(what);
+}
 
-namespace {
+// "  done/total " and the run's progress text.
+std::string ProgressStatus(std::size_t done, std::size_t total, const MessageDef& progress,
+                           const MessageLookup& text, std::string_view groupSeparator) {
+    return "  " + ProgressCount(done, total, groupSeparator) + " " + text(progress);
+}
 
 // " text count/of" when count is not 0, the figures grouped as a cancel's are.
 std::string PartIfAny(const MessageLookup& text, const MessageDef& message, std::size_t count, std::size_t of,
@@ -85,8 +90,7 @@ std::string OutcomeBody(FolderCommand command, const FolderOutcome& outcome, con
                         std::string_view groupSeparator) {
     const CommandMessages messages = MessagesOf(command);
     if (outcome.Stopped())
-        return text(msg::CancelledAfter) + " " + ProgressCount(outcome.done, outcome.total, groupSeparator) + " " +
-               text(msg::CancelledFolders) +
+        return CancelledAfter(outcome.done, outcome.total, msg::CancelledFolders, text, groupSeparator) +
                PartIfAny(text, msg::CancelledFailed, outcome.failed, outcome.done, groupSeparator) +
                PartIfAny(text, msg::CancelledKept, outcome.kept, outcome.done, groupSeparator);
     // Failed lines outrank kept folders: they are what the user has to look into, while a
@@ -107,17 +111,28 @@ std::string OutcomeBody(FolderCommand command, const FolderOutcome& outcome, con
 
 } // namespace
 
-std::string FolderOutcomeStatus(FolderCommand command, const FolderOutcome& outcome,
-                                const MessageLookup& text, std::string_view groupSeparator) {
-    std::string status = "  ";
+StatusMessage FolderOutcomeStatus(FolderCommand command, const FolderOutcome& outcome,
+                                  const MessageLookup& text, std::string_view groupSeparator) {
+    StatusMessage status{"  ", FailedLinesDescription(outcome, text)};
     if (outcome.targetGone)
-        status += text(msg::TargetGone) + " ";
-    return status + OutcomeBody(command, outcome, text, groupSeparator);
+        status.text += text(msg::TargetGone) + " ";
+    status.text += OutcomeBody(command, outcome, text, groupSeparator);
+    return status;
 }
 
 std::string FolderProgressStatus(FolderCommand command, std::size_t done, std::size_t total,
                                  const MessageLookup& text, std::string_view groupSeparator) {
-    return "  " + ProgressCount(done, total, groupSeparator) + " " + text(MessagesOf(command).progress);
+    return ProgressStatus(done, total, MessagesOf(command).progress, text, groupSeparator);
+}
+
+std::string PreviewProgressStatus(std::size_t done, std::size_t total, const MessageLookup& text,
+                                  std::string_view groupSeparator) {
+    return ProgressStatus(done, total, msg::PreviewProgress, text, groupSeparator);
+}
+
+StatusMessage PreviewCancelStatus(std::size_t done, std::size_t total, const MessageLookup& text,
+                                  std::string_view groupSeparator) {
+    return {"  " + CancelledAfter(done, total, msg::CancelledNames, text, groupSeparator), {}};
 }
 
 std::string TaskSlotSeparator(int slot) {
@@ -157,8 +172,8 @@ std::string FailedLinesDescription(const FolderOutcome& outcome, const MessageLo
     for (const FailedLine& failure : outcome.failures) {
         if (told == FailedLinesTold)
             break;
-        description += "\n" + line + " " + std::to_string(failure.index + 1) + ": " + failure.text + " \xE2\x80\x94 " +
-                       text(FaultMessage(failure.fault));
+        description += "\n" + line + " " + std::to_string(failure.index + 1) + ": " + failure.text +
+                       " \xE2\x80\x94 " + text(FaultMessage(failure.fault));
         ++told;
     }
     if (outcome.failed > told)

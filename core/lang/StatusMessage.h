@@ -11,13 +11,17 @@
 
 namespace tesselmo {
 
+// A message as a window's status line shows it: the text that follows the time stamp,
+// separator included, and the details that go with it, plain text for the line's tooltip
+// and accessible description (empty when it has none).
+struct StatusMessage {
+    std::string text;
+    std::string details;
+};
+
 // "hh:mm:ss": hours 00..23, minutes, seconds, two digits each, joined by the locale's time
 // separator, or ":" when the locale gives none.
 std::string FormatTimeStamp(const LocalTime& time, std::string_view timeSeparator);
-
-// The time stamp, the message's separator and the looked-up text, used as it is.
-std::string ComposeStatus(const LocalTime& time, std::string_view timeSeparator, std::string_view separator,
-                          std::string_view text);
 
 // "failed/total", the figures of a partial failure as the status line shows them.
 std::string FailureCount(const FolderOutcome& outcome);
@@ -32,11 +36,15 @@ std::string GroupedCount(std::size_t value, std::string_view groupSeparator);
 // "done/total" with grouped digits, the figures of a run in progress or stopped.
 std::string ProgressCount(std::size_t done, std::size_t total, std::string_view groupSeparator);
 
-// The two commands that run over the lines of the list, each with its own messages.
-enum class FolderCommand { Create, Undo };
-
 // The text of a message in the language in force, as GetMessageText gives it.
 using MessageLookup = std::function<std::string(const MessageDef& message)>;
+
+// A message that stands alone: its separator, then its text exactly as looked up, leading
+// blanks included; no details.
+StatusMessage MessageStatus(std::string_view separator, const MessageDef& message, const MessageLookup& text);
+
+// The two commands that run over the lines of the list, each with its own messages.
+enum class FolderCommand { Create, Undo };
 
 // What the status line says after its time stamp once Create or Undo has ended, separator
 // included: two blanks, then, when lines failed because the target folder went, TargetGone
@@ -48,13 +56,22 @@ using MessageLookup = std::function<std::string(const MessageDef& message)>;
 //  - folders Undo kept: "kept/total " and DeleteKept;
 //  - an Undo of lines none of which had a folder to remove: DeleteNoneThere;
 //  - otherwise the command's own message, exactly as looked up (an empty list included).
-// Figures stand outside the looked-up texts, so no translation can lose them.
-std::string FolderOutcomeStatus(FolderCommand command, const FolderOutcome& outcome,
-                                const MessageLookup& text, std::string_view groupSeparator);
+// Figures stand outside the looked-up texts, so no translation can lose them. The details
+// are the failed lines, as FailedLinesDescription tells them.
+StatusMessage FolderOutcomeStatus(FolderCommand command, const FolderOutcome& outcome,
+                                  const MessageLookup& text, std::string_view groupSeparator);
 
 // The same while a run goes: "  done/total " and the command's progress text.
 std::string FolderProgressStatus(FolderCommand command, std::size_t done, std::size_t total,
                                  const MessageLookup& text, std::string_view groupSeparator);
+
+// While a long Preview builds its names: "  done/total " and PreviewProgress.
+std::string PreviewProgressStatus(std::size_t done, std::size_t total, const MessageLookup& text,
+                                  std::string_view groupSeparator);
+
+// A Preview stopped by the user: "  Cancelled after done/total names".
+StatusMessage PreviewCancelStatus(std::size_t done, std::size_t total, const MessageLookup& text,
+                                  std::string_view groupSeparator);
 
 // The separator before the task list dialog's Add message: "  Task N  " with the slot the
 // task went into, or one blank when it went into none.

@@ -4,23 +4,23 @@
 #include "about/AboutWindow.h"
 #include "app/PreviewDocument.h"
 #include "folders/FolderOps.h"
-#include "lang/StatusMessage.h"
-#include "naming/NameList.h"
-#include "window/Accessibility.h"
-#include "window/WidgetWindow.h"
-#include "window/ElidedLabel.h"
 #include "input/EnterKey.h"
-#include "window/ErrorBox.h"
 #include "input/FolderDrop.h"
 #include "input/KeyPressFilter.h"
-#include "window/LabelFit.h"
 #include "input/LineSelect.h"
 #include "input/MenuKey.h"
+#include "lang/StatusMessage.h"
+#include "naming/NameList.h"
+#include "ui_MainWindow.h"
+#include "window/Accessibility.h"
+#include "window/ElidedLabel.h"
+#include "window/ErrorBox.h"
+#include "window/LabelFit.h"
 #include "window/MenuText.h"
 #include "window/StatusLine.h"
 #include "window/TextConv.h"
+#include "window/WidgetWindow.h"
 #include "window/WindowStyle.h"
-#include "ui_MainWindow.h"
 
 #include <QCloseEvent>
 #include <QColor>
@@ -66,7 +66,8 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     ui::PaintRed(*ui_->lblMsg);
     // Layout files drop texts made of blanks only; the status line starts with four.
     ui_->lblMsg->setText(QStringLiteral("    "));
-    status_.emplace(*ui_->lblMsg);
+    status_.emplace(*ui_->lblMsg, context_);
+    connect(&*status_, &ui::StatusLine::Shown, this, &MainWindow::StatusShown);
     ui::KeepLabelsFitted(*this);
     ui::PressFocusedButtonsWithEnter(*this);
     ui::MakeFixedFrame(*this, true);
@@ -141,21 +142,12 @@ std::string MainWindow::MessageText(const MessageDef& message) const {
     return context_.lang.GetMessageText(context_.Language(), message.key, message.builtin);
 }
 
-void MainWindow::WriteStatus(const MessageDef& message, std::string_view separator) {
-    ShowStatus(ui::StatusMessage(context_, context_.Language(), separator, message));
+MessageLookup MainWindow::Messages() const {
+    return context_.MessagesIn(context_.Language());
 }
 
-void MainWindow::ShowStatus(const QString& text, bool progress) {
-    // What the last run's failures told belongs to its message and goes with it.
-    if (!ui_->lblMsg->accessibleDescription().isEmpty()) {
-        ui_->lblMsg->setToolTip(QString());
-        ui_->lblMsg->setAccessibleDescription(QString());
-    }
-    if (progress)
-        status_->WriteProgress(text);
-    else
-        status_->Write(text);
-    emit StatusShown(text, progress);
+void MainWindow::WriteStatus(const MessageDef& message, std::string_view separator) {
+    status_->Show(MessageStatus(separator, message, Messages()));
 }
 
 void MainWindow::DescribeControls() {
@@ -243,19 +235,7 @@ void MainWindow::btnPreviewClick() {
     QThread* const windowThread = thread();
     PreviewProgress progress;
     const auto started = context_.monotonic();
-    const std::string progressText = MessageText(msg::PreviewProgress);
-    // A preview that ends without a message of its own leaves the status line as it found it,
-    // also when its progress was shown there meanwhile.
-    const QString textBefore = ui_->lblMsg->text(), tipBefore = ui_->lblMsg->toolTip(),
-                  descriptionBefore = ui_->lblMsg->accessibleDescription();
-    bool progressShown = false;
-    const auto statusAsBefore = [&] {
-        if (!progressShown)
-            return;
-        ShowStatus(textBefore);
-        ui_->lblMsg->setToolTip(tipBefore);
-        ui_->lblMsg->setAccessibleDescription(descriptionBefore);
-    };
+    const MessageLookup messages = Messages();
     std::optional<PreviewBuild> build = worker_.Run(
         [prefix = S(ui_->edPrefix->text()), postfix = S(ui_->edPostfix->text()),
          count = S(ui_->edNumber->text()), start = S(ui_->edStartingNumber->text()),
@@ -267,12 +247,8 @@ void MainWindow::btnPreviewClick() {
             const std::size_t total = progress.total.load();
             if (total == 0 || context_.monotonic() - started < ProgressDelay)
                 return;
-            const std::string figures =
-                ProgressCount(progress.done.load(std::memory_order_relaxed), total, context_.groupSeparator);
-            ShowStatus(Q(ComposeStatus(context_.clock(), context_.timeSeparator, "  " + figures + " ",
-                                       progressText)),
-                       true);
-            progressShown = true;
+            status_->ShowProgress(PreviewProgressStatus(progress.done.load(std::memory_order_relaxed), total,
+                                                        messages, context_.groupSeparator));
         });
     if (!build)
         return;
@@ -286,19 +262,19 @@ void MainWindow::btnPreviewClick() {
         return;
     case NameListResult::Kind::ConversionFailure:
         EmptyList();
-        statusAsBefore();
+        // A preview that ends without a message of its own leaves the status line as it
+        // found it, also when its progress was shown there meanwhile.
+        status_->RestoreBeforeProgress();
         throw std::runtime_error(build->error);
     case NameListResult::Kind::Names:
         // Stopped: the list keeps what it held, maybe the user's own edits; half a preview is no use.
         if (build->stopped) {
-            WriteStatus(msg::CancelledNames,
-                        "  " + MessageText(msg::CancelledAfter) + " " +
-                            ProgressCount(build->done, build->total, context_.groupSeparator) + " ");
+            status_->Show(PreviewCancelStatus(build->done, build->total, messages, context_.groupSeparator));
             return;
         }
         // In one step, so the list never shows part of a preview or a mix of two.
         SetListDocument(std::move(build->document));
-        statusAsBefore();
+        status_->RestoreBeforeProgress();
         return;
     }
 }
@@ -326,11 +302,11 @@ void MainWindow::EmptyList() {
 
 void MainWindow::edNumberKeyPress(QChar& key) {
     if (NumberBoxTakes(key.unicode())) {
-        ShowStatus(QString());
+        status_->ShowUnstamped({});
         return;
     }
     key = QChar();
-    ShowStatus(Q(MessageText(msg::InputDigits)));
+    status_->ShowUnstamped(MessageStatus({}, msg::InputDigits, Messages()));
 }
 
 void MainWindow::btnClearPreviewClick() {
@@ -384,7 +360,7 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, Folder
     std::atomic<std::size_t> linesDone{0};
     std::atomic<std::size_t> lineCount{0};
     const auto started = context_.monotonic();
-    const MessageLookup lookup = [this](const MessageDef& message) { return MessageText(message); };
+    const MessageLookup messages = Messages();
 
     const std::optional<FolderOutcome> outcome = worker_.Run(
         [&](std::stop_token stop) {
@@ -399,18 +375,12 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, Folder
             const std::size_t total = lineCount.load();
             if (total == 0 || context_.monotonic() - started < ProgressDelay)
                 return;
-            ShowStatus(StampedStatus(FolderProgressStatus(command, linesDone.load(std::memory_order_relaxed),
-                                                          total, lookup, context_.groupSeparator)),
-                       true);
+            status_->ShowProgress(FolderProgressStatus(command, linesDone.load(std::memory_order_relaxed),
+                                                       total, messages, context_.groupSeparator));
         });
     if (!outcome)
         return;
-    ShowStatus(StampedStatus(FolderOutcomeStatus(command, *outcome, lookup, context_.groupSeparator)));
-    const QString failures = Q(FailedLinesDescription(*outcome, lookup));
-    if (!failures.isEmpty()) {
-        ui_->lblMsg->setToolTip(ui::PlainTextAsHtml(failures));
-        ui_->lblMsg->setAccessibleDescription(failures);
-    }
+    status_->Show(FolderOutcomeStatus(command, *outcome, messages, context_.groupSeparator));
     MarkFailedLines(outcome->failures);
 }
 
@@ -435,10 +405,6 @@ void MainWindow::MarkFailedLines(const std::vector<FailedLine>& failures) {
         marks.append({cursor, format});
     }
     ui_->memPreview->setExtraSelections(marks);
-}
-
-QString MainWindow::StampedStatus(std::string_view afterStamp) const {
-    return Q(ComposeStatus(context_.clock(), context_.timeSeparator, afterStamp, {}));
 }
 
 void MainWindow::btnCreateFoldersClick() {

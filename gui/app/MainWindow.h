@@ -3,9 +3,9 @@
 #include "folders/FolderOps.h"
 #include "lang/Messages.h"
 #include "lang/StatusMessage.h"
+#include "run/WorkerRun.h"
 #include "window/AppContext.h"
 #include "window/StatusLine.h"
-#include "run/WorkerRun.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -71,10 +71,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The one place that writes the status line, so that each message is also told to
-    // assistive technology; progress tells the steps of a long run from the messages.
-    void ShowStatus(const QString& text, bool progress = false);
-    // Time stamp, the separator, and the message's text in the language in force.
+    // A message that stands alone, after its separator, in the language in force.
     void WriteStatus(const MessageDef& message, std::string_view separator);
     // Accessible names and descriptions that follow the shown texts: call after every
     // change of the language or of the target label.
@@ -89,6 +86,8 @@ private:
     // One item in the Language menu per language file, each switching to its language.
     void FillLanguageMenu();
     std::string MessageText(const MessageDef& message) const;
+    // Every message's text in the language in force, as the core composes the status line from them.
+    MessageLookup Messages() const;
     // Translates the window into the language in force, and says so when its file is refused.
     void Retranslate();
     // Create and Undo: the refusal without a target folder, the operation over the list's
@@ -97,8 +96,6 @@ private:
     void RunOnListedFolders(const ui::FolderOperation& operation, FolderCommand command);
     // Marks the failed lines that an outcome kept in the list, until the list changes.
     void MarkFailedLines(const std::vector<FailedLine>& failures);
-    // The time stamp followed by what the core composed for after it.
-    QString StampedStatus(std::string_view afterStamp) const;
     // Connects a control's signal to a handler that runs guarded, and not at all while a run
     // is in hand: a command that reaches the window by a way the run's lock has not closed
     // yet is refused.

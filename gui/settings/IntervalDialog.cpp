@@ -1,15 +1,15 @@
 #include "settings/IntervalDialog.h"
 
-#include "settings/SettingsRules.h"
-#include "window/Accessibility.h"
-#include "window/WidgetWindow.h"
 #include "input/EnterKey.h"
+#include "settings/SettingsRules.h"
+#include "ui_IntervalDialog.h"
+#include "window/Accessibility.h"
 #include "window/ErrorBox.h"
 #include "window/LabelFit.h"
 #include "window/StatusLine.h"
 #include "window/TextConv.h"
+#include "window/WidgetWindow.h"
 #include "window/WindowStyle.h"
-#include "ui_IntervalDialog.h"
 
 #include <QComboBox>
 #include <QShowEvent>
@@ -56,7 +56,7 @@ IntervalDialog::IntervalDialog(ui::AppContext& context, QWidget* parent)
     for (QLabel* label : {ui_->Label1, ui_->Label2, ui_->lblMsg})
         ui::PaintRed(*label);
     setFixedSize(223, 116);
-    status_.emplace(*ui_->lblMsg);
+    status_.emplace(*ui_->lblMsg, context_);
 
     ui::ConnectGuarded(ui_->btnSave, &QPushButton::clicked, this, &IntervalDialog::btnSaveClick);
 
@@ -92,7 +92,7 @@ void IntervalDialog::Retranslate() {
 void IntervalDialog::btnSaveClick() {
     const MessageDef message = SaveInterval(context_.settingsFolder, SelectedText(*ui_->cbHour),
                                             SelectedText(*ui_->cbMinute), SelectedText(*ui_->cbSecond));
-    status_->Write(ui::StatusMessage(context_, language_, "  ", message));
+    status_->Show(MessageStatus("  ", message, context_.MessagesIn(language_)));
 }
 
 } // namespace tesselmo

@@ -1,17 +1,17 @@
 #include "settings/TaskListDialog.h"
 
+#include "input/ClickFilter.h"
+#include "input/EnterKey.h"
 #include "lang/StatusMessage.h"
 #include "settings/SettingsRules.h"
+#include "ui_TaskListDialog.h"
 #include "window/Accessibility.h"
-#include "input/ClickFilter.h"
-#include "window/WidgetWindow.h"
-#include "input/EnterKey.h"
 #include "window/ErrorBox.h"
 #include "window/LabelFit.h"
 #include "window/StatusLine.h"
 #include "window/TextConv.h"
+#include "window/WidgetWindow.h"
 #include "window/WindowStyle.h"
-#include "ui_TaskListDialog.h"
 
 #include <QShowEvent>
 
@@ -33,7 +33,7 @@ TaskListDialog::TaskListDialog(ui::AppContext& context, QWidget* parent)
     ui::PaintRed(*ui_->lblMsg);
     setFixedSize(374, 225);
     ui_->cbFileType->setCurrentIndex(0);
-    status_.emplace(*ui_->lblMsg);
+    status_.emplace(*ui_->lblMsg, context_);
     NameControls();
 
     // Only a mouse click opens the picker, never typing or moving in by keyboard.
@@ -65,7 +65,7 @@ void TaskListDialog::NameControls() {
 }
 
 void TaskListDialog::WriteStatus(std::string_view separator, const MessageDef& message) {
-    status_->Write(ui::StatusMessage(context_, language_, separator, message));
+    status_->Show(MessageStatus(separator, message, context_.MessagesIn(language_)));
 }
 
 void TaskListDialog::PickFolderInto(QLineEdit& edit, const QString& title) {

@@ -3,6 +3,7 @@
 #include "folders/FolderOps.h"
 #include "lang/Languages.h"
 #include "lang/Messages.h"
+#include "lang/StatusMessage.h"
 #include "platform/Clock.h"
 #include "settings/SettingsFile.h"
 
@@ -59,6 +60,9 @@ struct AppContext {
     const std::string& Language() const { return language_; }
     // The one way to change it; the main window's Language menu calls it.
     void SwitchLanguage(std::string language) { language_ = std::move(language); }
+
+    // Looks messages up in the given language, as the status lines' messages are.
+    MessageLookup MessagesIn(std::string language) const;
 
     // Hands the product's home page to openExternal; false when it could not be opened or
     // there is no opener. Nothing is shown either way: the caller reports a failure.

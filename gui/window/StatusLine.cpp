@@ -11,13 +11,9 @@
 #include <QLocale>
 #include <QPalette>
 
-namespace tesselmo::ui {
+#include <utility>
 
-QString StatusMessage(const AppContext& context, std::string_view language, std::string_view separator,
-                      const MessageDef& message) {
-    return Q(ComposeStatus(context.clock(), context.timeSeparator, separator,
-                           context.lang.GetMessageText(language, message.key, message.builtin)));
-}
+namespace tesselmo::ui {
 
 std::string LocaleTimeSeparator() {
     return TimeSeparatorOf(QLocale().timeFormat(QLocale::ShortFormat).toStdString());
@@ -43,12 +39,66 @@ QString AnnouncedName(const QString& text) {
 
 } // namespace
 
-StatusLine::StatusLine(QLabel& label, Clock clock) : label_(&label), clock_(std::move(clock)) {
+StatusLine::StatusLine(QLabel& label, const AppContext& context) : label_(&label), context_(context) {
     label.setAccessibleName(AnnouncedName(label.text()));
 }
 
+QString StatusLine::Stamped(std::string_view text) const {
+    return Q(FormatTimeStamp(context_.clock(), context_.timeSeparator)) + Q(text);
+}
+
+void StatusLine::Show(const StatusMessage& message) {
+    if (label_)
+        WriteMessage(Stamped(message.text), Q(message.details));
+}
+
+void StatusLine::ShowUnstamped(const StatusMessage& message) {
+    if (label_)
+        WriteMessage(Q(message.text), Q(message.details));
+}
+
+void StatusLine::WriteMessage(const QString& text, const QString& details) {
+    SetDetails(details.isEmpty() ? QString() : PlainTextAsHtml(details), details);
+    Write(text);
+    emit Shown(text, false);
+}
+
+void StatusLine::ShowProgress(std::string_view text) {
+    if (!label_)
+        return;
+    const bool first = !inProgress_;
+    if (first)
+        beforeProgress_ = {label_->text(), label_->toolTip(), label_->accessibleDescription()};
+    inProgress_ = true;
+    const QString shown = Stamped(text);
+    SetDetails({}, {});
+    SetLabelText(*label_, shown);
+    if (first || DueAgain())
+        Announce(shown);
+    emit Shown(shown, true);
+}
+
+void StatusLine::RestoreBeforeProgress() {
+    if (!label_ || !inProgress_)
+        return;
+    const Snapshot before = std::exchange(beforeProgress_, {});
+    Write(before.text);
+    label_->setToolTip(before.toolTip);
+    label_->setAccessibleDescription(before.description);
+    emit Shown(before.text, false);
+}
+
+void StatusLine::SetDetails(const QString& toolTip, const QString& description) {
+    // Without details of its own, a line that has none either keeps its tooltip, which may
+    // be the translation's.
+    if (description.isEmpty() && label_->accessibleDescription().isEmpty())
+        return;
+    label_->setToolTip(toolTip);
+    label_->setAccessibleDescription(description);
+}
+
 bool StatusLine::DueAgain() const {
-    return !lastAnnounced_ || clock_() - *lastAnnounced_ >= RepeatInterval;
+    return !lastAnnounced_ || context_.monotonic() - *lastAnnounced_ >= RepeatInterval;
 }
 
 void StatusLine::Announce(const QString& text) {
@@ -59,12 +109,10 @@ void StatusLine::Announce(const QString& text) {
     } else {
         label_->setAccessibleName(name);
     }
-    lastAnnounced_ = clock_();
+    lastAnnounced_ = context_.monotonic();
 }
 
 void StatusLine::Write(const QString& text) {
-    if (!label_)
-        return;
     const QString previous = label_->text();
     const bool wasProgress = inProgress_;
     inProgress_ = false;
@@ -82,16 +130,6 @@ void StatusLine::Refresh() {
     inProgress_ = false;
     if (label_->accessibleName() != AnnouncedName(label_->text()))
         Announce(label_->text());
-}
-
-void StatusLine::WriteProgress(const QString& text) {
-    if (!label_)
-        return;
-    const bool first = !inProgress_;
-    inProgress_ = true;
-    SetLabelText(*label_, text);
-    if (first || DueAgain())
-        Announce(text);
 }
 
 std::string LocaleGroupSeparator() {

@@ -98,10 +98,12 @@ TEST(StatusMessage, TimeStampSeparatorAndTextAsLookedUp) {
     EXPECT_EQ(FormatTimeStamp({9, 5, 7}, ":"), "09:05:07");
     EXPECT_EQ(FormatTimeStamp({23, 59, 0}, ""), "23:59:00");
     EXPECT_EQ(FormatTimeStamp({0, 0, 0}, "."), "00.00.00");
-    EXPECT_EQ(ComposeStatus({14, 3, 7}, ":", "  ", " Folders has been created!"),
+    const MessageLookup english = [](const MessageDef& message) { return std::string(message.builtin); };
+    EXPECT_EQ(FormatTimeStamp({14, 3, 7}, ":") + MessageStatus("  ", msg::CreateResult, english).text,
               "14:03:07   Folders has been created!");
-    EXPECT_EQ(ComposeStatus({14, 3, 7}, ":", " ", "Number of Folder To Create is Empty!"),
+    EXPECT_EQ(FormatTimeStamp({14, 3, 7}, ":") + MessageStatus(" ", msg::NumberOfFolder, english).text,
               "14:03:07 Number of Folder To Create is Empty!");
+    EXPECT_EQ(MessageStatus(" ", msg::NumberOfFolder, english).details, "");
 }
 
 TEST(TimeSeparator, ComesFromTheTimePicture) {

@@ -102,20 +102,24 @@ TEST(FolderOutcomeStatus, StoppedOutranksFailedOutranksKeptOutranksDone) {
         // Failure figures are not grouped, as they always were.
         {Create, Outcome(12345, 100000, 0, 100000), "  12345/100000 [CreateFailed]"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(FolderOutcomeStatus(c.command, c.outcome, KeyOf, "."), c.status) << c.status;
+    for (const Case& c : cases) {
+        const StatusMessage status = FolderOutcomeStatus(c.command, c.outcome, KeyOf, ".");
+        EXPECT_EQ(status.text, c.status) << c.status;
+        // The outcome's failed lines go with its message, told as FailedLinesDescription tells them.
+        EXPECT_EQ(status.details, FailedLinesDescription(c.outcome, KeyOf)) << c.status;
+    }
 }
 
 // Where everything went as expected, the messages are the rules' own, blanks and all.
 TEST(FolderOutcomeStatus, KeepsTheLookedUpTextsAsTheyAre) {
     const MessageLookup english = [](const MessageDef& message) { return std::string(message.builtin); };
-    EXPECT_EQ(FolderOutcomeStatus(FolderCommand::Create, Outcome(0, 3, 0, 3), english, ","),
+    EXPECT_EQ(FolderOutcomeStatus(FolderCommand::Create, Outcome(0, 3, 0, 3), english, ",").text,
               "   Folders has been created!");
-    EXPECT_EQ(FolderOutcomeStatus(FolderCommand::Undo, Outcome(0, 3, 0, 3), english, ","),
+    EXPECT_EQ(FolderOutcomeStatus(FolderCommand::Undo, Outcome(0, 3, 0, 3), english, ",").text,
               "    Folders has been Deleted!");
-    EXPECT_EQ(FolderOutcomeStatus(FolderCommand::Undo, Outcome(0, 1000, 0, 999), english, ","),
+    EXPECT_EQ(FolderOutcomeStatus(FolderCommand::Undo, Outcome(0, 1000, 0, 999), english, ",").text,
               "  Cancelled after 999/1,000 folders");
-    EXPECT_EQ(FolderOutcomeStatus(FolderCommand::Undo, Outcome(2, 1000, 1, 999), english, ","),
+    EXPECT_EQ(FolderOutcomeStatus(FolderCommand::Undo, Outcome(2, 1000, 1, 999), english, ",").text,
               "  Cancelled after 999/1,000 folders; failed: 2/999; kept because they are not empty: 1/999");
 }
 
@@ -160,6 +164,20 @@ TEST(FolderProgressStatus, FiguresThenTheCommandsProgressText) {
     EXPECT_EQ(FolderProgressStatus(FolderCommand::Create, 30000, 100000, KeyOf, ","),
               "  30,000/100,000 [CreateProgress]");
     EXPECT_EQ(FolderProgressStatus(FolderCommand::Undo, 0, 7, KeyOf, ""), "  0/7 [DeleteProgress]");
+    EXPECT_EQ(PreviewProgressStatus(12345, 1000000, KeyOf, "."), "  12.345/1.000.000 [PreviewProgress]");
+}
+
+// A Preview has no failed lines: its cancel is the figures alone, with nothing to detail.
+TEST(PreviewCancelStatus, FiguresBetweenTheCancelTexts) {
+    const StatusMessage cancel = PreviewCancelStatus(3040, 50000, KeyOf, ",");
+    EXPECT_EQ(cancel.text, "  [CancelledAfter] 3,040/50,000 [CancelledNames]");
+    EXPECT_EQ(cancel.details, "");
+}
+
+TEST(MessageStatus, TheSeparatorThenTheTextAsLookedUp) {
+    EXPECT_EQ(MessageStatus("  ", msg::SelectDir, KeyOf).text, "  [SelectDir]");
+    EXPECT_EQ(MessageStatus("  Task 3  ", msg::SaveResultTask, KeyOf).text, "  Task 3  [SaveResult]");
+    EXPECT_EQ(MessageStatus(" ", msg::SelectDir, KeyOf).details, "");
 }
 
 TEST(TaskSlotSeparator, NamesTheSlotOrIsOneBlank) {

@@ -7,8 +7,8 @@
 #include "GuiFixture.h"
 
 #include "about/AboutWindow.h"
-#include "window/ErrorBox.h"
 #include "settings/FolderDialog.h"
+#include "window/ErrorBox.h"
 #include "window/StatusLine.h"
 
 #include <QAccessible>
@@ -27,6 +27,8 @@
 #include <QTreeView>
 
 #include <chrono>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace tesselmo::testing {
@@ -366,37 +368,47 @@ TEST_F(AccessibilityTest, EachStatusMessageIsAnnouncedOnce) {
 TEST_F(AccessibilityTest, ProgressIsAnnouncedAtABoundedRate) {
     REQUIRE_ACTIVE_ACCESSIBILITY();
     QLabel label(QStringLiteral("    "));
-    auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
-    ui::StatusLine line(label, [&] { return now; });
+    auto steady = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    context->monotonic = [&] { return steady; };
+    ui::StatusLine line(label, *context);
     EventRecorder recorder;
     const auto step = std::chrono::milliseconds(100);
+    // Every text follows the time stamp of the fixture's clock.
+    const auto message = [&](const char* text) { line.Show({std::string(" ") + text, {}}); };
+    const auto progress = [&](const QString& text) { line.ShowProgress(" " + text.toStdString()); };
+    const auto heard = [](std::initializer_list<const char*> texts) {
+        std::vector<QString> names;
+        for (const char* text : texts)
+            names.push_back(QStringLiteral("09:05:07 ") + text);
+        return names;
+    };
 
-    line.Write("Started");
+    message("Started");
     for (int i = 1; i <= 30; ++i) {
-        now += step;
-        line.WriteProgress(QString("%1 of 30").arg(i));
+        steady += step;
+        progress(QString("%1 of 30").arg(i));
     }
-    EXPECT_EQ(label.text(), "30 of 30");
-    now += step;
-    line.Write("Done");
+    EXPECT_EQ(label.text(), "09:05:07 30 of 30");
+    steady += step;
+    message("Done");
     // 3 s of ticks every 0.1 s: the first step, and one per two seconds after it.
-    EXPECT_EQ(recorder.Names(&label), std::vector<QString>({"Started", "1 of 30", "21 of 30", "Done"}));
+    EXPECT_EQ(recorder.Names(&label), heard({"Started", "1 of 30", "21 of 30", "Done"}));
 
     // The same text again is heard again, but not more than once per interval.
     Recorded().clear();
-    line.Write("Done");
-    now += ui::StatusLine::RepeatInterval;
-    line.Write("Done");
-    line.Write("Done");
-    EXPECT_EQ(recorder.Names(&label), std::vector<QString>({"Done"}));
+    message("Done");
+    steady += ui::StatusLine::RepeatInterval;
+    message("Done");
+    message("Done");
+    EXPECT_EQ(recorder.Names(&label), heard({"Done"}));
 
     // A run's steps after a message are heard at once, even right after it.
     Recorded().clear();
-    line.Write("Again");
-    line.WriteProgress("1 of 2");
-    line.WriteProgress("2 of 2");
-    line.Write("2 of 2");
-    EXPECT_EQ(recorder.Names(&label), std::vector<QString>({"Again", "1 of 2", "2 of 2"}));
+    message("Again");
+    progress("1 of 2");
+    progress("2 of 2");
+    message("2 of 2");
+    EXPECT_EQ(recorder.Names(&label), heard({"Again", "1 of 2", "2 of 2"}));
 }
 
 // From start-up to created folders and their Undo with the keyboard alone: Tab to each

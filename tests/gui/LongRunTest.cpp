@@ -43,7 +43,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -661,6 +663,39 @@ TEST_F(PreviewRunTest, AFinishedPreviewLeavesTheStatusLineAsItWasBeforeItsProgre
     EXPECT_TRUE(progress.back().contains("/1,000,000 names previewed")) << progress.back().toStdString();
     EXPECT_EQ(List()->document()->lineCount(), 1000001);
     EXPECT_EQ(StatusText(), before);
+}
+
+// What a message told beside its text, the failed lines of a Create, is shown again too
+// once a finished preview's progress is gone.
+TEST_F(PreviewRunTest, AFinishedPreviewGivesBackTheFailedLinesOfTheMessageBefore) {
+    TempDir target;
+    context->pickFolder = [&](const QString&) { return std::optional<QString>(QPath(target.Path())); };
+    QTest::mouseClick(Button("btnBrowse"), Qt::LeftButton);
+    List()->setPlainText("ok\n../up\n");
+    QTest::mouseClick(Button("btnCreateFolders"), Qt::LeftButton);
+    auto& status = *Find<QLabel>(*main, "lblMsg");
+    ASSERT_EQ(StatusText(), "09:05:07  1/2 folders could not be created!");
+    const QString toolTip = status.toolTip(), description = status.accessibleDescription();
+    ASSERT_TRUE(description.startsWith("Lines that failed:\nLine 2: ../up")) << description.toStdString();
+
+    auto seconds = std::make_shared<int>(0);
+    context->monotonic = [seconds] {
+        return std::chrono::steady_clock::time_point(std::chrono::seconds(++*seconds));
+    };
+    bool progressShown = false;
+    QObject::connect(main.get(), &MainWindow::StatusShown, [&](const QString&, bool isProgress) {
+        if (isProgress) {
+            progressShown = true;
+            // A step of a run tells no failed lines.
+            EXPECT_TRUE(status.accessibleDescription().isEmpty());
+        }
+    });
+    Edit("edNumber")->setText("1000000");
+    QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
+    ASSERT_TRUE(progressShown);
+    EXPECT_EQ(StatusText(), "09:05:07  1/2 folders could not be created!");
+    EXPECT_EQ(status.toolTip(), toolTip);
+    EXPECT_EQ(status.accessibleDescription(), description);
 }
 
 // The built document holds the names as lines whatever paragraphs they share, counts them
