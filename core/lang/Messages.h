@@ -65,14 +65,20 @@ struct MessageDef {
     M(DeleteProgress, "DeleteProgress", "folders deleted…")                                                  \
     /* Written after "done/total" and one blank while a long Preview runs. */                                \
     M(PreviewProgress, "PreviewProgress", "names previewed…")                                                \
-    /* A run stopped by the user: the first text, one blank, "done/total", one blank, the second. */         \
+    /* A run stopped by the user: the first text, one blank, "done/total", one blank, and what the run       \
+       was doing: Create's, Undo's or Preview's text. */                                                     \
     M(CancelledAfter, "CancelledAfter", "Cancelled after")                                                   \
+    M(CancelledCreated, "CancelledCreated", "folders created")                                               \
+    M(CancelledDeleted, "CancelledDeleted", "folders deleted")                                               \
+    M(CancelledPreviewed, "CancelledPreviewed", "names previewed")                                           \
+    /* What a cancel said before it told the commands apart (Create and Undo, then Preview): a language      \
+       file that has no text for the command's own key but has one of these keeps it. */                     \
     M(CancelledFolders, "CancelledFolders", "folders")                                                       \
+    M(CancelledNames, "CancelledNames", "names")                                                             \
     /* After the cancel, each followed by one blank and "count/done", when lines done failed or were kept.   \
      */                                                                                                      \
     M(CancelledFailed, "CancelledFailed", "; failed:")                                                       \
     M(CancelledKept, "CancelledKept", "; kept because they are not empty:")                                  \
-    M(CancelledNames, "CancelledNames", "names")                                                             \
     /* One key, two built-in texts: the interval dialog's and the task list dialog's. */                     \
     M(SaveResultInterval, "SaveResult", "Save successfully!")                                                \
     M(SaveResultTask, "SaveResult", " Save successfully!")                                                   \

@@ -58,18 +58,33 @@ struct CommandMessages {
     MessageDef done;
     MessageDef failed;
     MessageDef progress;
+    MessageDef cancelled;
 };
 
 CommandMessages MessagesOf(FolderCommand command) {
     if (command == FolderCommand::Create)
-        return {msg::CreateResult, msg::CreateFailed, msg::CreateProgress};
-    return {msg::DeleteResult, msg::DeleteFailed, msg::DeleteProgress};
+        return {msg::CreateResult, msg::CreateFailed, msg::CreateProgress, msg::CancelledCreated};
+    return {msg::DeleteResult, msg::DeleteFailed, msg::DeleteProgress, msg::CancelledDeleted};
 }
 
-// "Cancelled after done/total " and the text for what the run was going through.
-std::string CancelledAfter(std::size_t done, std::size_t total, const MessageDef& what,
-                           const MessageLookup& text, std::string_view groupSeparator) {
-    return text(msg::CancelledAfter) + " " + ProgressCount(done, total, groupSeparator) + " " + text(what);
+// The language's text for message; for a language file made before message was, the text
+// it has for the message that message took over from; else message's built-in text.
+std::string TextOrFormer(const MessageDef& message, const MessageDef& former, const MessageLookup& text) {
+    // Looked up without a built-in text, a message the file does not have comes back empty.
+    if (std::string own = text({message.key, {}}); !own.empty())
+        return own;
+    if (std::string old = text({former.key, {}}); !old.empty())
+        return old;
+    return std::string(message.builtin);
+}
+
+// "Cancelled after done/total " and what the run was doing, or what a cancel said before
+// the commands were told apart.
+std::string CancelledAfter(std::size_t done, std::size_t total, const MessageDef& doing,
+                           const MessageDef& former, const MessageLookup& text,
+                           std::string_view groupSeparator) {
+    return text(msg::CancelledAfter) + " " + ProgressCount(done, total, groupSeparator) + " " +
+           TextOrFormer(doing, former, text);
 }
 
 // "  done/total " and the run's progress text.
@@ -90,7 +105,8 @@ std::string OutcomeBody(FolderCommand command, const FolderOutcome& outcome, con
                         std::string_view groupSeparator) {
     const CommandMessages messages = MessagesOf(command);
     if (outcome.Stopped())
-        return CancelledAfter(outcome.done, outcome.total, msg::CancelledFolders, text, groupSeparator) +
+        return CancelledAfter(outcome.done, outcome.total, messages.cancelled, msg::CancelledFolders, text,
+                              groupSeparator) +
                PartIfAny(text, msg::CancelledFailed, outcome.failed, outcome.done, groupSeparator) +
                PartIfAny(text, msg::CancelledKept, outcome.kept, outcome.done, groupSeparator);
     // Failed lines outrank kept folders: they are what the user has to look into, while a
@@ -132,7 +148,9 @@ std::string PreviewProgressStatus(std::size_t done, std::size_t total, const Mes
 
 StatusMessage PreviewCancelStatus(std::size_t done, std::size_t total, const MessageLookup& text,
                                   std::string_view groupSeparator) {
-    return {"  " + CancelledAfter(done, total, msg::CancelledNames, text, groupSeparator), {}};
+    return {"  " + CancelledAfter(done, total, msg::CancelledPreviewed, msg::CancelledNames, text,
+                                  groupSeparator),
+            {}};
 }
 
 std::string TaskSlotSeparator(int slot) {

@@ -36,7 +36,9 @@ std::string GroupedCount(std::size_t value, std::string_view groupSeparator);
 // "done/total" with grouped digits, the figures of a run in progress or stopped.
 std::string ProgressCount(std::size_t done, std::size_t total, std::string_view groupSeparator);
 
-// The text of a message in the language in force, as GetMessageText gives it.
+// The text of a message in the language in force, as GetMessageText gives it: the built-in
+// text when the language has none, so a message looked up with an empty one tells whether
+// the language has it.
 using MessageLookup = std::function<std::string(const MessageDef& message)>;
 
 // A message that stands alone: its separator, then its text exactly as looked up, leading
@@ -49,8 +51,9 @@ enum class FolderCommand { Create, Undo };
 // What the status line says after its time stamp once Create or Undo has ended, separator
 // included: two blanks, then, when lines failed because the target folder went, TargetGone
 // and one blank, then one outcome by precedence:
-//  - a stopped run: "Cancelled after done/total folders", followed by "; failed: n/done"
-//    and "; kept because they are not empty: n/done" for those among the lines done;
+//  - a stopped run: "Cancelled after done/total folders created" (Undo: "folders deleted"),
+//    followed by "; failed: n/done" and "; kept because they are not empty: n/done" for
+//    those among the lines done;
 //  - failed lines: "failed/total " and the command's failure text, followed by
 //    " Kept because they are not empty: kept/total" when Undo also kept folders;
 //  - folders Undo kept: "kept/total " and DeleteKept;
@@ -58,6 +61,10 @@ enum class FolderCommand { Create, Undo };
 //  - otherwise the command's own message, exactly as looked up (an empty list included).
 // Figures stand outside the looked-up texts, so no translation can lose them. The details
 // are the failed lines, as FailedLinesDescription tells them.
+//
+// A cancel's text for what was cut short falls back, in a language file that lacks it, to
+// what that file has for the text every cancel shared before (CancelledFolders; for a
+// Preview CancelledNames), and only then to the built-in English text.
 StatusMessage FolderOutcomeStatus(FolderCommand command, const FolderOutcome& outcome,
                                   const MessageLookup& text, std::string_view groupSeparator);
 
@@ -69,7 +76,8 @@ std::string FolderProgressStatus(FolderCommand command, std::size_t done, std::s
 std::string PreviewProgressStatus(std::size_t done, std::size_t total, const MessageLookup& text,
                                   std::string_view groupSeparator);
 
-// A Preview stopped by the user: "  Cancelled after done/total names".
+// A Preview stopped by the user: "  Cancelled after done/total names previewed", its last
+// text falling back as a Create's does.
 StatusMessage PreviewCancelStatus(std::size_t done, std::size_t total, const MessageLookup& text,
                                   std::string_view groupSeparator);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 
 #include <string>
 #include <string_view>
@@ -86,19 +87,19 @@ TEST(FolderOutcomeStatus, StoppedOutranksFailedOutranksKeptOutranksDone) {
         {Undo, Outcome(0, 4, 0, 4, 0), "  [DeleteNoneThere]"},
         {Create, Outcome(0, 4, 0, 4, 0), "  [CreateResult]"},
         // A cancel tells how many of the lines done failed or were kept, when any were.
-        {Create, Outcome(0, 100000, 0, 30000), "  [CancelledAfter] 30.000/100.000 [CancelledFolders]"},
+        {Create, Outcome(0, 100000, 0, 30000), "  [CancelledAfter] 30.000/100.000 [CancelledCreated]"},
         {Create, Outcome(1234, 100000, 0, 30000),
-         "  [CancelledAfter] 30.000/100.000 [CancelledFolders][CancelledFailed] 1.234/30.000"},
-        {Undo, Outcome(0, 400, 3, 7), "  [CancelledAfter] 7/400 [CancelledFolders][CancelledKept] 3/7"},
+         "  [CancelledAfter] 30.000/100.000 [CancelledCreated][CancelledFailed] 1.234/30.000"},
+        {Undo, Outcome(0, 400, 3, 7), "  [CancelledAfter] 7/400 [CancelledDeleted][CancelledKept] 3/7"},
         {Undo, Outcome(2, 400, 1, 7),
-         "  [CancelledAfter] 7/400 [CancelledFolders][CancelledFailed] 2/7[CancelledKept] 1/7"},
-        {Undo, Outcome(0, 400, 0, 7, 0), "  [CancelledAfter] 7/400 [CancelledFolders]"},
-        {Create, Outcome(0, 400, 0, 0), "  [CancelledAfter] 0/400 [CancelledFolders]"},
+         "  [CancelledAfter] 7/400 [CancelledDeleted][CancelledFailed] 2/7[CancelledKept] 1/7"},
+        {Undo, Outcome(0, 400, 0, 7, 0), "  [CancelledAfter] 7/400 [CancelledDeleted]"},
+        {Create, Outcome(0, 400, 0, 0), "  [CancelledAfter] 0/400 [CancelledCreated]"},
         // The target's going is told first, before the rest of the outcome.
         {Create, Outcome(3, 5, 0, 5, 1, true), "  [TargetGone] 3/5 [CreateFailed]"},
         {Undo, Outcome(5, 5, 0, 5, 0, true), "  [TargetGone] 5/5 [DeleteFailed]"},
         {Create, Outcome(3, 50, 0, 7, 1, true),
-         "  [TargetGone] [CancelledAfter] 7/50 [CancelledFolders][CancelledFailed] 3/7"},
+         "  [TargetGone] [CancelledAfter] 7/50 [CancelledCreated][CancelledFailed] 3/7"},
         // Failure figures are not grouped, as they always were.
         {Create, Outcome(12345, 100000, 0, 100000), "  12345/100000 [CreateFailed]"},
     };
@@ -118,9 +119,14 @@ TEST(FolderOutcomeStatus, KeepsTheLookedUpTextsAsTheyAre) {
     EXPECT_EQ(FolderOutcomeStatus(FolderCommand::Undo, Outcome(0, 3, 0, 3), english, ",").text,
               "    Folders has been Deleted!");
     EXPECT_EQ(FolderOutcomeStatus(FolderCommand::Undo, Outcome(0, 1000, 0, 999), english, ",").text,
-              "  Cancelled after 999/1,000 folders");
-    EXPECT_EQ(FolderOutcomeStatus(FolderCommand::Undo, Outcome(2, 1000, 1, 999), english, ",").text,
-              "  Cancelled after 999/1,000 folders; failed: 2/999; kept because they are not empty: 1/999");
+              "  Cancelled after 999/1,000 folders deleted");
+    EXPECT_EQ(
+        FolderOutcomeStatus(FolderCommand::Undo, Outcome(2, 1000, 1, 999), english, ",").text,
+        "  Cancelled after 999/1,000 folders deleted; failed: 2/999; kept because they are not empty: 1/999");
+    EXPECT_EQ(FolderOutcomeStatus(FolderCommand::Create, Outcome(0, 50000, 0, 3040), english, ",").text,
+              "  Cancelled after 3,040/50,000 folders created");
+    EXPECT_EQ(PreviewCancelStatus(3040, 50000, english, ",").text,
+              "  Cancelled after 3,040/50,000 names previewed");
 }
 
 TEST(FailedLinesDescription, ListsTheFirstLinesWithTheirReasonsAndCountsTheRest) {
@@ -170,8 +176,54 @@ TEST(FolderProgressStatus, FiguresThenTheCommandsProgressText) {
 // A Preview has no failed lines: its cancel is the figures alone, with nothing to detail.
 TEST(PreviewCancelStatus, FiguresBetweenTheCancelTexts) {
     const StatusMessage cancel = PreviewCancelStatus(3040, 50000, KeyOf, ",");
-    EXPECT_EQ(cancel.text, "  [CancelledAfter] 3,040/50,000 [CancelledNames]");
+    EXPECT_EQ(cancel.text, "  [CancelledAfter] 3,040/50,000 [CancelledPreviewed]");
     EXPECT_EQ(cancel.details, "");
+}
+
+// A cancel says what it cut short in the words of the language file; a file made before it
+// could say so keeps the one word it had for every cancel, rather than mixing in English.
+TEST(CancelStatus, TellsTheCommandAndFallsBackToTheFormerTextOfTheFile) {
+    using File = std::map<std::string, std::string, std::less<>>;
+    struct Case {
+        File file;
+        std::string_view create, undo, preview;
+    };
+    const File current = {{"CancelledAfter", "Abgebrochen nach"},
+                          {"CancelledCreated", "angelegten Ordnern"},
+                          {"CancelledDeleted", "entfernten Ordnern"},
+                          {"CancelledPreviewed", "Vorschaunamen"},
+                          {"CancelledFolders", "Ordnern"},
+                          {"CancelledNames", "Namen"}};
+    File former = current;
+    for (const char* key : {"CancelledCreated", "CancelledDeleted", "CancelledPreviewed"})
+        former.erase(key);
+    File emptyValues = current;
+    for (const char* key : {"CancelledCreated", "CancelledDeleted", "CancelledPreviewed"})
+        emptyValues[key] = "";
+    const std::vector<Case> cases = {
+        {current, "  Abgebrochen nach 7/9 angelegten Ordnern", "  Abgebrochen nach 7/9 entfernten Ordnern",
+         "  Abgebrochen nach 7/9 Vorschaunamen"},
+        {former, "  Abgebrochen nach 7/9 Ordnern", "  Abgebrochen nach 7/9 Ordnern",
+         "  Abgebrochen nach 7/9 Namen"},
+        // An empty value counts as none, as for every message.
+        {emptyValues, "  Abgebrochen nach 7/9 Ordnern", "  Abgebrochen nach 7/9 Ordnern",
+         "  Abgebrochen nach 7/9 Namen"},
+        {File{{"CancelledCreated", "angelegten Ordnern"}}, "  Cancelled after 7/9 angelegten Ordnern",
+         "  Cancelled after 7/9 folders deleted", "  Cancelled after 7/9 names previewed"},
+        {File{}, "  Cancelled after 7/9 folders created", "  Cancelled after 7/9 folders deleted",
+         "  Cancelled after 7/9 names previewed"},
+    };
+    for (const Case& c : cases) {
+        // As GetMessageText looks a message up: the file's non-empty value, or the built-in text.
+        const MessageLookup text = [&](const MessageDef& message) {
+            const auto value = c.file.find(message.key);
+            return value != c.file.end() && !value->second.empty() ? value->second
+                                                                   : std::string(message.builtin);
+        };
+        EXPECT_EQ(FolderOutcomeStatus(FolderCommand::Create, Outcome(0, 9, 0, 7), text, ",").text, c.create);
+        EXPECT_EQ(FolderOutcomeStatus(FolderCommand::Undo, Outcome(0, 9, 0, 7), text, ",").text, c.undo);
+        EXPECT_EQ(PreviewCancelStatus(7, 9, text, ",").text, c.preview);
+    }
 }
 
 TEST(MessageStatus, TheSeparatorThenTheTextAsLookedUp) {

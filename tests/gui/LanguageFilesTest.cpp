@@ -6,13 +6,13 @@
 #include "about/AboutWindow.h"
 #include "lang/Messages.h"
 #include "lang/TranslateForm.h"
-#include "text/IniFile.h"
-#include "text/TextEncoding.h"
+#include "settings/FolderDialog.h"
 #include "settings/IntervalDialog.h"
 #include "settings/TaskListDialog.h"
-#include "window/WidgetWindow.h"
-#include "settings/FolderDialog.h"
+#include "text/IniFile.h"
+#include "text/TextEncoding.h"
 #include "window/MenuText.h"
+#include "window/WidgetWindow.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -348,10 +348,13 @@ TEST_F(ShippedLanguagesTest, EveryShippedWordingFitsTheWindows) {
             return context->lang.GetMessageText(language, message.key, message.builtin);
         };
         const std::string figures = " 1,000,000/1,000,000 ";
+        const std::string cancelled = "23:59:59  " + text(msg::CancelledAfter) + figures;
         for (const std::string& shown :
              {"23:59:59  " + figures + text(msg::CreateProgress),
               "23:59:59  " + figures + text(msg::DeleteProgress),
-              "23:59:59  " + text(msg::CancelledAfter) + figures + text(msg::CancelledFolders)})
+              "23:59:59  " + figures + text(msg::PreviewProgress), cancelled + text(msg::CancelledCreated),
+              cancelled + text(msg::CancelledDeleted), cancelled + text(msg::CancelledPreviewed),
+              cancelled + text(msg::CancelledFolders)})
             EXPECT_LE(status->fontMetrics().horizontalAdvance(QString::fromStdString(shown)), room)
                 << language << " " << shown;
     }

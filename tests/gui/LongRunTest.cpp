@@ -234,7 +234,7 @@ TEST_F(LongRunTest, EscapeStopsTheRunAfterTheLineInHandAndSaysHowFarItGot) {
     SetLines(1500);
     create.onPause = [&] { QTest::keyClick(List(), Qt::Key_Escape); };
     Click("btnCreateFolders");
-    EXPECT_EQ(StatusText(), "09:05:07  Cancelled after 1,234/1,500 folders");
+    EXPECT_EQ(StatusText(), "09:05:07  Cancelled after 1,234/1,500 folders created");
     EXPECT_EQ(FoldersMade(), 1234);
     EXPECT_FALSE(main->Busy());
 
@@ -242,7 +242,7 @@ TEST_F(LongRunTest, EscapeStopsTheRunAfterTheLineInHandAndSaysHowFarItGot) {
     PausingOperation& undo = Pausing(context->removeFolders, 1000);
     undo.onPause = [&] { QTest::keyClick(main.get(), Qt::Key_Escape); };
     Click("btnUndo");
-    EXPECT_EQ(StatusText(), "09:05:07  Cancelled after 1,000/1,500 folders");
+    EXPECT_EQ(StatusText(), "09:05:07  Cancelled after 1,000/1,500 folders deleted");
     for (int i = 0; i < 1500; ++i)
         ASSERT_EQ(fs::exists(target.Path() / ("n" + std::to_string(i))), i >= 1000 && i < 1234) << i;
 
@@ -268,7 +268,15 @@ TEST_F(LongRunTest, TheCancelMessageComesFromTheLanguageFile) {
     Click("btnCreateFolders");
     ASSERT_FALSE(ProgressTexts().empty());
     EXPECT_EQ(ProgressTexts().front(), "09:05:07  1.001/1.002 Ordner angelegt…");
+    // A file made before cancels told the commands apart keeps its one word for them all.
     EXPECT_EQ(StatusText(), "09:05:07  Abgebrochen nach 1.001/1.002 Ordnern");
+
+    // Given the command's own word, the file's cancel says what was cut short.
+    WriteLanguage("English.ini", "[Messages]\nCancelledAfter=Abgebrochen nach\nCancelledFolders=Ordnern\n"
+                                 "CancelledDeleted=entfernten Ordnern\n");
+    Pausing(context->removeFolders, 1001);
+    Click("btnUndo");
+    EXPECT_EQ(StatusText(), "09:05:07  Abgebrochen nach 1.001/1.002 entfernten Ordnern");
 }
 
 // Input given during a run is dropped when it arrives and never delivered afterwards:
@@ -435,7 +443,7 @@ TEST_F(ClosedRunTest, NothingReachesTheProgramDuringARunAndAllReturnsAsItWas) {
     EXPECT_EQ(openDuringRun, std::vector<QString>{}) << "only Escape and closing stay open";
     EXPECT_TRUE(statusLineEnabled) << "the status line keeps its look";
     EXPECT_EQ(cursor, Qt::WaitCursor);
-    EXPECT_EQ(StatusText(), "09:05:07  Cancelled after 3/11 folders") << "Escape stops the run";
+    EXPECT_EQ(StatusText(), "09:05:07  Cancelled after 3/11 folders created") << "Escape stops the run";
     EXPECT_EQ(FoldersMade(), 3);
     for (const char* box : boxes)
         EXPECT_EQ(Edit(box)->text(), "7") << box;
@@ -506,7 +514,7 @@ TEST_F(LongRunTest, ClosingTheWindowMidRunStopsTheRunWaitsForItAndCloses) {
     };
     Click("btnCreateFolders");
     EXPECT_FALSE(closedWhileHeld) << "the window waits for the run";
-    EXPECT_EQ(StatusText(), "09:05:07  Cancelled after 3/10 folders");
+    EXPECT_EQ(StatusText(), "09:05:07  Cancelled after 3/10 folders created");
     EXPECT_EQ(FoldersMade(), 3);
     EXPECT_FALSE(main->Busy());
     EXPECT_EQ(workersWhileHeld, 1);
@@ -633,7 +641,7 @@ TEST_F(PreviewRunTest, EscapeStopsAPreviewAndLeavesTheListAsItWas) {
     EXPECT_FALSE(main->Busy());
     EXPECT_EQ(List()->toPlainText(), "mine\n");
     EXPECT_TRUE(StatusText().startsWith("09:05:07  Cancelled after ")) << StatusText().toStdString();
-    EXPECT_TRUE(StatusText().endsWith("/1,000,000 names")) << StatusText().toStdString();
+    EXPECT_TRUE(StatusText().endsWith("/1,000,000 names previewed")) << StatusText().toStdString();
 
     Edit("edNumber")->setText("3");
     QTest::mouseClick(Button("btnPreview"), Qt::LeftButton);
