@@ -1,15 +1,14 @@
 #include "about/AboutWindow.h"
 
 #include "BuildSettings.h"
-#include "window/Accessibility.h"
 #include "input/ClickFilter.h"
-#include "window/WidgetWindow.h"
-#include "input/EnterKey.h"
-#include "window/ErrorBox.h"
+#include "ui_AboutWindow.h"
+#include "window/Accessibility.h"
 #include "window/LabelFit.h"
 #include "window/TextConv.h"
+#include "window/WidgetWindow.h"
+#include "window/WindowSetUp.h"
 #include "window/WindowStyle.h"
-#include "ui_AboutWindow.h"
 
 #include <QKeyEvent>
 #include <QShowEvent>
@@ -21,13 +20,7 @@ namespace tesselmo {
 
 AboutWindow::AboutWindow(ui::AppContext& context, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::AboutWindow>()), context_(context) {
-    // Before the layout sets the title: a reader that listens may ask for the window then.
-    ui::MarkAsDialog(*this);
-    // Before the controls exist, so they take the font as they are made and not again after.
-    ui::ApplyWindowFont(*this);
-    ui_->setupUi(this);
-    ui::MakeFixedFrame(*this, false);
-    setFixedSize(354, 238);
+    ui::SetUpWindow(*this, *ui_, ui::WindowSetUp::Dialog({354, 238}, [this] { Retranslate(); }));
     setWindowIcon(ui::ProgramIcon());
     setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -36,25 +29,20 @@ AboutWindow::AboutWindow(ui::AppContext& context, QWidget* parent)
     nameFont.setPixelSize(12);
     nameFont.setBold(true);
     ui_->lblSoftName->setFont(nameFont);
+    ui::FitLabelToText(*ui_->lblSoftName);
     QPalette namePalette = ui_->lblSoftName->palette();
     namePalette.setColor(QPalette::WindowText, namePalette.color(QPalette::Highlight));
     ui_->lblSoftName->setPalette(namePalette);
 
-    ui_->lblVersion->setText(QStringLiteral("Version: " TESSELMO_VERSION_SHORT));
+    ui::SetLabelText(*ui_->lblVersion, QStringLiteral("Version: " TESSELMO_VERSION_SHORT));
     ui::OnClick(*ui_->imgLogo, this, &AboutWindow::imgLogoClick);
     UpdateLogo();
-    ui::KeepLabelsFitted(*this);
-    ui::PressFocusedButtonsWithEnter(*this);
 }
 
 AboutWindow::~AboutWindow() = default;
 
 void AboutWindow::showEvent(QShowEvent* event) {
-    // A window system's own show (after a restore) is no new showing of the window.
-    if (!event->spontaneous())
-        ui::RunGuarded([this] { Retranslate(); });
     QWidget::showEvent(event);
-    ui::CentreOnFirstShow(*this);
     // Its screen is known once shown; a move to a screen of another pixel ratio swaps the logo.
     if (QWindow* handle = windowHandle(); handle && !screenWatched_) {
         screenWatched_ = true;

@@ -4,7 +4,6 @@
 #include "about/AboutWindow.h"
 #include "app/PreviewDocument.h"
 #include "folders/FolderOps.h"
-#include "input/EnterKey.h"
 #include "input/FolderDrop.h"
 #include "input/KeyPressFilter.h"
 #include "input/LineSelect.h"
@@ -20,17 +19,16 @@
 #include "window/StatusLine.h"
 #include "window/TextConv.h"
 #include "window/WidgetWindow.h"
+#include "window/WindowSetUp.h"
 #include "window/WindowStyle.h"
 
 #include <QCloseEvent>
 #include <QColor>
 #include <QDir>
-#include <QLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
-#include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -60,22 +58,16 @@ void MainWindow::Wire(Sender* sender, Signal signal, void (MainWindow::*handler)
 
 MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), context_(context) {
-    // Before the controls exist, so they take the font as they are made and not again after.
-    ui::ApplyWindowFont(*this);
-    ui_->setupUi(this);
+    ui::SetUpWindow(*this, *ui_, ui::WindowSetUp::MainWindow());
     ui::PaintRed(*ui_->lblMsg);
     // Layout files drop texts made of blanks only; the status line starts with four.
-    ui_->lblMsg->setText(QStringLiteral("    "));
+    ui::SetLabelText(*ui_->lblMsg, QStringLiteral("    "));
     status_.emplace(*ui_->lblMsg, context_);
     connect(&*status_, &ui::StatusLine::Shown, this, &MainWindow::StatusShown);
-    ui::KeepLabelsFitted(*this);
-    ui::PressFocusedButtonsWithEnter(*this);
-    ui::MakeFixedFrame(*this, true);
     setAttribute(Qt::WA_QuitOnClose, true);
     setWindowIcon(ui::ProgramIcon());
     // Unshown, as menus show no hints, but a language file may replace it.
     ui_->Home->setStatusTip(QString::fromUtf8(MakerSiteAddress));
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::OpenMenuOnF10(*this, *ui_->Language);
 
@@ -131,11 +123,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     QMainWindow::closeEvent(event);
-}
-
-void MainWindow::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    ui::CentreOnFirstShow(*this);
 }
 
 std::string MainWindow::MessageText(const MessageDef& message) const {

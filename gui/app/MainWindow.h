@@ -66,7 +66,6 @@ signals:
     void StatusShown(const QString& text, bool progress);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     // Closing while a run is in hand stops it, waits for it and then closes.
     void closeEvent(QCloseEvent* event) override;
 

@@ -1,18 +1,15 @@
 #include "settings/IntervalDialog.h"
 
-#include "input/EnterKey.h"
 #include "settings/SettingsRules.h"
 #include "ui_IntervalDialog.h"
-#include "window/Accessibility.h"
 #include "window/ErrorBox.h"
 #include "window/LabelFit.h"
 #include "window/StatusLine.h"
 #include "window/TextConv.h"
 #include "window/WidgetWindow.h"
-#include "window/WindowStyle.h"
+#include "window/WindowSetUp.h"
 
 #include <QComboBox>
-#include <QShowEvent>
 
 namespace tesselmo {
 
@@ -43,19 +40,11 @@ std::string SelectedText(const QComboBox& list) {
 
 IntervalDialog::IntervalDialog(ui::AppContext& context, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::IntervalDialog>()), context_(context) {
-    // Before the layout sets the title: a reader that listens may ask for the window then.
-    ui::MarkAsDialog(*this);
-    // Before the controls exist, so they take the font as they are made and not again after.
-    ui::ApplyWindowFont(*this);
-    ui_->setupUi(this);
+    ui::SetUpWindow(*this, *ui_, ui::WindowSetUp::Dialog({223, 116}, [this] { Retranslate(); }));
     // Layout files drop texts made of blanks only; the status line starts with three.
-    ui_->lblMsg->setText(QStringLiteral("   "));
-    ui::KeepLabelsFitted(*this);
-    ui::PressFocusedButtonsWithEnter(*this);
-    ui::MakeFixedFrame(*this, false);
+    ui::SetLabelText(*ui_->lblMsg, QStringLiteral("   "));
     for (QLabel* label : {ui_->Label1, ui_->Label2, ui_->lblMsg})
         ui::PaintRed(*label);
-    setFixedSize(223, 116);
     status_.emplace(*ui_->lblMsg, context_);
 
     ui::ConnectGuarded(ui_->btnSave, &QPushButton::clicked, this, &IntervalDialog::btnSaveClick);
@@ -65,12 +54,6 @@ IntervalDialog::IntervalDialog(ui::AppContext& context, QWidget* parent)
 }
 
 IntervalDialog::~IntervalDialog() = default;
-
-void IntervalDialog::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    ui::CentreOnFirstShow(*this);
-    ui::RunGuarded([this] { Retranslate(); });
-}
 
 void IntervalDialog::ShowStoredInterval() {
     FillNumbers(*ui_->cbHour, 48);

@@ -31,9 +31,6 @@ public:
     void Retranslate();
     void btnSaveClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     std::unique_ptr<Ui::IntervalDialog> ui_;
     ui::AppContext& context_;

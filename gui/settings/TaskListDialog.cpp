@@ -1,7 +1,6 @@
 #include "settings/TaskListDialog.h"
 
 #include "input/ClickFilter.h"
-#include "input/EnterKey.h"
 #include "lang/StatusMessage.h"
 #include "settings/SettingsRules.h"
 #include "ui_TaskListDialog.h"
@@ -11,9 +10,7 @@
 #include "window/StatusLine.h"
 #include "window/TextConv.h"
 #include "window/WidgetWindow.h"
-#include "window/WindowStyle.h"
-
-#include <QShowEvent>
+#include "window/WindowSetUp.h"
 
 namespace tesselmo {
 
@@ -21,17 +18,10 @@ using ui::S;
 
 TaskListDialog::TaskListDialog(ui::AppContext& context, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TaskListDialog>()), context_(context) {
-    // Before the layout sets the title: a reader that listens may ask for the window then.
-    ui::MarkAsDialog(*this);
-    ui_->setupUi(this);
+    ui::SetUpWindow(*this, *ui_, ui::WindowSetUp::Dialog({374, 225}, [this] { Retranslate(); }));
     // Layout files drop texts made of blanks only; the status line starts with three.
-    ui_->lblMsg->setText(QStringLiteral("   "));
-    ui::ApplyWindowFont(*this);
-    ui::KeepLabelsFitted(*this);
-    ui::PressFocusedButtonsWithEnter(*this);
-    ui::MakeFixedFrame(*this, false);
+    ui::SetLabelText(*ui_->lblMsg, QStringLiteral("   "));
     ui::PaintRed(*ui_->lblMsg);
-    setFixedSize(374, 225);
     ui_->cbFileType->setCurrentIndex(0);
     status_.emplace(*ui_->lblMsg, context_);
     NameControls();
@@ -44,12 +34,6 @@ TaskListDialog::TaskListDialog(ui::AppContext& context, QWidget* parent)
 }
 
 TaskListDialog::~TaskListDialog() = default;
-
-void TaskListDialog::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    ui::CentreOnFirstShow(*this);
-    ui::RunGuarded([this] { Retranslate(); });
-}
 
 void TaskListDialog::Retranslate() {
     language_ = context_.Language();

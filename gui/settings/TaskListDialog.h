@@ -35,9 +35,6 @@ public:
     void btnAddTaskClick();
     void btnCleanClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void WriteStatus(std::string_view separator, const MessageDef& message);
     void PickFolderInto(QLineEdit& edit, const QString& title);

@@ -17,7 +17,7 @@ void MakeFixedFrame(QWidget& window, bool minimiseButton);
 void CentreOnScreen(QWidget& window);
 
 // Centres the window's frame, title bar included, the first time it is shown; later
-// showings keep where the user put it. Call it from the window's show event. A frame that
+// showings keep where the user put it. Call it as the window is shown. A frame that
 // the window system adds only after the showing is centred once more when it arrives.
 void CentreOnFirstShow(QWidget& window);
 
