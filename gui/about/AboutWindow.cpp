@@ -4,7 +4,7 @@
 #include "input/ClickFilter.h"
 #include "ui_AboutWindow.h"
 #include "window/Accessibility.h"
-#include "window/LabelFit.h"
+#include "window/LabelText.h"
 #include "window/TextConv.h"
 #include "window/WidgetWindow.h"
 #include "window/WindowSetUp.h"

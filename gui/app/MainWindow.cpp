@@ -14,7 +14,7 @@
 #include "window/Accessibility.h"
 #include "window/ElidedLabel.h"
 #include "window/ErrorBox.h"
-#include "window/LabelFit.h"
+#include "window/LabelText.h"
 #include "window/MenuText.h"
 #include "window/StatusLine.h"
 #include "window/TextConv.h"

@@ -3,7 +3,7 @@
 #include "settings/SettingsRules.h"
 #include "ui_IntervalDialog.h"
 #include "window/ErrorBox.h"
-#include "window/LabelFit.h"
+#include "window/LabelText.h"
 #include "window/StatusLine.h"
 #include "window/TextConv.h"
 #include "window/WidgetWindow.h"

@@ -6,7 +6,7 @@
 #include "ui_TaskListDialog.h"
 #include "window/Accessibility.h"
 #include "window/ErrorBox.h"
-#include "window/LabelFit.h"
+#include "window/LabelText.h"
 #include "window/StatusLine.h"
 #include "window/TextConv.h"
 #include "window/WidgetWindow.h"

@@ -3,7 +3,7 @@
 #include "lang/StatusMessage.h"
 #include "platform/Clock.h"
 #include "window/AppContext.h"
-#include "window/LabelFit.h"
+#include "window/LabelText.h"
 #include "window/TextConv.h"
 
 #include <QAccessible>

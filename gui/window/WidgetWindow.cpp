@@ -1,6 +1,6 @@
 #include "window/WidgetWindow.h"
 
-#include "window/LabelFit.h"
+#include "window/LabelText.h"
 #include "window/MenuText.h"
 #include "window/TextConv.h"
 

@@ -2,7 +2,6 @@
 
 class QLabel;
 class QString;
-class QWidget;
 
 namespace tesselmo::ui {
 
@@ -14,10 +13,5 @@ void FitLabelToText(QLabel& label);
 
 // Sets a label's text and fits the label to it at once.
 void SetLabelText(QLabel& label, const QString& text);
-
-// Keeps every label of the window sized to its text: at once, each time the window is
-// shown, and whenever a label's text or font changes while the window is shown (Qt then
-// asks the label's parent to lay it out again, before anything is painted).
-void KeepLabelsFitted(QWidget& window);
 
 } // namespace tesselmo::ui
