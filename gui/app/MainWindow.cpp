@@ -4,23 +4,23 @@
 #include "about/AboutWindow.h"
 #include "app/PreviewDocument.h"
 #include "folders/FolderOps.h"
-#include "lang/StatusMessage.h"
-#include "naming/NameList.h"
-#include "window/Accessibility.h"
-#include "window/WidgetWindow.h"
-#include "window/ElidedLabel.h"
 #include "input/EnterKey.h"
-#include "window/ErrorBox.h"
 #include "input/FolderDrop.h"
 #include "input/KeyPressFilter.h"
-#include "window/LabelFit.h"
 #include "input/LineSelect.h"
 #include "input/MenuKey.h"
+#include "lang/StatusMessage.h"
+#include "naming/NameList.h"
+#include "ui_MainWindow.h"
+#include "window/Accessibility.h"
+#include "window/ElidedLabel.h"
+#include "window/ErrorBox.h"
+#include "window/LabelFit.h"
 #include "window/MenuText.h"
 #include "window/StatusLine.h"
 #include "window/TextConv.h"
+#include "window/WidgetWindow.h"
 #include "window/WindowStyle.h"
-#include "ui_MainWindow.h"
 
 #include <QCloseEvent>
 #include <QColor>
@@ -40,7 +40,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -52,10 +51,8 @@ using ui::S;
 
 template <typename Sender, typename Signal>
 void MainWindow::Wire(Sender* sender, Signal signal, void (MainWindow::*handler)()) {
-    connect(sender, signal, this, [this, handler] {
-        if (!worker_.Busy())
-            ui::RunGuarded([&] { (this->*handler)(); });
-    });
+    connect(sender, signal, this,
+            [this, handler] { worker_.Admit([&] { ui::RunGuarded([&] { (this->*handler)(); }); }); });
 }
 
 MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
@@ -181,21 +178,13 @@ void MainWindow::Retranslate() {
         WriteStatus(msg::LanguageTooLarge, " ");
 }
 
-namespace {
-
-// A run that ends sooner shows no progress at all, so short runs do not flicker.
-constexpr std::chrono::milliseconds ProgressDelay{200};
-
-} // namespace
-
 void MainWindow::FillLanguageMenu() {
     for (const std::string& name : context_.lang.GetLanguageList()) {
         auto* item = new QAction(this);
         ui::SetMenuCaption(*item, Q(name));
         ui_->Language->addAction(item);
         connect(item, &QAction::triggered, this, [this, item] {
-            if (!worker_.Busy())
-                ui::RunGuarded([&] { SwitchLanguage(S(ui::MenuCaption(*item))); });
+            worker_.Admit([&] { ui::RunGuarded([&] { SwitchLanguage(S(ui::MenuCaption(*item))); }); });
         });
     }
 }
@@ -237,12 +226,9 @@ void MainWindow::AboutClick() {
 }
 
 void MainWindow::btnPreviewClick() {
-    if (worker_.Busy())
-        return;
     const DocumentLook look(*ui_->memPreview->document());
     QThread* const windowThread = thread();
     PreviewProgress progress;
-    const auto started = context_.monotonic();
     const std::string progressText = MessageText(msg::PreviewProgress);
     // A preview that ends without a message of its own leaves the status line as it found it,
     // also when its progress was shown there meanwhile.
@@ -265,7 +251,7 @@ void MainWindow::btnPreviewClick() {
         true,
         [&] {
             const std::size_t total = progress.total.load();
-            if (total == 0 || context_.monotonic() - started < ProgressDelay)
+            if (total == 0)
                 return;
             const std::string figures =
                 ProgressCount(progress.done.load(std::memory_order_relaxed), total, context_.groupSeparator);
@@ -315,7 +301,7 @@ void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
     // The list's own first document went with the swap; every later one is ours.
     if (previous && previous->parent() == ui_->memPreview) {
         previous->setParent(nullptr);
-        worker_.DisposeOffThread(previous.data());
+        disposer_.Dispose(previous.data());
     }
 }
 
@@ -372,8 +358,6 @@ void MainWindow::OpenTargetFolder() {
 }
 
 void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, FolderCommand command) {
-    if (worker_.Busy())
-        return;
     if (!targetPrefix_) {
         WriteStatus(msg::SelectDir, "  ");
         return;
@@ -383,7 +367,6 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, Folder
     // Written by the worker, read here by the ticks; 0 lines until the list is split.
     std::atomic<std::size_t> linesDone{0};
     std::atomic<std::size_t> lineCount{0};
-    const auto started = context_.monotonic();
     const MessageLookup lookup = [this](const MessageDef& message) { return MessageText(message); };
 
     const std::optional<FolderOutcome> outcome = worker_.Run(
@@ -397,7 +380,7 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, Folder
         true,
         [&] {
             const std::size_t total = lineCount.load();
-            if (total == 0 || context_.monotonic() - started < ProgressDelay)
+            if (total == 0)
                 return;
             ShowStatus(StampedStatus(FolderProgressStatus(command, linesDone.load(std::memory_order_relaxed),
                                                           total, lookup, context_.groupSeparator)),

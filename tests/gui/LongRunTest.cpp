@@ -184,15 +184,17 @@ TEST_F(LongRunTest, ALongRunShowsHowFarItIsAndAShortOneOnlyItsEnd) {
     Open();
     SetLines(10);
     Qt::CursorShape cursorWhileHeld = Qt::ArrowCursor;
-    // Let each run go on once its progress has been shown.
+    // Let each run go on once its progress has been shown, with the busy cursor.
     for (PausingOperation* operation : {&create, &undo}) {
         operation->onPause = [&, operation] {
-            cursorWhileHeld =
-                QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
             QObject::connect(main.get(), &MainWindow::StatusShown,
-                             [operation](const QString&, bool progress) {
-                                 if (progress)
-                                     operation->Release();
+                             [&cursorWhileHeld, operation](const QString&, bool progress) {
+                                 if (!progress)
+                                     return;
+                                 cursorWhileHeld = QApplication::overrideCursor()
+                                                       ? QApplication::overrideCursor()->shape()
+                                                       : Qt::ArrowCursor;
+                                 operation->Release();
                              });
         };
     }
