@@ -113,6 +113,9 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
             ui_->memPreview->setExtraSelections({});
     });
 
+    // A run the system gives no thread for leaves the window as it was.
+    worker_.onRefused = [this] { WriteStatus(msg::RunRefused, "  "); };
+
     ui::RunGuarded([this] {
         SwitchLanguage("English");
         FillLanguageMenu();
