@@ -97,11 +97,18 @@ private:
             },
             Qt::QueuedConnection);
         // Polled for the stop rather than woken by it: a wait on a stop token can sleep for ever
-        // in the C++ library of the Windows toolchain.
+        // in the C++ library of the Windows toolchain. A run that is neither released nor
+        // stopped within the bound is a fault of the test, which then goes on.
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         std::unique_lock lock(mutex_);
-        while (!released_cv_.wait_for(lock, std::chrono::milliseconds(5), [this] { return released_; }))
+        while (!released_cv_.wait_for(lock, std::chrono::milliseconds(5), [this] { return released_; })) {
             if (stop.stop_requested())
                 return;
+            if (std::chrono::steady_clock::now() > bound) {
+                ADD_FAILURE() << "the run was held and never released nor stopped";
+                return;
+            }
+        }
     }
 
     ui::FolderOperation real_;
@@ -425,8 +432,12 @@ TEST_F(ClosedRunTest, NothingReachesTheProgramDuringARunAndAllReturnsAsItWas) {
         SetText(List(), "typed");
         QTest::mouseClick(Find<QPushButton>(*main, "btnUndo"), Qt::LeftButton);
         QTest::keyClicks(Edit("edPrefix"), "k");
-        // A reader's Press lands a moment later, as an animated click.
-        QTest::qWait(300);
+        // A reader's Press lands as an animated click, when the button comes up again.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QList<QAbstractButton*> buttons = main->findChildren<QAbstractButton*>();
+            return std::none_of(buttons.begin(), buttons.end(),
+                                [](QAbstractButton* b) { return b->isDown(); });
+        }));
         QTest::keyClick(main.get(), Qt::Key_Escape);
     };
     Click("btnCreateFolders");
