@@ -7,9 +7,11 @@
 #include "GuiFixture.h"
 #include "about/AboutWindow.h"
 #include "app/PreviewDocument.h"
+#include "app/SystemClose.h"
 #include "support/TempDir.h"
 
 #ifdef _WIN32
+#include <QAbstractEventDispatcher>
 #include <qt_windows.h>
 
 #include <tlhelp32.h> // after windows.h, which it needs
@@ -40,6 +42,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -523,6 +526,42 @@ TEST_F(LongRunTest, ClosingTheWindowMidRunStopsTheRunWaitsForItAndCloses) {
     EXPECT_EQ(workersWhileHeld, 1);
     // A joined thread may still be listed for a moment while the system lets go of it.
     EXPECT_TRUE(QTest::qWaitFor([] { return WorkerThreads() == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }));
+}
+
+// A request of the system to end the program during a run takes the path of closing the
+// window: the run stops after the lines in hand and the window closes after its outcome.
+// Where the system ends the process as soon as it has been answered (the end of a Windows
+// session), the run's work has ended before the answer.
+TEST_F(LongRunTest, ARequestOfTheSystemToEndIsACloseOfTheWindow) {
+    std::atomic<bool> returned{false};
+    PausingOperation& create = Pausing(context->createFolders, 3);
+    context->createFolders = [held = context->createFolders,
+                              &returned](std::string_view prefix, std::span<const std::string_view> lines,
+                                         const FolderProgress& progress, std::stop_token stop) {
+        FolderOutcome outcome = held(prefix, lines, progress, stop);
+        returned = true;
+        return outcome;
+    };
+    Open();
+    SetLines(10);
+    const ui::SystemClose systemClose(*main, [this] { main->FinishRunNow(); });
+    create.onPause = [&] {
+#ifdef _WIN32
+        MSG message{};
+        message.message = WM_ENDSESSION;
+        message.wParam = TRUE;
+        qintptr result = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &message, &result);
+        EXPECT_TRUE(returned) << "the work had not ended when the request was answered";
+#else
+        std::raise(SIGTERM);
+#endif
+    };
+    Click("btnCreateFolders");
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(StatusText(), "09:05:07  Cancelled after 3/10 folders");
+    EXPECT_EQ(FoldersMade(), 3);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }));
 }
 
