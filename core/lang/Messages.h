@@ -65,6 +65,8 @@ struct MessageDef {
     M(DeleteProgress, "DeleteProgress", "folders deleted…")                                                  \
     /* Written after "done/total" and one blank while a long Preview runs. */                                \
     M(PreviewProgress, "PreviewProgress", "names previewed…")                                                \
+    /* Preview, Create or Undo refused since the system gave no thread for it: nothing was done. */          \
+    M(RunRefused, "RunRefused", "The system could not start the work; nothing was done!")                    \
     /* A run stopped by the user: the first text, one blank, "done/total", one blank, and what the run       \
        was doing: Create's, Undo's or Preview's text. */                                                     \
     M(CancelledAfter, "CancelledAfter", "Cancelled after")                                                   \

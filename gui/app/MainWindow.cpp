@@ -38,7 +38,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -50,10 +49,8 @@ using ui::S;
 
 template <typename Sender, typename Signal>
 void MainWindow::Wire(Sender* sender, Signal signal, void (MainWindow::*handler)()) {
-    connect(sender, signal, this, [this, handler] {
-        if (!worker_.Busy())
-            ui::RunGuarded([&] { (this->*handler)(); });
-    });
+    connect(sender, signal, this,
+            [this, handler] { worker_.Admit([&] { ui::RunGuarded([&] { (this->*handler)(); }); }); });
 }
 
 MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
@@ -109,6 +106,9 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
             ui_->memPreview->setExtraSelections({});
     });
 
+    // A run the system gives no thread for leaves the window as it was.
+    worker_.onRefused = [this] { WriteStatus(msg::RunRefused, "  "); };
+
     ui::RunGuarded([this] {
         SwitchLanguage("English");
         FillLanguageMenu();
@@ -160,21 +160,13 @@ void MainWindow::Retranslate() {
         WriteStatus(msg::LanguageTooLarge, " ");
 }
 
-namespace {
-
-// A run that ends sooner shows no progress at all, so short runs do not flicker.
-constexpr std::chrono::milliseconds ProgressDelay{200};
-
-} // namespace
-
 void MainWindow::FillLanguageMenu() {
     for (const std::string& name : context_.lang.GetLanguageList()) {
         auto* item = new QAction(this);
         ui::SetMenuCaption(*item, Q(name));
         ui_->Language->addAction(item);
         connect(item, &QAction::triggered, this, [this, item] {
-            if (!worker_.Busy())
-                ui::RunGuarded([&] { SwitchLanguage(S(ui::MenuCaption(*item))); });
+            worker_.Admit([&] { ui::RunGuarded([&] { SwitchLanguage(S(ui::MenuCaption(*item))); }); });
         });
     }
 }
@@ -216,12 +208,9 @@ void MainWindow::AboutClick() {
 }
 
 void MainWindow::btnPreviewClick() {
-    if (worker_.Busy())
-        return;
     const DocumentLook look(*ui_->memPreview->document());
     QThread* const windowThread = thread();
     PreviewProgress progress;
-    const auto started = context_.monotonic();
     const MessageLookup messages = Messages();
     std::optional<PreviewBuild> build = worker_.Run(
         [prefix = S(ui_->edPrefix->text()), postfix = S(ui_->edPostfix->text()),
@@ -232,7 +221,7 @@ void MainWindow::btnPreviewClick() {
         true,
         [&] {
             const std::size_t total = progress.total.load();
-            if (total == 0 || context_.monotonic() - started < ProgressDelay)
+            if (total == 0)
                 return;
             status_->ShowProgress(PreviewProgressStatus(progress.done.load(std::memory_order_relaxed), total,
                                                         messages, context_.groupSeparator));
@@ -278,7 +267,7 @@ void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
     // The list's own first document went with the swap; every later one is ours.
     if (previous && previous->parent() == ui_->memPreview) {
         previous->setParent(nullptr);
-        worker_.DisposeOffThread(previous.data());
+        disposer_.Dispose(previous.data());
     }
 }
 
@@ -335,8 +324,6 @@ void MainWindow::OpenTargetFolder() {
 }
 
 void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, FolderCommand command) {
-    if (worker_.Busy())
-        return;
     if (!targetPrefix_) {
         WriteStatus(msg::SelectDir, "  ");
         return;
@@ -346,7 +333,6 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, Folder
     // Written by the worker, read here by the ticks; 0 lines until the list is split.
     std::atomic<std::size_t> linesDone{0};
     std::atomic<std::size_t> lineCount{0};
-    const auto started = context_.monotonic();
     const MessageLookup messages = Messages();
 
     const std::optional<FolderOutcome> outcome = worker_.Run(
@@ -360,7 +346,7 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, Folder
         true,
         [&] {
             const std::size_t total = lineCount.load();
-            if (total == 0 || context_.monotonic() - started < ProgressDelay)
+            if (total == 0)
                 return;
             status_->ShowProgress(FolderProgressStatus(command, linesDone.load(std::memory_order_relaxed),
                                                        total, messages, context_.groupSeparator));

@@ -3,6 +3,7 @@
 #include "folders/FolderOps.h"
 #include "lang/Messages.h"
 #include "lang/StatusMessage.h"
+#include "run/ListDisposer.h"
 #include "run/WorkerRun.h"
 #include "window/AppContext.h"
 #include "window/StatusLine.h"
@@ -60,6 +61,10 @@ public:
     // True while Create, Undo or a Preview runs on the worker thread.
     bool Busy() const { return worker_.Busy(); }
 
+    // For an end of the program that the system will not wait for: stops a run in hand
+    // after the lines in hand and waits until they are done.
+    void FinishRunNow() { worker_.FinishNow(); }
+
 signals:
     // Every text written into the status line, as it is written; progress tells the
     // updates of a run in progress from the messages.
@@ -95,9 +100,7 @@ private:
     void RunOnListedFolders(const ui::FolderOperation& operation, FolderCommand command);
     // Marks the failed lines that an outcome kept in the list, until the list changes.
     void MarkFailedLines(const std::vector<FailedLine>& failures);
-    // Connects a control's signal to a handler that runs guarded, and not at all while a run
-    // is in hand: a command that reaches the window by a way the run's lock has not closed
-    // yet is refused.
+    // Connects a control's signal to a handler that runs guarded, when the worker admits it.
     template <typename Sender, typename Signal>
     void Wire(Sender* sender, Signal signal, void (MainWindow::*handler)());
     // Puts a document into the list in one step, the list at its top; the one it held
@@ -116,8 +119,9 @@ private:
     // of lblDir, which a language file may change.
     std::optional<std::string> targetPrefix_;
 
+    ui::ListDisposer disposer_{context_.startThread};
     // Declared last, so that a run still in hand ends before anything it may use goes.
-    ui::WorkerRun worker_{*this};
+    ui::WorkerRun worker_{*this, context_.monotonic, context_.startThread};
 };
 
 } // namespace tesselmo

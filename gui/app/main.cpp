@@ -1,13 +1,14 @@
 // The program entry: the application object, the main window, the stored interval read as the
 // interval dialog reads it at start, and the event loop, which ends when the main window closes.
 
+#include "app/Application.h"
 #include "app/MainWindow.h"
+#include "app/SystemClose.h"
 #include "platform/ExePath.h"
+#include "settings/FolderDialog.h"
 #include "settings/SettingsRules.h"
 #include "shell/OpenExternal.h"
-#include "app/Application.h"
 #include "window/ErrorBox.h"
-#include "settings/FolderDialog.h"
 #include "window/StatusLine.h"
 
 #include <QByteArray>
@@ -44,5 +45,14 @@ int main(int argc, char* argv[]) {
     tesselmo::ui::RunGuarded([&context] { (void)tesselmo::ReadInterval(context.settingsFolder); });
 
     mainWindow->show();
-    return app.exec();
+    // From here on a logout, a shutdown or Ctrl+C in a terminal closes the main window as its
+    // close button does, a run in hand included.
+    const tesselmo::ui::SystemClose systemClose(*mainWindow, [&mainWindow] {
+        if (mainWindow)
+            mainWindow->FinishRunNow();
+    });
+    const int status = app.exec();
+    // The window's threads end while the system's requests are still taken as a close.
+    mainWindow.reset();
+    return status;
 }

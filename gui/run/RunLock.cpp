@@ -21,7 +21,7 @@ bool Acts(const QWidget& widget) {
 
 } // namespace
 
-RunLock::RunLock(QWidget& window, std::chrono::milliseconds delay) : window_(window) {
+RunLock::RunLock(QWidget& window) : window_(window) {
     // Qt's own inner edit of a combo or spin box is closed with its box.
     for (QLineEdit* edit : window_.findChildren<QLineEdit*>()) {
         if (edit->isReadOnly() || qobject_cast<QComboBox*>(edit->parentWidget()) ||
@@ -54,14 +54,9 @@ RunLock::RunLock(QWidget& window, std::chrono::milliseconds delay) : window_(win
                 this, [this, document] { TakeBackEdits(*document); }, Qt::QueuedConnection);
         }));
     }
-    delay_.setSingleShot(true);
-    delay_.setInterval(delay);
-    connect(&delay_, &QTimer::timeout, this, [this] { Close(); });
-    delay_.start();
 }
 
 RunLock::~RunLock() {
-    delay_.stop();
     for (const QMetaObject::Connection& watch : watches_)
         disconnect(watch);
     for (const Held& held : documents_) {
@@ -87,6 +82,8 @@ RunLock::~RunLock() {
 }
 
 void RunLock::Close() {
+    if (closed_)
+        return;
     closed_ = true;
     focus_ = window_.focusWidget();
     for (QWidget* widget : window_.findChildren<QWidget*>()) {

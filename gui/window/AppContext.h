@@ -5,6 +5,7 @@
 #include "lang/Messages.h"
 #include "lang/StatusMessage.h"
 #include "platform/Clock.h"
+#include "run/ThreadStart.h"
 #include "settings/SettingsFile.h"
 
 #include <QString>
@@ -49,6 +50,8 @@ struct AppContext {
     // What the user's locale puts between groups of three digits in a count.
     std::string groupSeparator = ",";
     MonotonicClock monotonic = std::chrono::steady_clock::now;
+    // Starts the threads of the windows' runs and disposals.
+    ThreadStarter startThread = StartThread;
     FolderOperation createFolders = CreateFolders;
     FolderOperation removeFolders = RemoveFolders;
     FolderPicker pickFolder;

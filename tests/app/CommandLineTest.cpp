@@ -1,9 +1,9 @@
 // The program reads no command line, and Qt's own options given on it do not act either.
 // This runs in a process of its own, since it makes the application object itself.
 
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "window/AppContext.h"
-#include "app/Application.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -7,9 +7,11 @@
 #include "GuiFixture.h"
 #include "about/AboutWindow.h"
 #include "app/PreviewDocument.h"
+#include "app/SystemClose.h"
 #include "support/TempDir.h"
 
 #ifdef _WIN32
+#include <QAbstractEventDispatcher>
 #include <qt_windows.h>
 
 #include <tlhelp32.h> // after windows.h, which it needs
@@ -40,6 +42,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -99,11 +102,18 @@ private:
             },
             Qt::QueuedConnection);
         // Polled for the stop rather than woken by it: a wait on a stop token can sleep for ever
-        // in the C++ library of the Windows toolchain.
+        // in the C++ library of the Windows toolchain. A run that is neither released nor
+        // stopped within the bound is a fault of the test, which then goes on.
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         std::unique_lock lock(mutex_);
-        while (!released_cv_.wait_for(lock, std::chrono::milliseconds(5), [this] { return released_; }))
+        while (!released_cv_.wait_for(lock, std::chrono::milliseconds(5), [this] { return released_; })) {
             if (stop.stop_requested())
                 return;
+            if (std::chrono::steady_clock::now() > bound) {
+                ADD_FAILURE() << "the run was held and never released nor stopped";
+                return;
+            }
+        }
     }
 
     ui::FolderOperation real_;
@@ -186,15 +196,17 @@ TEST_F(LongRunTest, ALongRunShowsHowFarItIsAndAShortOneOnlyItsEnd) {
     Open();
     SetLines(10);
     Qt::CursorShape cursorWhileHeld = Qt::ArrowCursor;
-    // Let each run go on once its progress has been shown.
+    // Let each run go on once its progress has been shown, with the busy cursor.
     for (PausingOperation* operation : {&create, &undo}) {
         operation->onPause = [&, operation] {
-            cursorWhileHeld =
-                QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
             QObject::connect(main.get(), &MainWindow::StatusShown,
-                             [operation](const QString&, bool progress) {
-                                 if (progress)
-                                     operation->Release();
+                             [&cursorWhileHeld, operation](const QString&, bool progress) {
+                                 if (!progress)
+                                     return;
+                                 cursorWhileHeld = QApplication::overrideCursor()
+                                                       ? QApplication::overrideCursor()->shape()
+                                                       : Qt::ArrowCursor;
+                                 operation->Release();
                              });
         };
     }
@@ -433,8 +445,12 @@ TEST_F(ClosedRunTest, NothingReachesTheProgramDuringARunAndAllReturnsAsItWas) {
         SetText(List(), "typed");
         QTest::mouseClick(Find<QPushButton>(*main, "btnUndo"), Qt::LeftButton);
         QTest::keyClicks(Edit("edPrefix"), "k");
-        // A reader's Press lands a moment later, as an animated click.
-        QTest::qWait(300);
+        // A reader's Press lands as an animated click, when the button comes up again.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QList<QAbstractButton*> buttons = main->findChildren<QAbstractButton*>();
+            return std::none_of(buttons.begin(), buttons.end(),
+                                [](QAbstractButton* b) { return b->isDown(); });
+        }));
         QTest::keyClick(main.get(), Qt::Key_Escape);
     };
     Click("btnCreateFolders");
@@ -520,6 +536,42 @@ TEST_F(LongRunTest, ClosingTheWindowMidRunStopsTheRunWaitsForItAndCloses) {
     EXPECT_EQ(workersWhileHeld, 1);
     // A joined thread may still be listed for a moment while the system lets go of it.
     EXPECT_TRUE(QTest::qWaitFor([] { return WorkerThreads() == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }));
+}
+
+// A request of the system to end the program during a run takes the path of closing the
+// window: the run stops after the lines in hand and the window closes after its outcome.
+// Where the system ends the process as soon as it has been answered (the end of a Windows
+// session), the run's work has ended before the answer.
+TEST_F(LongRunTest, ARequestOfTheSystemToEndIsACloseOfTheWindow) {
+    std::atomic<bool> returned{false};
+    PausingOperation& create = Pausing(context->createFolders, 3);
+    context->createFolders = [held = context->createFolders,
+                              &returned](std::string_view prefix, std::span<const std::string_view> lines,
+                                         const FolderProgress& progress, std::stop_token stop) {
+        FolderOutcome outcome = held(prefix, lines, progress, stop);
+        returned = true;
+        return outcome;
+    };
+    Open();
+    SetLines(10);
+    const ui::SystemClose systemClose(*main, [this] { main->FinishRunNow(); });
+    create.onPause = [&] {
+#ifdef _WIN32
+        MSG message{};
+        message.message = WM_ENDSESSION;
+        message.wParam = TRUE;
+        qintptr result = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &message, &result);
+        EXPECT_TRUE(returned) << "the work had not ended when the request was answered";
+#else
+        std::raise(SIGTERM);
+#endif
+    };
+    Click("btnCreateFolders");
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(StatusText(), "09:05:07  Cancelled after 3/10 folders created");
+    EXPECT_EQ(FoldersMade(), 3);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }));
 }
 

@@ -3,6 +3,7 @@
 // target folder in the file manager.
 
 #include "GuiFixture.h"
+#include "support/Latch.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
 
@@ -14,12 +15,10 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace tesselmo::testing {
@@ -172,7 +171,7 @@ TEST_F(TargetFolderDropTest, NothingIsDroppedDuringARun) {
     const Target before = Shown();
     fs::create_directory(root.Path() / "other");
     const auto data = Urls({QUrl::fromLocalFile(QPathOf(root.Path() / "other"))});
-    std::atomic<bool> tried{false};
+    Latch tried;
     std::optional<bool> onWindow;
     std::optional<bool> onList;
     context->createFolders = [&](std::string_view prefix, std::span<const std::string_view> lines,
@@ -182,16 +181,15 @@ TEST_F(TargetFolderDropTest, NothingIsDroppedDuringARun) {
             [&] {
                 onWindow = Drop(*main, *data);
                 onList = Drop(*List()->viewport(), *data);
-                tried = true;
+                tried.Open();
             },
             Qt::QueuedConnection);
-        while (!tried)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(tried.WaitWithin(std::chrono::minutes(1)));
         return CreateFolders(prefix, lines, progress, stop);
     };
     List()->setPlainText("a\n");
     Click("btnCreateFolders");
-    ASSERT_TRUE(tried);
+    ASSERT_TRUE(tried.IsOpen());
     EXPECT_EQ(onWindow, false);
     EXPECT_EQ(onList, false);
     EXPECT_EQ(Shown(), before);

@@ -2,9 +2,13 @@
 
 // A program started by a test as a process of its own, with its standard output coming back
 // through a pipe, that the test can end at once as a crash would (SIGKILL on POSIX,
-// TerminateProcess on Windows). The destructor ends a child that is still running.
+// TerminateProcess on Windows) or, on POSIX, send a signal. The destructor ends a child that
+// is still running. On POSIX the child starts with every signal unblocked and the close
+// signals at their defaults, whatever the test itself was started with.
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +18,10 @@
 #endif
 #include <windows.h>
 #else
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +66,16 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none, closeSignals;
+        sigemptyset(&none);
+        sigemptyset(&closeSignals);
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE})
+            sigaddset(&closeSignals, signal);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setsigdefault(&attributes, &closeSignals);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
         const std::string programText = program.string();
         std::vector<std::string> texts{programText};
         texts.insert(texts.end(), arguments.begin(), arguments.end());
@@ -67,8 +83,9 @@ public:
         for (std::string& text : texts)
             argv.push_back(text.data());
         argv.push_back(nullptr);
-        if (::posix_spawn(&pid_, programText.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        if (::posix_spawn(&pid_, programText.c_str(), &actions, &attributes, argv.data(), environ) != 0)
             pid_ = -1;
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
 #endif
@@ -112,6 +129,47 @@ public:
 #endif
         return byte;
     }
+
+#ifndef _WIN32
+    // Sends the child a signal; true when it was sent.
+    bool Signal(int signal) {
+        return Started() && !exited_ && ::kill(pid_, signal) == 0;
+    }
+
+    // The next line the child writes to its standard output, without its line end; nothing
+    // when it closed its output first (OutputClosed then tells) or wrote no whole line within
+    // limit. The limit is a safety net for a child that hangs, not a measure of speed.
+    std::optional<std::string> ReadLineWithin(std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        std::string line;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd watch{output_, POLLIN, 0};
+            const int ready = left.count() > 0 ? ::poll(&watch, 1, static_cast<int>(left.count())) : 0;
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0)
+                return std::nullopt;
+            char c = 0;
+            const ssize_t got = ::read(output_, &c, 1);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got != 1) {
+                outputClosed_ = got == 0;
+                return std::nullopt;
+            }
+            if (c == '\n')
+                return line;
+            line += c;
+        }
+    }
+
+    // True once ReadLineWithin found the child's output closed, as it is when the child ends.
+    bool OutputClosed() const {
+        return outputClosed_;
+    }
+#endif
 
     // Ends the child at once, wherever it is, and waits until it is gone. True when it was
     // the kill that ended it.
@@ -183,6 +241,7 @@ private:
     pid_t pid_ = -1;
     int output_ = -1;
     bool exited_ = false;
+    bool outputClosed_ = false;
 #endif
 };
 
