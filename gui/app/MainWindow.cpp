@@ -4,23 +4,24 @@
 #include "about/AboutWindow.h"
 #include "app/PreviewDocument.h"
 #include "folders/FolderOps.h"
-#include "lang/StatusMessage.h"
-#include "naming/NameList.h"
-#include "window/Accessibility.h"
-#include "window/WidgetWindow.h"
-#include "window/ElidedLabel.h"
 #include "input/EnterKey.h"
-#include "window/ErrorBox.h"
 #include "input/FolderDrop.h"
 #include "input/KeyPressFilter.h"
-#include "window/LabelFit.h"
 #include "input/LineSelect.h"
 #include "input/MenuKey.h"
+#include "lang/StatusMessage.h"
+#include "naming/NameList.h"
+#include "ui_MainWindow.h"
+#include "window/Accessibility.h"
+#include "window/EditMenus.h"
+#include "window/ElidedLabel.h"
+#include "window/ErrorBox.h"
+#include "window/LabelFit.h"
 #include "window/MenuText.h"
 #include "window/StatusLine.h"
 #include "window/TextConv.h"
+#include "window/WidgetWindow.h"
 #include "window/WindowStyle.h"
-#include "ui_MainWindow.h"
 
 #include <QCloseEvent>
 #include <QColor>
@@ -95,6 +96,11 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     ui_->lblDir->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui_->lblDir, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ui::RunGuarded([&] { ShowTargetMenu(at); }); });
+    // The edit boxes', the list's and the scroll bars' menus speak the language in force.
+    ui::UseTranslatedMenus(*this, [this](const MessageDef& message) { return MessageText(message); });
+    // So does the error box's button, which is the picker's OK.
+    ui::SetErrorBoxButtonText(
+        [this] { return Q(context_.lang.GetTranslation(context_.Language(), "btnOK.Caption")); });
     ui::SelectLineOnTripleClick(*ui_->memPreview);
     KeepNotedLineCounts(*ui_->memPreview);
     // A document of ours from the start, so whatever the user types in goes off this thread too.
@@ -122,7 +128,9 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    ui::SetErrorBoxButtonText({});
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (worker_.PutOffClose()) {

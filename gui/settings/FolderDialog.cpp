@@ -1,8 +1,10 @@
 #include "settings/FolderDialog.h"
 
-#include "window/Accessibility.h"
-#include "window/WidgetWindow.h"
 #include "input/EnterKey.h"
+#include "lang/Languages.h"
+#include "window/Accessibility.h"
+#include "window/EditMenus.h"
+#include "window/WidgetWindow.h"
 #include "window/WindowStyle.h"
 
 #include <QDialogButtonBox>
@@ -393,6 +395,10 @@ QModelIndex FolderDialog::Shown(const QString& folder) const {
 std::optional<QString> PickFolder(const QString& text, const Languages& lang, std::string_view language) {
     FolderDialog dialog(text);
     TranslateWindow(dialog, lang, language);
+    // The tree's scroll bars have menus of their own.
+    UseTranslatedMenus(dialog, [&lang, language](const MessageDef& message) {
+        return lang.GetMessageText(language, message.key, message.builtin);
+    });
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.SelectedFolder();

@@ -1,15 +1,16 @@
 #include "settings/IntervalDialog.h"
 
-#include "settings/SettingsRules.h"
-#include "window/Accessibility.h"
-#include "window/WidgetWindow.h"
 #include "input/EnterKey.h"
+#include "settings/SettingsRules.h"
+#include "ui_IntervalDialog.h"
+#include "window/Accessibility.h"
+#include "window/EditMenus.h"
 #include "window/ErrorBox.h"
 #include "window/LabelFit.h"
 #include "window/StatusLine.h"
 #include "window/TextConv.h"
+#include "window/WidgetWindow.h"
 #include "window/WindowStyle.h"
-#include "ui_IntervalDialog.h"
 
 #include <QComboBox>
 #include <QShowEvent>
@@ -57,6 +58,10 @@ IntervalDialog::IntervalDialog(ui::AppContext& context, QWidget* parent)
         ui::PaintRed(*label);
     setFixedSize(223, 116);
     status_.emplace(*ui_->lblMsg);
+    // Its menus speak the language it was last shown in, as its messages do.
+    ui::UseTranslatedMenus(*this, [this](const MessageDef& message) {
+        return context_.lang.GetMessageText(language_, message.key, message.builtin);
+    });
 
     ui::ConnectGuarded(ui_->btnSave, &QPushButton::clicked, this, &IntervalDialog::btnSaveClick);
 

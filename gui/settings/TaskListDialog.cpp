@@ -1,17 +1,18 @@
 #include "settings/TaskListDialog.h"
 
+#include "input/ClickFilter.h"
+#include "input/EnterKey.h"
 #include "lang/StatusMessage.h"
 #include "settings/SettingsRules.h"
+#include "ui_TaskListDialog.h"
 #include "window/Accessibility.h"
-#include "input/ClickFilter.h"
-#include "window/WidgetWindow.h"
-#include "input/EnterKey.h"
+#include "window/EditMenus.h"
 #include "window/ErrorBox.h"
 #include "window/LabelFit.h"
 #include "window/StatusLine.h"
 #include "window/TextConv.h"
+#include "window/WidgetWindow.h"
 #include "window/WindowStyle.h"
-#include "ui_TaskListDialog.h"
 
 #include <QShowEvent>
 
@@ -35,6 +36,10 @@ TaskListDialog::TaskListDialog(ui::AppContext& context, QWidget* parent)
     ui_->cbFileType->setCurrentIndex(0);
     status_.emplace(*ui_->lblMsg);
     NameControls();
+    // Its menus speak the language it was last shown in, as its messages do.
+    ui::UseTranslatedMenus(*this, [this](const MessageDef& message) {
+        return context_.lang.GetMessageText(language_, message.key, message.builtin);
+    });
 
     // Only a mouse click opens the picker, never typing or moving in by keyboard.
     ui::OnClick(*ui_->edFrom, this, &TaskListDialog::edFromClick);

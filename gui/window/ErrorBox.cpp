@@ -1,9 +1,11 @@
 #include "window/ErrorBox.h"
 
+#include "window/MenuText.h"
 #include "window/TextConv.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tesselmo::ui {
 
@@ -14,7 +16,16 @@ ErrorBoxHandler& Handler() {
     return handler;
 }
 
+std::function<QString()>& ButtonText() {
+    static std::function<QString()> text;
+    return text;
+}
+
 } // namespace
+
+void SetErrorBoxButtonText(std::function<QString()> text) {
+    ButtonText() = std::move(text);
+}
 
 void SetErrorBoxHandler(ErrorBoxHandler handler) {
     Handler() = std::move(handler);
@@ -36,6 +47,10 @@ void ShowErrorBox(const QString& message) {
     }
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    // Qt's own text for the button is English whatever the language in force.
+    const QString buttonText = ButtonText() ? ButtonText()() : QString();
+    box.button(QMessageBox::Ok)
+        ->setText(buttonText.isEmpty() ? QStringLiteral("OK") : EscapeAccessKeys(buttonText));
     box.exec();
 }
 
