@@ -2,6 +2,7 @@
 
 #include "window/MenuText.h"
 #include "window/TextConv.h"
+#include "window/WindowStyle.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -47,6 +48,7 @@ void ShowErrorBox(const QString& message) {
     }
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    ApplyWindowFont(box);
     // Qt's own text for the button is English whatever the language in force.
     const QString buttonText = ButtonText() ? ButtonText()() : QString();
     box.button(QMessageBox::Ok)
