@@ -27,8 +27,9 @@
 #include <sys/vfs.h>
 #endif
 #ifdef Q_OS_WIN
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs what windows.h defines.
+#include <shellapi.h>
 #endif
 
 namespace tesselmo::ui {
