@@ -19,6 +19,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <optional>
 #include <utility>
 
 namespace tesselmo::ui {
