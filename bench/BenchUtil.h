@@ -8,12 +8,23 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// After windows.h; version 2 takes the memory figures from kernel32 itself.
+#define PSAPI_VERSION 2
+#include <psapi.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace tesselmo::bench {
 
@@ -76,12 +87,37 @@ inline Comparison Compare(const char* what, int rounds, const std::function<void
     return c;
 }
 
-// The resident memory of this process in MB, as the system counts it now.
+// The resident memory of this process in MB, as the system counts it now (on Windows its
+// working set).
 inline double ResidentMegabytes() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return 0;
+    return static_cast<double>(counters.WorkingSetSize) / 1e6;
+#else
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+#endif
+}
+
+// The most this process has held resident so far, in MB.
+inline double PeakMegabytes() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return 0;
+    return static_cast<double>(counters.PeakWorkingSetSize) / 1e6;
+#else
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1e3;
+    return 0;
+#endif
 }
 
 } // namespace tesselmo::bench

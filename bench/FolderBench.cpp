@@ -9,20 +9,30 @@
 // Then Create of the same number of lines spread over 100 parents, and over one parent per
 // line, against a serial mkdir loop that makes the parents too.
 //
-// The disk folder defaults to the folder of this executable; tmpfs is /dev/shm.
+// The disk folder defaults to the folder of this executable; tmpfs is /dev/shm. On Windows
+// there is the disk alone, and the floor is a CreateDirectoryW / RemoveDirectoryW loop; Undo
+// is also set against a loop that looks at each folder's attributes before removing it, as
+// Undo must, to leave junctions and directory links alone.
 
 #include "BenchUtil.h"
 #include "StallMeter.h"
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "platform/ExePath.h"
-#include "app/Application.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +42,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,8 +50,60 @@ namespace {
 using tesselmo::bench::Seconds;
 
 struct Figures {
-    std::vector<double> create, mkdirLoop, undo, rmdirLoop, createStall, undoStall;
+    std::vector<double> create, mkdirLoop, undo, rmdirLoop, checkedRmdirLoop, createStall, undoStall;
 };
+
+#ifdef _WIN32
+constexpr char Separator = '\\';
+
+std::wstring Wide(const std::string& utf8) {
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+    return wide;
+}
+
+// The floor's paths, in the system's own form beforehand, as the POSIX loop's are.
+using NativePaths = std::vector<std::wstring>;
+NativePaths Native(const std::vector<std::string>& paths) {
+    NativePaths wide;
+    wide.reserve(paths.size());
+    for (const std::string& path : paths)
+        wide.push_back(Wide(path));
+    return wide;
+}
+void MakeAll(const NativePaths& paths) {
+    for (const std::wstring& path : paths)
+        ::CreateDirectoryW(path.c_str(), nullptr);
+}
+void RemoveAll(const NativePaths& paths) {
+    for (const std::wstring& path : paths)
+        ::RemoveDirectoryW(path.c_str());
+}
+void RemoveAllChecked(const NativePaths& paths) {
+    for (const std::wstring& path : paths) {
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+            ::RemoveDirectoryW(path.c_str());
+    }
+}
+#else
+constexpr char Separator = '/';
+
+using NativePaths = std::vector<std::string>;
+NativePaths Native(const std::vector<std::string>& paths) {
+    return paths;
+}
+void MakeAll(const NativePaths& paths) {
+    for (const std::string& path : paths)
+        ::mkdir(path.c_str(), 0777);
+}
+void RemoveAll(const NativePaths& paths) {
+    for (const std::string& path : paths)
+        ::rmdir(path.c_str());
+}
+#endif
 
 // A folder of its own for one benchmark run in where, or nothing when where is not there or
 // takes no new folder.
@@ -48,10 +111,21 @@ std::optional<std::string> MakeRunFolder(const std::filesystem::path& where) {
     std::error_code ec;
     if (!std::filesystem::is_directory(where, ec))
         return std::nullopt;
+#ifdef _WIN32
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path folder =
+            where /
+            ("tesselmo-bench-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt));
+        if (std::filesystem::create_directory(folder, ec))
+            return folder.string();
+    }
+    return std::nullopt;
+#else
     std::string pattern = (where / "tesselmo-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         return std::nullopt;
     return pattern;
+#endif
 }
 
 // The real main window with base chosen as its target and text in its list.
@@ -94,8 +168,9 @@ bool RunAt(const std::filesystem::path& where, const char* label, int lineCount,
         std::snprintf(name, sizeof name, "Folder%06d", i);
         text += name;
         text += '\n';
-        paths.push_back(base + "/" + name);
+        paths.push_back(base + Separator + name);
     }
+    const NativePaths native = Native(paths);
 
     BenchWindow bench(base, text);
     QLabel* const status = bench.status;
@@ -136,16 +211,16 @@ bool RunAt(const std::filesystem::path& where, const char* label, int lineCount,
             expectStatus("Folders has been Deleted!");
         };
         auto loops = [&] {
-            f.mkdirLoop.push_back(Seconds([&] {
-                for (const std::string& path : paths)
-                    ::mkdir(path.c_str(), 0777);
-            }));
+            f.mkdirLoop.push_back(Seconds([&] { MakeAll(native); }));
             if (countEntries() != paths.size())
                 ok = false;
-            f.rmdirLoop.push_back(Seconds([&] {
-                for (const std::string& path : paths)
-                    ::rmdir(path.c_str());
-            }));
+            f.rmdirLoop.push_back(Seconds([&] { RemoveAll(native); }));
+#ifdef _WIN32
+            MakeAll(native);
+            if (countEntries() != paths.size())
+                ok = false;
+            f.checkedRmdirLoop.push_back(Seconds([&] { RemoveAllChecked(native); }));
+#endif
         };
         if (round % 2 == 0) {
             handlers();
@@ -157,7 +232,8 @@ bool RunAt(const std::filesystem::path& where, const char* label, int lineCount,
         if (countEntries() != 0)
             ok = false;
     }
-    ::rmdir(base.c_str());
+    std::error_code ignored;
+    std::filesystem::remove(base, ignored);
     if (!ok) {
         std::printf("%-6s the handlers did not make and remove every folder\n", label);
         return false;
@@ -173,6 +249,9 @@ bool RunAt(const std::filesystem::path& where, const char* label, int lineCount,
                                      compare(f.create, f.mkdirLoop));
     tesselmo::bench::PrintComparison((std::string(label) + " Undo vs rmdir loop").c_str(),
                                      compare(f.undo, f.rmdirLoop));
+    if (!f.checkedRmdirLoop.empty())
+        tesselmo::bench::PrintComparison((std::string(label) + " Undo vs rmdir loop with link check").c_str(),
+                                         compare(f.undo, f.checkedRmdirLoop));
     const tesselmo::bench::Spread cs = tesselmo::bench::SpreadOf(f.createStall);
     const tesselmo::bench::Spread us = tesselmo::bench::SpreadOf(f.undoStall);
     std::printf("%-6s longest stall of the window's thread, min/median/max: Create %.1f/%.1f/%.1f ms, "
@@ -198,15 +277,16 @@ bool RunSpreadAt(const std::filesystem::path& where, const char* label, int line
     for (int p = 1; p <= parents; ++p) {
         char parent[32];
         std::snprintf(parent, sizeof parent, "Parent%06d", p);
-        paths.push_back(base + "/" + parent);
+        paths.push_back(base + Separator + parent);
         for (int c = 1; c <= children; ++c) {
             char name[64];
-            std::snprintf(name, sizeof name, "%s/Folder%06d", parent, c);
+            std::snprintf(name, sizeof name, "%s%cFolder%06d", parent, Separator, c);
             text += name;
             text += '\n';
-            paths.push_back(base + "/" + name);
+            paths.push_back(base + Separator + name);
         }
     }
+    const NativePaths native = Native(paths);
 
     BenchWindow bench(base, text);
     QLabel* const status = bench.status;
@@ -225,10 +305,7 @@ bool RunSpreadAt(const std::filesystem::path& where, const char* label, int line
             clear();
         };
         auto loop = [&] {
-            floor.push_back(Seconds([&] {
-                for (const std::string& path : paths)
-                    ::mkdir(path.c_str(), 0777);
-            }));
+            floor.push_back(Seconds([&] { MakeAll(native); }));
             clear();
         };
         if (round % 2 == 0) {
@@ -239,7 +316,8 @@ bool RunSpreadAt(const std::filesystem::path& where, const char* label, int line
             handlers();
         }
     }
-    ::rmdir(base.c_str());
+    std::error_code ignored;
+    std::filesystem::remove(base, ignored);
     if (!ok) {
         std::printf("%-6s the handlers did not make every folder: %s\n", label,
                     status->text().toStdString().c_str());
@@ -270,12 +348,20 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     std::printf("%d lines, median of %d rounds\n", lineCount, rounds);
-    bool ok = RunAt("/dev/shm", "tmpfs", lineCount, rounds);
-    ok = RunAt(disk, "disk", lineCount, rounds) && ok;
+#ifdef _WIN32
+    // No memory file system to set beside the disk.
+    const std::vector<std::pair<std::filesystem::path, const char*>> places{{disk, "disk"}};
+#else
+    const std::vector<std::pair<std::filesystem::path, const char*>> places{{"/dev/shm", "tmpfs"},
+                                                                            {disk, "disk"}};
+#endif
+    bool ok = true;
+    for (const auto& [where, label] : places)
+        ok = RunAt(where, label, lineCount, rounds) && ok;
     // Create shares a list among threads by first name; these are the shapes where it can.
     for (const int parents : {100, lineCount}) {
-        ok = RunSpreadAt("/dev/shm", "tmpfs", lineCount, rounds, parents) && ok;
-        ok = RunSpreadAt(disk, "disk", lineCount, rounds, parents) && ok;
+        for (const auto& [where, label] : places)
+            ok = RunSpreadAt(where, label, lineCount, rounds, parents) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -4,10 +4,10 @@
 // the file for the files that are read.
 
 #include "BenchUtil.h"
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "lang/LanguageFile.h"
 #include "text/IniFile.h"
-#include "app/Application.h"
 #include "window/MenuText.h"
 
 #include <QAction>

@@ -9,10 +9,10 @@
 
 #include "BenchUtil.h"
 #include "StallMeter.h"
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "naming/NameList.h"
 #include "text/Utf8Path.h"
-#include "app/Application.h"
 #include "window/TextConv.h"
 
 #include <QLineEdit>
@@ -35,16 +35,6 @@
 namespace {
 
 using tesselmo::bench::Seconds;
-
-// The peak resident memory of this process in MB.
-double PeakMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atof(line.c_str() + 6) / 1e3;
-    return 0;
-}
 
 // Keeps the event loop running until the resident memory has stopped falling for a tenth
 // of a second (a deleted list's memory goes back to the system a moment after it), or two
@@ -150,7 +140,7 @@ int main(int argc, char** argv) {
         const double second = tesselmo::bench::ResidentMegabytes();
         std::printf("memory, 1,000,000 names: %.0f MB before, %.0f MB after a Preview, %.0f MB after a "
                     "second over it, peak %.0f MB\n",
-                    before, first, second, PeakMegabytes());
+                    before, first, second, tesselmo::bench::PeakMegabytes());
         std::fflush(stdout);
     }
 

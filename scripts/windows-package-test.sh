@@ -3,9 +3,11 @@
 # drive is its own C: (the drive Wine maps to this machine's root is taken away, so nothing
 # outside the prefix can be found):
 #   - the portable zip, unpacked into an empty folder, lists every shipped language;
-#   - the installer, run silently (/S), installs into Program Files with a Start menu entry
-#     and an entry among the installed programs; the installed program lists every shipped
-#     language; the silent uninstall leaves no file and no entry behind.
+#   - the installer carries its own version block and a DPI-aware manifest; run silently
+#     (/S), it installs into Program Files with a Start menu entry and an entry among the
+#     installed programs (publisher, size, nothing to modify or repair); the installed
+#     program lists every shipped language; the silent uninstall leaves no file and no entry
+#     behind.
 # Run after the windows workflow has made the packages: scripts/windows-package-test.sh [folder of them]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -96,6 +98,34 @@ done
 check_languages "$prefix" "C:\\unpacked\\$folder\\tesselmo.exe"
 
 echo "== the installer: $setup"
+# Its own version block, read from its resources as Explorer's properties show it, and a
+# manifest that declares DPI awareness, so a high-DPI screen does not blur it.
+version_block=$(python3 - "$setup" <<'EOF'
+import sys
+data = open(sys.argv[1], "rb").read()
+for key in ("ProductName", "ProductVersion", "FileDescription", "FileVersion", "LegalCopyright", "CompanyName"):
+    at = data.find((key + "\0").encode("utf-16-le"))
+    if at < 0:
+        print(key + "=")
+        continue
+    at += 2 * (len(key) + 1)
+    at += (-at) % 4  # the value starts on a 32-bit boundary
+    end = at
+    while data[end:end + 2] != b"\0\0":
+        end += 2
+    print(key + "=" + data[at:end].decode("utf-16-le"))
+EOF
+)
+block() { sed -n "s/^$1=//p" <<<"$version_block"; }
+[ "$(block ProductName)" = Tesselmo ] || fail "setup.exe's version block names the product '$(block ProductName)'"
+for name in ProductVersion FileVersion; do
+  [ "$(block $name)" = "$version" ] || fail "setup.exe's $name is '$(block $name)', not $version"
+done
+[ -n "$(block FileDescription)" ] || fail "setup.exe's version block has no description"
+[ "$(block LegalCopyright)" = "Copyright (c) The Tesselmo developers" ] ||
+  fail "setup.exe's copyright reads '$(block LegalCopyright)'"
+grep -aq '<dpiAware[^>]*>true</dpiAware>' "$setup" || fail "setup.exe's manifest declares no DPI awareness"
+echo "== setup.exe: $(block FileDescription) $(block ProductVersion), $(block LegalCopyright), DPI aware"
 prefix=$(fresh_prefix setup)
 snapshot() {
   (cd "$prefix/drive_c" && find . -path ./windows -prune -o -path ./users -prune -o -print | LC_ALL=C sort)
@@ -122,7 +152,21 @@ uninstall=$(value UninstallString)
 uninstall=${uninstall#\"}
 uninstall=${uninstall%\"}
 [ "$uninstall" = 'C:\Program Files\Tesselmo\Uninstall.exe' ] || fail "the uninstaller is registered as '$uninstall'"
-echo "== installed: C:\\Program Files\\Tesselmo, Start menu entry, installed programs list: $(value DisplayName) $(value DisplayVersion)"
+# The maker as the licence names it, and what Settings reads as numbers: the size (in KiB,
+# about what the folder takes) and that there is nothing to modify or repair.
+type_of() { sed -n "s/^ *$1 *\(REG_[A-Z_]*\) .*/\1/p" <<<"$entry"; }
+[ "$(value Publisher)" = "The Tesselmo developers" ] || fail "the installed programs list names the publisher '$(value Publisher)'"
+for name in EstimatedSize NoModify NoRepair; do
+  [ "$(type_of $name)" = REG_DWORD ] || fail "$name is '$(type_of $name)', not a REG_DWORD"
+done
+[ "$(value NoModify)" = 0x1 ] || fail "NoModify is $(value NoModify)"
+[ "$(value NoRepair)" = 0x1 ] || fail "NoRepair is $(value NoRepair)"
+size_kib=$(($(value EstimatedSize)))
+folder_kib=$(du -sk --apparent-size "$installed" | cut -f1)
+if [ "$size_kib" -lt $((folder_kib * 9 / 10)) ] || [ "$size_kib" -gt $((folder_kib * 11 / 10 + 64)) ]; then
+  fail "EstimatedSize says $size_kib KiB, the installed folder takes $folder_kib KiB"
+fi
+echo "== installed: C:\\Program Files\\Tesselmo, Start menu entry, installed programs list: $(value DisplayName) $(value DisplayVersion), $(value Publisher), $size_kib KiB"
 
 check_languages "$prefix" 'C:\Program Files\Tesselmo\tesselmo.exe'
 
@@ -132,7 +176,7 @@ if [ "$before" != "$after" ]; then
   fail "after the uninstall C: differs from before the install:
 $(diff <(echo "$before") <(echo "$after"))"
 fi
-for k in "$key" 'HKLM\Software\Tesselmo' 'HKCU\Software\Tesselmo'; do
+for k in "$key" 'HKLM\Software\The Tesselmo developers' 'HKCU\Software\The Tesselmo developers'; do
   if in_wine "$prefix" reg query "$k" >/dev/null 2>&1; then
     fail "the uninstall left the registry key $k"
   fi

@@ -60,6 +60,31 @@ struct MessageDef {
     M(OpenTargetItem, "OpenTargetItem", "Open in File Manager")                                              \
     M(OpenTargetHint, "OpenTargetHint", "Right-click to open this folder in the file manager.")              \
     M(OpenTargetFailed, "OpenTargetFailed", "The target folder could not be opened!")                        \
+    /* The right-click menus of the edit boxes and the list, and the names of two keys of their shortcuts.   \
+     */                                                                                                      \
+    M(EditUndo, "EditUndo", "Undo")                                                                          \
+    M(EditRedo, "EditRedo", "Redo")                                                                          \
+    M(EditCut, "EditCut", "Cut")                                                                             \
+    M(EditCopy, "EditCopy", "Copy")                                                                          \
+    M(EditPaste, "EditPaste", "Paste")                                                                       \
+    M(EditDelete, "EditDelete", "Delete")                                                                    \
+    M(EditSelectAll, "EditSelectAll", "Select All")                                                          \
+    M(KeyCtrl, "KeyCtrl", "Ctrl")                                                                            \
+    M(KeyShift, "KeyShift", "Shift")                                                                         \
+    /* The right-click menu of a scroll bar: upright, then lying. */                                         \
+    M(ScrollHere, "ScrollHere", "Scroll here")                                                               \
+    M(ScrollTop, "ScrollTop", "Top")                                                                         \
+    M(ScrollBottom, "ScrollBottom", "Bottom")                                                                \
+    M(ScrollPageUp, "ScrollPageUp", "Page up")                                                               \
+    M(ScrollPageDown, "ScrollPageDown", "Page down")                                                         \
+    M(ScrollUp, "ScrollUp", "Scroll up")                                                                     \
+    M(ScrollDown, "ScrollDown", "Scroll down")                                                               \
+    M(ScrollLeftEdge, "ScrollLeftEdge", "Left edge")                                                         \
+    M(ScrollRightEdge, "ScrollRightEdge", "Right edge")                                                      \
+    M(ScrollPageLeft, "ScrollPageLeft", "Page left")                                                         \
+    M(ScrollPageRight, "ScrollPageRight", "Page right")                                                      \
+    M(ScrollLeft, "ScrollLeft", "Scroll left")                                                               \
+    M(ScrollRight, "ScrollRight", "Scroll right")                                                            \
     /* Written after "done/total" and one blank while a long Create or Undo runs. */                         \
     M(CreateProgress, "CreateProgress", "folders created…")                                                  \
     M(DeleteProgress, "DeleteProgress", "folders deleted…")                                                  \

@@ -12,6 +12,7 @@
 #include "naming/NameList.h"
 #include "ui_MainWindow.h"
 #include "window/Accessibility.h"
+#include "window/EditMenus.h"
 #include "window/ElidedLabel.h"
 #include "window/ErrorBox.h"
 #include "window/LabelText.h"
@@ -85,6 +86,11 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     ui_->lblDir->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui_->lblDir, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ui::RunGuarded([&] { ShowTargetMenu(at); }); });
+    // The edit boxes', the list's and the scroll bars' menus speak the language in force.
+    ui::UseTranslatedMenus(*this, [this](const MessageDef& message) { return MessageText(message); });
+    // So does the error box's button, which is the picker's OK.
+    ui::SetErrorBoxButtonText(
+        [this] { return Q(context_.lang.GetTranslation(context_.Language(), "btnOK.Caption")); });
     ui::SelectLineOnTripleClick(*ui_->memPreview);
     KeepNotedLineCounts(*ui_->memPreview);
     // A document of ours from the start, so whatever the user types in goes off this thread too.
@@ -115,7 +121,9 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    ui::SetErrorBoxButtonText({});
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (worker_.PutOffClose()) {

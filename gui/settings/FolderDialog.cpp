@@ -1,8 +1,10 @@
 #include "settings/FolderDialog.h"
 
-#include "window/Accessibility.h"
-#include "window/WidgetWindow.h"
 #include "input/EnterKey.h"
+#include "lang/Languages.h"
+#include "window/Accessibility.h"
+#include "window/EditMenus.h"
+#include "window/WidgetWindow.h"
 #include "window/WindowStyle.h"
 
 #include <QDialogButtonBox>
@@ -23,6 +25,11 @@
 #ifdef Q_OS_LINUX
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+// shellapi.h needs what windows.h defines.
+#include <shellapi.h>
 #endif
 
 namespace tesselmo::ui {
@@ -82,6 +89,20 @@ public:
         return parent.column() > 0 ? 0 : 1;
     }
 
+#ifdef Q_OS_WIN
+    // Qt names a drive by its label alone, which leaves " (C:)" for a drive without one.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override {
+        if (role == Qt::DisplayRole && index.isValid() && index.column() == 0 && !index.parent().isValid()) {
+            const QString root = filePath(index);
+            auto found = driveNames_.constFind(root);
+            if (found == driveNames_.constEnd())
+                found = driveNames_.insert(root, DriveDisplayName(root));
+            return *found;
+        }
+        return QFileSystemModel::data(index, role);
+    }
+#endif
+
     bool hasChildren(const QModelIndex& parent) const override {
         if (!QFileSystemModel::hasChildren(parent))
             return false;
@@ -99,6 +120,8 @@ public:
 private:
     QSet<QString> listed_;
     mutable QHash<QString, bool> noSubfolders_;
+    // Asked once per drive while the dialog is open: each answer may wait on the drive.
+    mutable QHash<QString, QString> driveNames_;
 };
 
 // The places at the top (home and the root; on Windows the Desktop, the user's folder and
@@ -313,6 +336,41 @@ QStringList Places() {
 
 } // namespace
 
+QString DriveCaption(const QString& root, const QString& label, const QString& systemName) {
+    QString drive = root;
+    while (drive.endsWith(u'/') || drive.endsWith(u'\\'))
+        drive.chop(1);
+    const QString labelText = label.trimmed();
+    if (!labelText.isEmpty())
+        return QStringLiteral("%1 (%2)").arg(labelText, drive);
+    const QString named = systemName.simplified();
+    // A name that is only the drive in brackets says no more than the drive does.
+    if (!named.isEmpty() && named != u'(' + drive + u')')
+        return named;
+    return drive;
+}
+
+QString DriveDisplayName(const QString& root) {
+#ifdef Q_OS_WIN
+    const std::wstring path = QDir::toNativeSeparators(root).toStdWString();
+    // A drive without its medium (an empty card reader) must not bring up the system's
+    // "insert a disk" box.
+    DWORD previousMode = 0;
+    const bool quiet = SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
+    wchar_t label[MAX_PATH + 1] = {};
+    if (!GetVolumeInformationW(path.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0))
+        label[0] = L'\0';
+    SHFILEINFOW info{};
+    if (!SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME))
+        info.szDisplayName[0] = L'\0';
+    if (quiet)
+        SetThreadErrorMode(previousMode, nullptr);
+    return DriveCaption(root, QString::fromWCharArray(label), QString::fromWCharArray(info.szDisplayName));
+#else
+    return root;
+#endif
+}
+
 FolderDialog::FolderDialog(const QString& text, QWidget* parent)
     : QDialog(parent), label_(new QLabel(text, this)), model_(new FolderModel(this)),
       tree_(new QTreeView(this)),
@@ -393,6 +451,10 @@ QModelIndex FolderDialog::Shown(const QString& folder) const {
 std::optional<QString> PickFolder(const QString& text, const Languages& lang, std::string_view language) {
     FolderDialog dialog(text);
     TranslateWindow(dialog, lang, language);
+    // The tree's scroll bars have menus of their own.
+    UseTranslatedMenus(dialog, [&lang, language](const MessageDef& message) {
+        return lang.GetMessageText(language, message.key, message.builtin);
+    });
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.SelectedFolder();

@@ -56,6 +56,14 @@ private:
     QDialogButtonBox* buttons_;
 };
 
+// A drive's name as Explorer gives it: the volume's label and the drive ("Data (D:)"); for a
+// drive without a label, the name the system gives it ("Local Disk (C:)"); the drive alone
+// ("C:") when neither is known. Never with a blank before or after it. root is the drive's
+// root folder ("C:/" or "C:\\"). DriveCaption makes the name from what the system said;
+// DriveDisplayName asks the system, on Windows only (elsewhere it gives root unchanged).
+QString DriveCaption(const QString& root, const QString& label, const QString& systemName);
+QString DriveDisplayName(const QString& root);
+
 // Shows a new FolderDialog with text above the tree, translated into language, owned by
 // the application (no parent window), and gives the chosen folder, or nothing when the
 // user cancels or closes it.

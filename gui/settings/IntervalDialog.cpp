@@ -2,6 +2,7 @@
 
 #include "settings/SettingsRules.h"
 #include "ui_IntervalDialog.h"
+#include "window/EditMenus.h"
 #include "window/ErrorBox.h"
 #include "window/LabelText.h"
 #include "window/StatusLine.h"
@@ -46,6 +47,10 @@ IntervalDialog::IntervalDialog(ui::AppContext& context, QWidget* parent)
     for (QLabel* label : {ui_->Label1, ui_->Label2, ui_->lblMsg})
         ui::PaintRed(*label);
     status_.emplace(*ui_->lblMsg, context_);
+    // Its menus speak the language it was last shown in, as its messages do.
+    ui::UseTranslatedMenus(*this, [this](const MessageDef& message) {
+        return context_.lang.GetMessageText(language_, message.key, message.builtin);
+    });
 
     ui::ConnectGuarded(ui_->btnSave, &QPushButton::clicked, this, &IntervalDialog::btnSaveClick);
 

@@ -5,6 +5,7 @@
 #include "settings/SettingsRules.h"
 #include "ui_TaskListDialog.h"
 #include "window/Accessibility.h"
+#include "window/EditMenus.h"
 #include "window/ErrorBox.h"
 #include "window/LabelText.h"
 #include "window/StatusLine.h"
@@ -25,6 +26,10 @@ TaskListDialog::TaskListDialog(ui::AppContext& context, QWidget* parent)
     ui_->cbFileType->setCurrentIndex(0);
     status_.emplace(*ui_->lblMsg, context_);
     NameControls();
+    // Its menus speak the language it was last shown in, as its messages do.
+    ui::UseTranslatedMenus(*this, [this](const MessageDef& message) {
+        return context_.lang.GetMessageText(language_, message.key, message.builtin);
+    });
 
     // Only a mouse click opens the picker, never typing or moving in by keyboard.
     ui::OnClick(*ui_->edFrom, this, &TaskListDialog::edFromClick);

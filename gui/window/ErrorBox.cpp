@@ -1,9 +1,12 @@
 #include "window/ErrorBox.h"
 
+#include "window/MenuText.h"
 #include "window/TextConv.h"
+#include "window/WindowStyle.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tesselmo::ui {
 
@@ -14,7 +17,16 @@ ErrorBoxHandler& Handler() {
     return handler;
 }
 
+std::function<QString()>& ButtonText() {
+    static std::function<QString()> text;
+    return text;
+}
+
 } // namespace
+
+void SetErrorBoxButtonText(std::function<QString()> text) {
+    ButtonText() = std::move(text);
+}
 
 void SetErrorBoxHandler(ErrorBoxHandler handler) {
     Handler() = std::move(handler);
@@ -36,6 +48,11 @@ void ShowErrorBox(const QString& message) {
     }
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    ApplyWindowFont(box);
+    // Qt's own text for the button is English whatever the language in force.
+    const QString buttonText = ButtonText() ? ButtonText()() : QString();
+    box.button(QMessageBox::Ok)
+        ->setText(buttonText.isEmpty() ? QStringLiteral("OK") : EscapeAccessKeys(buttonText));
     box.exec();
 }
 

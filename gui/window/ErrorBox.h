@@ -17,6 +17,10 @@ namespace tesselmo::ui {
 using ErrorBoxHandler = std::function<void(const QString& title, const QString& text)>;
 
 void SetErrorBoxHandler(ErrorBoxHandler handler); // an empty handler restores the box
+
+// The text of the box's button, asked each time a box is shown, so that it speaks the
+// language in force; "OK" when none is set or it gives the empty text.
+void SetErrorBoxButtonText(std::function<QString()> text);
 void ShowErrorBox(const QString& message);
 
 // A period is appended when the message's last character has a code above that of the

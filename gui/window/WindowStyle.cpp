@@ -1,5 +1,6 @@
 #include "window/WindowStyle.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFont>
@@ -10,6 +11,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 
 namespace tesselmo::ui {
@@ -23,6 +25,10 @@ void ApplyWindowFont(QWidget& window) {
         QFont tahoma(QStringLiteral("Tahoma"));
         tahoma.setPixelSize(11);
         (void)QFontInfo(tahoma).family();
+        // Menus and tooltips are windows of their own, which take the desktop's fonts (or,
+        // under Wine, a serif stand-in) unless told; they show in the windows' font.
+        QApplication::setFont(tahoma, "QMenu");
+        QToolTip::setFont(tahoma);
         return tahoma;
     }();
     window.setFont(font);

@@ -7,7 +7,8 @@ class QWidget;
 namespace tesselmo::ui {
 
 // The program's windows are laid out in fixed pixel positions for an 8 point Tahoma; where
-// Tahoma is missing a font of similar width stands in, so nothing is clipped.
+// Tahoma is missing a font of similar width stands in, so nothing is clipped. From the first
+// call on, every menu and tooltip of the program shows in that font too.
 void ApplyWindowFont(QWidget& window);
 
 // A frame that cannot be resized, with the title bar buttons asked for.

@@ -2,10 +2,10 @@
 // real temporary folders.
 
 #include "GuiFixture.h"
-#include "support/TempDir.h"
-#include "window/WidgetWindow.h"
 #include "settings/FolderDialog.h"
+#include "support/TempDir.h"
 #include "window/TextConv.h"
+#include "window/WidgetWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +31,7 @@
 #endif
 
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -376,6 +377,40 @@ TEST_F(FolderDialogTest, OffersThePlacesWithNothingSelected) {
     EXPECT_FALSE(dialog.SelectedFolder().has_value());
     EXPECT_FALSE(Ok()->isEnabled());
 }
+
+// A drive is named as Explorer names it, never with a blank at either end: by its label,
+// else by the system's name for it, else by the drive alone.
+TEST(DriveNameTest, TheLabelElseTheSystemsNameElseTheDrive) {
+    struct Case {
+        const char *root, *label, *systemName, *shown;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"D:/", "Data", "Data (D:)", "Data (D:)"},
+             {"D:\\", "  Data ", "", "Data (D:)"},
+             {"C:/", "", "Local Disk (C:)", "Local Disk (C:)"},
+             {"E:/", "", "  USB  Drive (E:) ", "USB Drive (E:)"},
+             {"C:/", "", " (C:)", "C:"},
+             {"Z:/", "", "", "Z:"},
+         })
+        EXPECT_EQ(ui::DriveCaption(c.root, c.label, c.systemName), c.shown) << c.root << "|" << c.systemName;
+}
+
+#ifdef _WIN32
+// What the system says of each drive of this machine, as the picker shows it.
+TEST_F(FolderDialogTest, DrivesAreShownAsTheSystemNamesThem) {
+    dialog.show();
+    for (const QFileInfo& drive : QDir::drives()) {
+        const QString root = drive.absoluteFilePath();
+        const QString name = ui::DriveDisplayName(root);
+        std::cout << "drive " << root.toStdString() << " is shown as \"" << name.toStdString() << "\"\n";
+        EXPECT_EQ(name, name.trimmed()) << root.toStdString();
+        EXPECT_TRUE(name.contains(root.left(2))) << name.toStdString();
+        const QModelIndex place = Place(root);
+        ASSERT_TRUE(place.isValid()) << root.toStdString();
+        EXPECT_EQ(place.data().toString(), name);
+    }
+}
+#endif
 
 // Home and the root each open into their folders, files left out, and a folder chosen under
 // either gives its full path.

@@ -4,7 +4,17 @@
 #include "settings/IntervalDialog.h"
 #include "settings/TaskListDialog.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFont>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QToolTip>
+
+#include <functional>
+#include <optional>
 
 namespace tesselmo::testing {
 namespace {
@@ -19,7 +29,7 @@ TEST_F(GuiTest, EveryControlUsesItsWindowsFont) {
     TaskListDialog task(*context);
     for (QWidget* window : std::initializer_list<QWidget*>{&frmMain, &about, &interval, &task}) {
         for (QWidget* widget : window->findChildren<QWidget*>()) {
-            // Pop-up menus are windows of their own and take the desktop's menu font.
+            // Pop-up menus are windows of their own, looked at below.
             if (widget->isWindow() || widget->objectName().isEmpty() ||
                 widget->objectName().startsWith("qt_") || widget->objectName() == "lblSoftName")
                 continue;
@@ -29,6 +39,56 @@ TEST_F(GuiTest, EveryControlUsesItsWindowsFont) {
                 << window->objectName().toStdString() << "." << widget->objectName().toStdString();
         }
     }
+}
+
+// Menus, the right-click menus and tooltips are windows of their own; they show in the
+// windows' font, not the desktop's.
+TEST_F(ShownMainTest, PopupsShowInTheWindowsFont) {
+    const auto sameFont = [this](const QWidget& popup, const char* what) {
+        EXPECT_EQ(popup.font().family(), main->font().family()) << what;
+        EXPECT_EQ(popup.font().pixelSize(), main->font().pixelSize()) << what;
+        EXPECT_EQ(QFontInfo(popup.font()).family(), QFontInfo(main->font()).family()) << what;
+    };
+    QMenu* language = Find<QMenu>(*main, "Language");
+    language->popup(main->mapToGlobal(QPoint(0, 0)));
+    sameFont(*language, "the Language menu");
+    language->close();
+
+    QLineEdit* prefix = Edit("edPrefix");
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), prefix->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(prefix, &event);
+    QPointer<QWidget> menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    sameFont(*menu, "the edit box's menu");
+    menu->close();
+
+    QToolTip::showText(List()->mapToGlobal(QPoint(4, 4)), "tip", List());
+    QWidget* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "qtooltip_label" && widget->isVisible())
+            tip = widget;
+    }
+    ASSERT_NE(tip, nullptr);
+    sameFont(*tip, "a tooltip");
+    QToolTip::hideText();
+
+    // The error box, shown for real and answered once its loop runs.
+    ui::SetErrorBoxHandler({});
+    std::optional<QFont> boxFont;
+    std::function<void()> answer = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(0, answer);
+            return;
+        }
+        boxFont = box->font();
+        box->accept();
+    };
+    QTimer::singleShot(0, answer);
+    ui::ShowErrorBox("Wrong");
+    ASSERT_TRUE(boxFont.has_value());
+    EXPECT_EQ(boxFont->family(), main->font().family());
+    EXPECT_EQ(boxFont->pixelSize(), main->font().pixelSize());
 }
 
 } // namespace
