@@ -15,13 +15,13 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace tesselmo::testing {
@@ -309,7 +309,9 @@ TEST_F(TargetFolderDropTest, NothingIsDroppedDuringARun) {
     const Target before = Shown();
     fs::create_directory(root.Path() / "other");
     const auto data = Urls({QUrl::fromLocalFile(QPathOf(root.Path() / "other"))});
-    std::atomic<bool> tried{false};
+    std::mutex mutex;
+    std::condition_variable triedBoth;
+    bool tried = false;
     std::optional<bool> onWindow;
     std::optional<bool> onList;
     context->createFolders = [&](std::string_view prefix, std::span<const std::string_view> lines,
@@ -319,16 +321,24 @@ TEST_F(TargetFolderDropTest, NothingIsDroppedDuringARun) {
             [&] {
                 onWindow = Drop(*main, *data);
                 onList = Drop(*List()->viewport(), *data);
+                const std::lock_guard lock(mutex);
                 tried = true;
+                triedBoth.notify_all();
             },
             Qt::QueuedConnection);
-        while (!tried)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The run stays in hand until the window has tried both drops; the limit only ends
+        // the wait of a window that never gets to them, which the test then reports.
+        std::unique_lock lock(mutex);
+        triedBoth.wait_for(lock, std::chrono::seconds(60), [&] { return tried; });
+        lock.unlock();
         return CreateFolders(prefix, lines, progress, stop);
     };
     List()->setPlainText("a\n");
     Click("btnCreateFolders");
-    ASSERT_TRUE(tried);
+    {
+        const std::lock_guard lock(mutex);
+        ASSERT_TRUE(tried) << "the drops sent to the window while Create ran were never tried";
+    }
     EXPECT_EQ(onWindow, false);
     EXPECT_EQ(onList, false);
     EXPECT_EQ(Shown(), before);
