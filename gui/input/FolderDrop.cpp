@@ -32,8 +32,8 @@ std::optional<QByteArrayView> OnlyAddress(QByteArrayView list) {
 }
 
 // The host of a file URL as it is written, between "//" and the path. The parser's host has
-// been through the folding of international names, after which "localhoſt" or a full-width
-// "ｌocalhost" would pass for this machine.
+// been through the folding of international names, after which a host written with a long s
+// or in full-width letters would pass for localhost.
 QByteArrayView WrittenHost(QByteArrayView fileUrl) {
     QByteArrayView rest = fileUrl.sliced(fileUrl.indexOf(':') + 1);
     if (!rest.startsWith("//"))

@@ -117,11 +117,13 @@ TEST(CommandLineTest, TheErrorBoxIsTitledAfterTheProgramFile) {
     const std::string ownName = "app_tests";
     const std::string copyName = "MyFolders";
 #endif
-    QTemporaryDir folder;
+    // Beside this program, where programs may run, which a temporary folder need not allow.
+    const std::filesystem::path here = ExecutableFolder();
+    QTemporaryDir folder(QString::fromStdString(Utf8FromPath(here / "renamed-XXXXXX")));
     ASSERT_TRUE(folder.isValid());
     const std::filesystem::path dir = PathFromUtf8(folder.path().toStdString());
     const std::filesystem::path copy = dir / copyName;
-    std::filesystem::copy_file(ExecutableFolder() / ownName, copy);
+    std::filesystem::copy_file(here / ownName, copy);
     const std::filesystem::path answer = dir / "title.txt";
     qputenv(TitleTo, QByteArray::fromStdString(Utf8FromPath(answer)));
     const int status = std::system(("\"" + copy.string() + "\"").c_str());

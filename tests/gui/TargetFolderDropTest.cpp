@@ -199,7 +199,8 @@ const UrlForm UrlForms[] = {
     {"a percent-encoded name", "file://{folder}/a%20b%C3%A9\r\n", "{folder}/a b\xC3\xA9",
      "{folder}/a b\xC3\xA9", true},
     {"a file, not a folder", "file://{folder}/file.txt\r\n", "{folder}/file.txt", "{folder}/file.txt", false},
-    {"a path on no drive", "file:///Ziel\r\n", "/Ziel", nullptr, false},
+    // On Windows a folder at the root of the current drive, as for any path without a drive.
+    {"a path on no drive", "file:///Ziel\r\n", "/Ziel", "/Ziel", false},
     {"a relative file URL", "file:Ziel\r\n", nullptr, nullptr, false},
     {"a path without a scheme", "{folder}\r\n", nullptr, nullptr, false},
     {"a web address", "https://example.org/folder/\r\n", nullptr, nullptr, false},
