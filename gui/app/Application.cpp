@@ -5,6 +5,7 @@
 #include "window/ErrorBox.h"
 #include "window/WindowStyle.h"
 
+#include <QFileInfo>
 #include <QIcon>
 
 namespace tesselmo::ui {
@@ -18,11 +19,22 @@ char* ProgramPath(int argc, char** argv) {
 
 } // namespace
 
+QString ProgramTitle(const QString& programFile) {
+    const QFileInfo file(programFile);
+#ifdef _WIN32
+    const QString title = file.completeBaseName();
+#else
+    const QString title = file.fileName();
+#endif
+    return title.isEmpty() ? QStringLiteral("tesselmo") : title;
+}
+
 Application::Application(int argc, char** argv)
     : detail::ProgramPathOnly(ProgramPath(argc, argv)),
       QApplication(ProgramPathOnly::argc, ProgramPathOnly::argv) {
-    // Windows takes the name from the executable file, which a user may rename.
-    setApplicationName(QStringLiteral("tesselmo"));
+    // The file as the system started it, not argv[0], which a caller may set at will. Qt's
+    // own name would be argv[0] on Linux and cut at the first dot on Windows.
+    setApplicationName(ProgramTitle(applicationFilePath()));
     setWindowIcon(ProgramIcon());
     // Lets the desktop match the windows to the installed desktop entry and its icon.
     setDesktopFileName(QString::fromLatin1(DesktopId));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 
@@ -11,10 +12,19 @@ class QWidget;
 
 namespace tesselmo::ui {
 
-// The folder that dropped data names: exactly one item, a local path, and a folder there
-// (a link to a folder counts as the folder), as an absolute, clean path in the platform's
-// own notation. Nothing for a file, several items, a web address, mere text or a path
-// where nothing is.
+// The path that a list of addresses as drags carry it (text/uri-list: one address a line,
+// lines starting with '#' are comments) names when it holds exactly one address and that
+// address is a file URL of an absolute path. A file URL names this machine when its host is
+// empty or "localhost" as written, in any case of its letters; any other host is a server,
+// whose share Windows reaches as \\server\share\..., while elsewhere such a URL names
+// nothing. Escapes in the path are decoded; the path keeps forward slashes, and whether
+// anything is there is not looked at.
+std::optional<QString> LocalPathOfUriList(QByteArrayView uriList);
+
+// The folder that dropped data names: the path its address list names (LocalPathOfUriList)
+// with a folder there (a link to a folder counts as the folder), as an absolute, clean path
+// in the platform's own notation. Nothing for a file, several items, a web address, mere
+// text or a path where nothing is.
 std::optional<QString> DroppedFolder(const QMimeData& data);
 
 // Lets a window take what a file manager drags onto it. Any drag is let in, so that a drop

@@ -39,7 +39,7 @@ QString WithPeriod(const QString& message) {
 }
 
 void ShowErrorBox(const QString& message) {
-    // Qt derives the application name from the program file, as the box's title should be.
+    // The application's title, which the application object takes from the program file.
     const QString title = QCoreApplication::applicationName();
     const QString text = WithPeriod(message);
     if (Handler()) {

@@ -3,6 +3,7 @@
 // target folder in the file manager.
 
 #include "GuiFixture.h"
+#include "input/FolderDrop.h"
 #include "support/Latch.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tesselmo::testing {
@@ -157,6 +159,142 @@ TEST_F(TargetFolderDropTest, AnythingButOneLocalFolderIsRefusedAndSaidSo) {
     EXPECT_EQ(Shown(), before);
 }
 
+// The forms a dropped address list (text/uri-list) comes in, and what each names: the path
+// on Linux and on Windows (nullptr: nothing), and whether a drop of it on the window takes
+// it. In a list, "{folder}" stands for the test folder's path in a URL; in a path, for the
+// folder with forward slashes. The folder holds the folder "a bé" and the file file.txt.
+struct UrlForm {
+    const char* form;
+    std::string_view list;
+    const char* onLinux;
+    const char* onWindows;
+    bool taken;
+};
+
+using namespace std::string_view_literals;
+
+const UrlForm UrlForms[] = {
+    {"an empty host", "file://{folder}\r\n", "{folder}", "{folder}", true},
+    {"no host at all", "file:{folder}\r\n", "{folder}", "{folder}", true},
+    {"localhost", "file://localhost{folder}\r\n", "{folder}", "{folder}", true},
+    {"LOCALHOST", "file://LOCALHOST{folder}\r\n", "{folder}", "{folder}", true},
+    {"LocalHost and no line end", "file://LocalHost{folder}", "{folder}", "{folder}", true},
+    // Taken for a path, //var/tmp/ would be /var/tmp, which every Linux has.
+    {"another host: var of file://var/tmp/", "file://var/tmp/\r\n", nullptr, "//var/tmp/", false},
+    {"a server's share", "file://server/share/Ziel\r\n", nullptr, "//server/share/Ziel", false},
+    {"a host that only folds to localhost", "file://localho\xC5\xBFt/tmp\r\n", nullptr, "//localhost/tmp",
+     false},
+    {"a user name", "file://user@localhost{folder}\r\n", nullptr, nullptr, false},
+    {"a port", "file://localhost:8080{folder}\r\n", nullptr, nullptr, false},
+    {"a comment line first", "# dragged from the file manager\r\nfile://{folder}\r\n", "{folder}", "{folder}",
+     true},
+    {"comments and blank lines around it", "\r\n# one\r\n\r\nfile://{folder}\r\n# two\r\n", "{folder}",
+     "{folder}", true},
+    {"only comments and blank lines", "# one\r\n\r\n# two\r\n", nullptr, nullptr, false},
+    {"an empty list", "", nullptr, nullptr, false},
+    {"LF line ends", "# one\nfile://{folder}\n", "{folder}", "{folder}", true},
+    {"CRLF line ends and a null at the end", "file://{folder}\r\n\0"sv, "{folder}", "{folder}", true},
+    {"two addresses", "file://{folder}\r\nfile://{folder}/a%20b%C3%A9\r\n", nullptr, nullptr, false},
+    {"a percent-encoded name", "file://{folder}/a%20b%C3%A9\r\n", "{folder}/a b\xC3\xA9",
+     "{folder}/a b\xC3\xA9", true},
+    {"a file, not a folder", "file://{folder}/file.txt\r\n", "{folder}/file.txt", "{folder}/file.txt", false},
+    // On Windows a folder at the root of the current drive, as for any path without a drive.
+    {"a path on no drive", "file:///Ziel\r\n", "/Ziel", "/Ziel", false},
+    {"a relative file URL", "file:Ziel\r\n", nullptr, nullptr, false},
+    {"a path without a scheme", "{folder}\r\n", nullptr, nullptr, false},
+    {"a web address", "https://example.org/folder/\r\n", nullptr, nullptr, false},
+};
+
+class UrlFormTest : public TargetFolderDropTest {
+protected:
+    void SetUp() override {
+        TargetFolderDropTest::SetUp();
+        fs::create_directory(folder / PathFromUtf8("a b\xC3\xA9"));
+        std::ofstream(folder / "file.txt") << "x";
+    }
+
+    // The list of a form, with the test folder put in.
+    QByteArray ListOf(const UrlForm& form) const {
+        return QByteArray(form.list.data(), static_cast<qsizetype>(form.list.size()))
+            .replace("{folder}", QUrl::fromLocalFile(QPathOf(folder)).path(QUrl::FullyEncoded).toUtf8());
+    }
+
+    // The path a form names on this platform, with the test folder put in.
+    std::optional<QString> Named(const UrlForm& form) const {
+#ifdef _WIN32
+        const char* path = form.onWindows;
+#else
+        const char* path = form.onLinux;
+#endif
+        if (!path)
+            return std::nullopt;
+        return QString::fromUtf8(path).replace("{folder}", QDir::fromNativeSeparators(QPathOf(folder)));
+    }
+
+    // Data as a platform's drag hands it over: the address list as its source wrote it.
+    // (QMimeData::setData would read such a list and write it anew, the host folded.)
+    class DraggedList : public QMimeData {
+    public:
+        explicit DraggedList(QByteArray list) : list_(std::move(list)) {}
+        bool hasFormat(const QString& type) const override { return type == Type(); }
+        QStringList formats() const override { return {Type()}; }
+
+    protected:
+        QVariant retrieveData(const QString& type, QMetaType) const override {
+            return type == Type() ? QVariant(list_) : QVariant();
+        }
+
+    private:
+        static QString Type() { return QStringLiteral("text/uri-list"); }
+        QByteArray list_;
+    };
+};
+
+TEST_F(UrlFormTest, EachFormNamesThePathItsPlatformGives) {
+    for (const UrlForm& form : UrlForms) {
+        SCOPED_TRACE(form.form);
+        EXPECT_EQ(ui::LocalPathOfUriList(ListOf(form)), Named(form));
+    }
+}
+
+TEST_F(UrlFormTest, ADropOfEachFormIsTakenOnlyForAFolderOfThisMachine) {
+    fs::create_directory(root.Path() / "other");
+    for (const UrlForm& form : UrlForms) {
+        SCOPED_TRACE(form.form);
+        Browse(root.Path() / "other");
+        const Target before = Shown();
+        main->findChild<QLabel*>("lblMsg")->setText("before");
+        const bool taken = Drop(*main, DraggedList(ListOf(form)));
+        EXPECT_EQ(taken, form.taken);
+        if (form.taken) {
+            ASSERT_TRUE(Named(form));
+            EXPECT_EQ(Shown().text, Caption(QDir::cleanPath(*Named(form))));
+            EXPECT_EQ(StatusText(), "before");
+        } else {
+            EXPECT_EQ(Shown(), before);
+            EXPECT_EQ(StatusText(), "09:05:07  Only a single local folder can be dropped here!");
+        }
+    }
+}
+
+#ifdef _WIN32
+// Explorer drags a folder of a network place as file://server/share/...; such a folder is
+// taken when it is there. This machine's drive, through its administrative share, is such
+// a place where Windows offers one.
+TEST_F(UrlFormTest, ANetworkFolderThatIsThereIsTaken) {
+    const QString local = QDir::fromNativeSeparators(QPathOf(folder));
+    const QString server = qEnvironmentVariable("COMPUTERNAME");
+    const QString share = "//" + server + "/" + local.left(1) + "$" + local.mid(2);
+    if (server.isEmpty() || !QFileInfo(share).isDir())
+        GTEST_SKIP() << "no administrative share of the drive here (Wine offers none)";
+    const QByteArray list = QUrl::fromLocalFile(share).toEncoded() + "\r\n";
+    ASSERT_TRUE(list.startsWith("file://"));
+    EXPECT_EQ(ui::LocalPathOfUriList(list).value_or(QString()).toLower(), share.toLower());
+    EXPECT_TRUE(Drop(*main, DraggedList(list)));
+    EXPECT_EQ(Shown().text.toLower(), Caption(share).toLower());
+}
+#endif
+
 TEST_F(TargetFolderDropTest, TheRefusalIsInTheLanguageInForce) {
     WriteLanguage("Deutsch.ini", "[Messages]\nDropNotFolder=Nur ein Ordner!\n");
     main.reset();
@@ -189,7 +327,7 @@ TEST_F(TargetFolderDropTest, NothingIsDroppedDuringARun) {
     };
     List()->setPlainText("a\n");
     Click("btnCreateFolders");
-    ASSERT_TRUE(tried.IsOpen());
+    ASSERT_TRUE(tried.IsOpen()) << "the drops sent to the window while Create ran were never tried";
     EXPECT_EQ(onWindow, false);
     EXPECT_EQ(onList, false);
     EXPECT_EQ(Shown(), before);
