@@ -158,7 +158,7 @@ LineResult MakeFolderOfNewName(TargetFolder& target, std::string_view relative, 
         relative.find('\0') != std::string_view::npos)
         return MakeFolder(target, relative, &odds);
     // Where that first name ends in the line ("./a" of "./a/b").
-    const std::size_t first = static_cast<std::size_t>(name.data() - relative.data()) + name.size();
+    const std::size_t first = NameEnd(relative, name);
     const bool made = target.MakeDirectory(relative.substr(0, first)) == FolderStatus::Done;
     odds.Tell(made);
     return made ? MakeBelow(target, relative, first) : MakeFolder(target, relative);
@@ -204,13 +204,10 @@ bool LineNamesAFolder(std::string_view line) {
 bool ReachedThroughLink(TargetFolder& target, std::string_view line) {
     if constexpr (!sys::DirectoryLinksStopUndo)
         return false;
-    for (std::size_t i = 1; i < line.size(); ++i) {
-        if (!sys::IsPathSeparator(line[i]) || sys::IsPathSeparator(line[i - 1]))
-            continue;
-        if (target.IsDirectoryLink(line.substr(0, i)))
-            return true;
-    }
-    return false;
+    return !ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
+        const std::size_t end = NameEnd(line, name);
+        return end == line.size() || !GoesDown(name) || !target.IsDirectoryLink(line.substr(0, end));
+    });
 }
 
 // A line's text as an outcome keeps it: at most FailedLineTextLimit bytes, cut before a
@@ -311,7 +308,7 @@ LinePlace PlaceOfLine(std::string_view line) {
     const bool noneUp = ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
         if (name == "..")
             return false;
-        below = below || (!name.empty() && name != ".");
+        below = below || GoesDown(name);
         return true;
     });
     if (!noneUp)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace tesselmo {
@@ -19,6 +20,19 @@ bool ForEachName(std::string_view line, IsSeparator isSeparator, Visit&& visit) 
         begin = i + 1;
     }
     return true;
+}
+
+// Whether a name of a line leads one folder further down: every name does but the empty one
+// (a doubled, leading or final separator) and ".". A ".." is a name like any other here; the
+// rules that meet one refuse its line on their own.
+inline bool GoesDown(std::string_view name) {
+    return !name.empty() && name != ".";
+}
+
+// Where a name that ForEachName gave for line ends in it, so that line.substr(0, NameEnd(...))
+// is the path up to and with that name.
+inline std::size_t NameEnd(std::string_view line, std::string_view name) {
+    return static_cast<std::size_t>(name.data() - line.data()) + name.size();
 }
 
 } // namespace tesselmo

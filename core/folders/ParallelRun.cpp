@@ -17,7 +17,7 @@ LinePlan MachinePlan() {
 std::string_view FirstFolderName(std::string_view line) {
     std::string_view first;
     ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
-        if (name.empty() || name == ".")
+        if (!GoesDown(name))
             return true;
         if (name != "..")
             first = name;
@@ -29,7 +29,7 @@ std::string_view FirstFolderName(std::string_view line) {
 bool GoesBelowFirstFolder(std::string_view line) {
     int down = 0;
     ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
-        down += !name.empty() && name != ".";
+        down += GoesDown(name);
         return down < 2;
     });
     return down >= 2;
@@ -37,17 +37,14 @@ bool GoesBelowFirstFolder(std::string_view line) {
 
 void AddFoldersOnTheWay(std::string_view line, std::vector<std::string_view>& into) {
     int down = 0;
-    for (std::size_t start = 0, end = 0; end < line.size(); ++end) {
-        if (!sys::IsPathSeparator(line[end]))
-            continue;
-        const std::string_view name = line.substr(start, end - start);
-        const bool goesDown = !name.empty() && name != ".";
-        down += goesDown;
+    ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
+        const std::size_t end = NameEnd(line, name);
+        down += GoesDown(name);
         // Not for the line's own last name: a link there is never followed.
-        if (goesDown && down >= 2 && end + 1 < line.size())
+        if (GoesDown(name) && down >= 2 && end + 1 < line.size())
             into.push_back(line.substr(0, end));
-        start = end + 1;
-    }
+        return true;
+    });
 }
 
 LinePool::LinePool(std::vector<std::unique_ptr<sys::TargetFolder>> targets) : targets_(std::move(targets)) {
