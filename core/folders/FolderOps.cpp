@@ -4,6 +4,7 @@
 #include "folders/ParallelRun.h"
 #include "folders/WindowsNames.h"
 #include "platform/FolderSystem.h"
+#include "text/TextEncoding.h"
 #include "text/TextLines.h"
 
 #include <algorithm>
@@ -215,10 +216,7 @@ bool ReachedThroughLink(TargetFolder& target, std::string_view line) {
 std::string ShortText(std::string_view line) {
     if (line.size() <= FailedLineTextLimit)
         return std::string(line);
-    std::size_t end = FailedLineTextLimit;
-    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
-        --end;
-    return std::string(line.substr(0, end)) + "\xE2\x80\xA6";
+    return std::string(text::CutToBytes(line, FailedLineTextLimit)) + "\xE2\x80\xA6";
 }
 
 // Runs one folder operation per line below the target and counts what it reports, in list
