@@ -1,8 +1,9 @@
 #include "folders/ParallelRun.h"
 #include "folders/FolderOps.h"
-#include "text/Utf8Path.h"
+#include "folders/LineNames.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
+#include "text/Utf8Path.h"
 
 #include <gtest/gtest.h>
 

@@ -1,51 +1,8 @@
-#include "folders/ParallelRun.h"
+#include "folders/LinePool.h"
 
-#include "folders/LineNames.h"
+#include <algorithm>
 
 namespace tesselmo {
-
-LinePlan MachinePlan() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    LinePlan plan;
-    plan.threads = std::clamp(cores, 1u, 8u);
-    plan.window = 1024 * static_cast<std::size_t>(plan.threads);
-    plan.serialBelow = 4096;
-    plan.crowdedThreads = 3;
-    return plan;
-}
-
-std::string_view FirstFolderName(std::string_view line) {
-    std::string_view first;
-    ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
-        if (!GoesDown(name))
-            return true;
-        if (name != "..")
-            first = name;
-        return false;
-    });
-    return first;
-}
-
-bool GoesBelowFirstFolder(std::string_view line) {
-    int down = 0;
-    ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
-        down += GoesDown(name);
-        return down < 2;
-    });
-    return down >= 2;
-}
-
-void AddFoldersOnTheWay(std::string_view line, std::vector<std::string_view>& into) {
-    int down = 0;
-    ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
-        const std::size_t end = NameEnd(line, name);
-        down += GoesDown(name);
-        // Not for the line's own last name: a link there is never followed.
-        if (GoesDown(name) && down >= 2 && end + 1 < line.size())
-            into.push_back(line.substr(0, end));
-        return true;
-    });
-}
 
 LinePool::LinePool(std::vector<std::unique_ptr<sys::TargetFolder>> targets) : targets_(std::move(targets)) {
     threads_.reserve(targets_.size());

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/FolderSystem.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tesselmo {
+
+// Threads that take numbered tasks until none are left. Each worker uses its own target.
+class LinePool {
+public:
+    explicit LinePool(std::vector<std::unique_ptr<sys::TargetFolder>> targets);
+    ~LinePool();
+    LinePool(const LinePool&) = delete;
+    LinePool& operator=(const LinePool&) = delete;
+
+    // Runs task(target, i) once for every i in [0, count), on the calling thread (with own)
+    // and on up to threads - 1 workers, and returns when every one has returned.
+    void Run(std::size_t count, sys::TargetFolder& own,
+             const std::function<void(sys::TargetFolder&, std::size_t)>& task, unsigned threads = UINT32_MAX);
+
+private:
+    void Work(std::size_t index, sys::TargetFolder& target);
+    void Take(sys::TargetFolder& target);
+
+    std::vector<std::unique_ptr<sys::TargetFolder>> targets_;
+    std::mutex mutex_;
+    std::condition_variable wake_, finished_;
+    std::uint64_t round_ = 0; // counts calls to Run; a worker joins each once
+    std::size_t busy_ = 0;    // workers still in the current round
+    std::size_t joining_ = 0; // workers with a lower index than this take part in the round
+    bool quit_ = false;
+    std::size_t count_ = 0;
+    // Tasks are often one line each: handing them out takes no lock.
+    std::atomic<std::size_t> next_{0};
+    const std::function<void(sys::TargetFolder&, std::size_t)>* task_ = nullptr;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace tesselmo
