@@ -1,24 +1,14 @@
 #include "text/IniFile.h"
 
-#include "text/AsciiCase.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileBytes.h"
+#include "text/AsciiCase.h"
 #include "text/TextEncoding.h"
 #include "text/TextLines.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <system_error>
 #include <utility>
-
-#ifdef _WIN32
-#include <windows.h>
-// windows.h names the old win.ini writer so; here the name is ours.
-#undef WriteProfileString
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace tesselmo::ini {
 
@@ -166,109 +156,6 @@ std::optional<std::string> FindValue(std::string_view text, std::string_view sec
     const ParsedLine parsed = ParseLine(text, *location.key);
     return AsReturned(Unquote(text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin)));
 }
-
-#ifdef _WIN32
-
-std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& bytes,
-                              std::uintmax_t maxBytes) {
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(file, ec);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return std::make_error_code(std::errc::no_such_file_or_directory);
-    if (status.type() == std::filesystem::file_type::directory)
-        return std::make_error_code(std::errc::is_a_directory);
-    const auto open = [&] {
-        return CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    };
-    HANDLE handle = open();
-    // A writer that has just put its new file in place holds it unshared until it closes it,
-    // a moment later.
-    for (int waited = 0;
-         handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION && waited < 2000;
-         waited += 2) {
-        Sleep(2);
-        handle = open();
-    }
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-                   ? std::make_error_code(std::errc::no_such_file_or_directory)
-                   : std::make_error_code(std::errc::permission_denied);
-    }
-    // Pipes, consoles and devices such as NUL are no files to read settings from.
-    BY_HANDLE_FILE_INFORMATION info{};
-    std::error_code result;
-    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info))
-        result = std::make_error_code(std::errc::invalid_argument);
-    else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        result = std::make_error_code(std::errc::is_a_directory);
-    else if (((std::uintmax_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow) > maxBytes)
-        result = std::make_error_code(std::errc::file_too_large);
-    std::string read;
-    char buffer[1 << 16];
-    while (!result) {
-        DWORD got = 0;
-        if (!ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
-            result = std::make_error_code(std::errc::io_error);
-        } else if (got == 0) {
-            break;
-        } else {
-            read.append(buffer, got);
-            if (read.size() > maxBytes) // it grew since its size was taken
-                result = std::make_error_code(std::errc::file_too_large);
-        }
-    }
-    CloseHandle(handle);
-    if (!result)
-        bytes = std::move(read);
-    return result;
-}
-
-#else
-
-std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& bytes,
-                              std::uintmax_t maxBytes) {
-    // Never blocks: a FIFO or device at the name opens at once and is then refused.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno == ENOENT || errno == ENOTDIR
-                   ? std::make_error_code(std::errc::no_such_file_or_directory)
-                   : std::error_code(errno, std::generic_category());
-    }
-    struct stat info {};
-    std::error_code result;
-    if (::fstat(fd, &info) != 0)
-        result = std::error_code(errno, std::generic_category());
-    else if (S_ISDIR(info.st_mode))
-        result = std::make_error_code(std::errc::is_a_directory);
-    else if (!S_ISREG(info.st_mode))
-        result = std::make_error_code(std::errc::invalid_argument);
-    else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
-        result = std::make_error_code(std::errc::file_too_large);
-    std::string read;
-    char buffer[1 << 16];
-    while (!result) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            result = std::error_code(errno, std::generic_category());
-        } else if (got == 0) {
-            break;
-        } else {
-            read.append(buffer, static_cast<std::size_t>(got));
-            if (read.size() > maxBytes) // it grew since its size was taken
-                result = std::make_error_code(std::errc::file_too_large);
-        }
-    }
-    ::close(fd);
-    if (!result)
-        bytes = std::move(read);
-    return result;
-}
-
-#endif
 
 Document Document::Load(const std::filesystem::path& file, std::uintmax_t maxBytes) {
     std::string bytes;

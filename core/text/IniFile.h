@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/FileBytes.h"
+
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -69,18 +69,6 @@ Location Locate(std::string_view text, std::string_view section, std::optional<s
 // The value of a key in a decoded INI text, unquoted, ended at a NUL and cut to
 // MaxValueUnits, or nothing when the section or the key is missing.
 std::optional<std::string> FindValue(std::string_view text, std::string_view section, std::string_view key);
-
-// The largest file a read takes when the caller sets no limit of its own.
-inline constexpr std::uintmax_t NoSizeLimit = std::numeric_limits<std::uintmax_t>::max();
-
-// Reads a whole file of at most maxBytes. The error says why it could not be:
-// no_such_file_or_directory when nothing is there (a link to nowhere included),
-// is_a_directory for a folder, file_too_large above maxBytes, another cause for anything
-// else that is no readable regular file. bytes is left as it was on any error. It never
-// blocks: what stands at the name is opened without waiting and then checked on the open
-// file, so a FIFO, socket or device, even one swapped in at any moment, is refused at once.
-std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& bytes,
-                              std::uintmax_t maxBytes = NoSizeLimit);
 
 // An INI file read and decoded once: every lookup answers from that one reading. A file that
 // is missing, cannot be read or is larger than the limit answers every lookup with nothing.
