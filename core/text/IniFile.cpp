@@ -25,16 +25,16 @@ void TrimSpan(std::string_view text, std::size_t& begin, std::size_t& end) {
         --end;
 }
 
-} // namespace
-
-std::vector<Line> SplitLines(std::string_view text) {
-    std::vector<Line> lines;
-    ForEachLine(text, [&](std::size_t begin, std::size_t end, std::size_t breakLength) {
-        lines.push_back({begin, end, breakLength});
-        return true;
-    });
-    return lines;
-}
+// What a line holds. Names and values are given as offsets into the whole text, with
+// blanks and tabs around them dropped; a value keeps its enclosing quotes here. As in the
+// profile service, there are no comments: ";x=1" is the key ";x". A header's name runs to
+// the line's last "]", so "[a]b]" is the section "a]b".
+struct ParsedLine {
+    enum class Kind { Other, Section, Key };
+    Kind kind = Kind::Other;
+    std::size_t nameBegin = 0, nameEnd = 0;
+    std::size_t valueBegin = 0, valueEnd = 0;
+};
 
 ParsedLine ParseLine(std::string_view text, const Line& line) {
     ParsedLine parsed;
@@ -67,26 +67,14 @@ ParsedLine ParseLine(std::string_view text, const Line& line) {
     return parsed;
 }
 
-bool NamesEqual(std::string_view a, std::string_view b) {
-    return EqualsIgnoringAsciiCase(a, b);
-}
-
-std::string_view TrimName(std::string_view name) {
-    std::size_t begin = 0;
-    std::size_t end = name.size();
-    TrimSpan(name, begin, end);
-    return name.substr(begin, end - begin);
-}
-
-namespace {
-
 // As a caller of the service receives it: ended at a NUL and cut to its buffer.
 std::string AsReturned(std::string_view value) {
     return std::string(text::CutToUtf16Units(value.substr(0, value.find('\0')), MaxValueUnits));
 }
 
-} // namespace
-
+// What a read gives back when the key is missing: the default up to a NUL, without the
+// blanks at its end (but for its first character), cut to MaxValueUnits, as the service
+// gives it.
 std::string ProfileDefault(std::string_view defaultValue) {
     std::string_view value = defaultValue.substr(0, defaultValue.find('\0'));
     // The service keeps the first character, blank or not.
@@ -95,13 +83,12 @@ std::string ProfileDefault(std::string_view defaultValue) {
     return AsReturned(value);
 }
 
+// A raw value as stored, without a matching pair of enclosing quotes (" or ').
 std::string_view Unquote(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         return value.substr(1, value.size() - 2);
     return value;
 }
-
-namespace {
 
 std::string_view NameOf(std::string_view text, const ParsedLine& parsed) {
     return text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin);
@@ -115,7 +102,17 @@ bool MayBeHeader(std::string_view text, const Line& line) {
     return first < line.end && text[first] == '[';
 }
 
-} // namespace
+// Where a key stands in a decoded text, found in one walk over its lines. Only the first
+// section of a name counts, and in it only the first key of a name. Names are trimmed
+// (TrimName) before they are looked up; an empty section name finds nothing, "[]" included.
+// Without a key the walk runs to the end of the section.
+struct Location {
+    std::optional<Line> header;  // the section's header line
+    std::optional<Line> key;     // the key's line; when it is found the walk ends there
+    std::optional<Line> lastKey; // the section's last key line of any name, if the key is missing
+    std::size_t sectionEnd = 0;  // where the section ends (the next header or the text's end),
+                                 // if the key is missing
+};
 
 Location Locate(std::string_view text, std::string_view section, std::optional<std::string_view> key) {
     section = TrimName(section);
@@ -147,6 +144,28 @@ Location Locate(std::string_view text, std::string_view section, std::optional<s
         return true;
     });
     return location;
+}
+
+} // namespace
+
+std::vector<Line> SplitLines(std::string_view text) {
+    std::vector<Line> lines;
+    ForEachLine(text, [&](std::size_t begin, std::size_t end, std::size_t breakLength) {
+        lines.push_back({begin, end, breakLength});
+        return true;
+    });
+    return lines;
+}
+
+bool NamesEqual(std::string_view a, std::string_view b) {
+    return EqualsIgnoringAsciiCase(a, b);
+}
+
+std::string_view TrimName(std::string_view name) {
+    std::size_t begin = 0;
+    std::size_t end = name.size();
+    TrimSpan(name, begin, end);
+    return name.substr(begin, end - begin);
 }
 
 std::optional<std::string> FindValue(std::string_view text, std::string_view section, std::string_view key) {

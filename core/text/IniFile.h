@@ -26,45 +26,12 @@ struct Line {
 };
 std::vector<Line> SplitLines(std::string_view text);
 
-// What a line holds. Names and values are given as offsets into the whole text, with
-// blanks and tabs around them dropped; a value keeps its enclosing quotes here. As in the
-// profile service, there are no comments: ";x=1" is the key ";x". A header's name runs to
-// the line's last "]", so "[a]b]" is the section "a]b".
-struct ParsedLine {
-    enum class Kind { Other, Section, Key };
-    Kind kind = Kind::Other;
-    std::size_t nameBegin = 0, nameEnd = 0;
-    std::size_t valueBegin = 0, valueEnd = 0;
-};
-ParsedLine ParseLine(std::string_view text, const Line& line);
-
 // Section and key names compare without regard to ASCII case.
 bool NamesEqual(std::string_view a, std::string_view b);
 
 // A section or key name as asked for, with the blanks and tabs at its ends dropped: the
 // service looks names up so, for reads and writes alike.
 std::string_view TrimName(std::string_view name);
-
-// What a read gives back when the key is missing: the default up to a NUL, without the
-// blanks at its end (but for its first character), cut to MaxValueUnits, as the service
-// gives it.
-std::string ProfileDefault(std::string_view defaultValue);
-
-// A raw value as stored, without a matching pair of enclosing quotes (" or ').
-std::string_view Unquote(std::string_view value);
-
-// Where a key stands in a decoded text, found in one walk over its lines. Only the first
-// section of a name counts, and in it only the first key of a name. Names are trimmed
-// (TrimName) before they are looked up; an empty section name finds nothing, "[]" included.
-// Without a key the walk runs to the end of the section.
-struct Location {
-    std::optional<Line> header;  // the section's header line
-    std::optional<Line> key;     // the key's line; when it is found the walk ends there
-    std::optional<Line> lastKey; // the section's last key line of any name, if the key is missing
-    std::size_t sectionEnd = 0;  // where the section ends (the next header or the text's end),
-                                 // if the key is missing
-};
-Location Locate(std::string_view text, std::string_view section, std::optional<std::string_view> key);
 
 // The value of a key in a decoded INI text, unquoted, ended at a NUL and cut to
 // MaxValueUnits, or nothing when the section or the key is missing.
@@ -114,9 +81,11 @@ struct ReadPolicy {
     WhenUnreadable whenUnreadable = WhenUnreadable::GiveDefault;
 };
 
-// One value from an INI file, or the default (as ProfileDefault gives it) when the file, the
-// section or the key is missing; a file that cannot be read answers as the policy says. A key
-// with nothing after "=" gives the empty text. Any bytes are accepted.
+// One value from an INI file, or the default when the file, the section or the key is
+// missing; a file that cannot be read answers as the policy says. The default is given as
+// the service gives it: up to a NUL, without the blanks at its end (but for its first
+// character), cut to MaxValueUnits. A key with nothing after "=" gives the empty text. Any
+// bytes are accepted.
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
                               std::string_view key, std::string_view defaultValue,
                               const ReadPolicy& policy = {});
