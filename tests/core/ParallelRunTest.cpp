@@ -1,6 +1,7 @@
 #include "folders/ParallelRun.h"
 #include "folders/FolderOps.h"
 #include "folders/LineNames.h"
+#include "support/ProgressWatch.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
 #include "text/Utf8Path.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -185,6 +188,32 @@ TEST_F(SerialAndParallelTest, UndoKeepsAFolderThatHeldALaterLineWhenItsTurnCame)
     EXPECT_TRUE(fs::is_empty(top));
 }
 
+// Holds the first line each thread takes until that many threads have each taken one, so that
+// the lines of a run spread over several threads however quickly one of them could have run
+// them all. The bound only keeps a run that never gets a second thread from hanging the test:
+// after it every line goes through, and the test's own checks tell what happened.
+class SpreadGate {
+public:
+    explicit SpreadGate(std::size_t threads) : wanted_(threads) {}
+
+    void Pass() {
+        std::unique_lock lock(mutex_);
+        if (open_ || !seen_.insert(std::this_thread::get_id()).second)
+            return;
+        if (seen_.size() < wanted_)
+            opened_.wait_for(lock, std::chrono::seconds(30), [&] { return open_; });
+        open_ = true;
+        opened_.notify_all();
+    }
+
+private:
+    const std::size_t wanted_;
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    std::set<std::thread::id> seen_;
+    bool open_ = false;
+};
+
 // The dispatcher itself, with an operation that notes where and in what order it ran.
 class DispatchTest : public ::testing::Test {
 protected:
@@ -192,8 +221,9 @@ protected:
         std::thread::id thread;
         std::size_t turn = 0;
     };
+    // With a gate, each line passes it before it runs.
     std::vector<Seen> RunAll(const std::vector<std::string_view>& lines, std::vector<std::size_t>& recorded,
-                             const LinePlan& plan = {4, 64, 0}) {
+                             const LinePlan& plan = {4, 64, 0}, SpreadGate* gate = nullptr) {
         sys::TargetFolder target(FolderPrefix(Utf8FromPath(dir.Path())));
         std::vector<Seen> seen(lines.size());
         std::atomic<std::size_t> turn{0};
@@ -201,11 +231,11 @@ protected:
         RunLines<std::size_t>(
             target, lines, std::stop_token{}, plan,
             [&](sys::TargetFolder&, std::string_view line) {
+                if (gate)
+                    gate->Pass();
                 const std::size_t index =
                     static_cast<std::size_t>(line.data() - names.front().data()) / Stride;
                 seen[index] = {std::this_thread::get_id(), turn++};
-                // Long enough per line that every worker gets a share.
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
                 return index;
             },
             [&](std::size_t index, std::size_t result) {
@@ -243,7 +273,8 @@ TEST_F(DispatchTest, LinesOfOneFirstNameKeepTheirOrderAndOthersRunSideBySide) {
                         "every run there is serial";
     const std::vector<std::string_view> lines = Lines(400, 9);
     std::vector<std::size_t> recorded;
-    const std::vector<Seen> seen = RunAll(lines, recorded);
+    SpreadGate spread(2);
+    const std::vector<Seen> seen = RunAll(lines, recorded, {4, 64, 0}, &spread);
     ASSERT_EQ(recorded.size(), lines.size());
     std::set<std::thread::id> threads;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -273,7 +304,8 @@ TEST_F(DispatchTest, AWindowOfManySmallGroupsTakesFewerThreads) {
         const std::vector<std::string_view> lines = Lines(256, firstNames);
         std::vector<std::size_t> recorded;
         std::set<std::thread::id> threads;
-        for (const Seen& seen : RunAll(lines, recorded, plan))
+        SpreadGate spread(2);
+        for (const Seen& seen : RunAll(lines, recorded, plan, &spread))
             threads.insert(seen.thread);
         EXPECT_EQ(recorded.size(), lines.size());
         if (firstNames == 256) {
@@ -373,15 +405,15 @@ TEST(ParallelStop, LeavesExactlyTheCountedFirstLinesOnDisk) {
         if (remove) {
             ASSERT_EQ(CreateFoldersWith(plan, prefix, lines).failed, 0u);
         }
-        std::atomic<std::size_t> progress{0};
+        testing::ProgressWatch progress;
         FolderOutcome outcome;
         std::jthread worker([&](std::stop_token stop) {
-            const FolderProgress report = [&](std::size_t done) { progress.store(done); };
+            const FolderProgress report = [&](std::size_t done) { progress.Tell(done); };
             outcome = remove ? RemoveFoldersWith(plan, prefix, lines, report, stop)
                              : CreateFoldersWith(plan, prefix, lines, report, stop);
+            progress.End();
         });
-        while (progress.load() < 100)
-            std::this_thread::yield();
+        ASSERT_TRUE(progress.WaitFor(100)) << "the run did not get under way";
         worker.request_stop();
         worker.join();
         EXPECT_TRUE(outcome.Stopped());
@@ -390,7 +422,7 @@ TEST(ParallelStop, LeavesExactlyTheCountedFirstLinesOnDisk) {
         if (sys::TargetFolder(prefix).NamesAreExact()) {
             EXPECT_EQ(outcome.done % 64, 0u) << "a stop lets the window in hand finish";
         }
-        EXPECT_EQ(progress.load(), outcome.done);
+        EXPECT_EQ(progress.Done(), outcome.done);
         for (std::size_t i = 0; i < names.size(); ++i) {
             const bool made = fs::is_directory(dir / names[i]);
             ASSERT_EQ(made, remove ? i >= outcome.done : i < outcome.done) << names[i];
