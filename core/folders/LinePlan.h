@@ -4,6 +4,8 @@
 
 namespace tesselmo {
 
+class ThreadStarter;
+
 // How a run spreads the lines of a list over threads (see ParallelRun.h).
 struct LinePlan {
     unsigned threads = 1;        // threads in all, the caller's included
@@ -13,6 +15,9 @@ struct LinePlan {
     // system changes that folder one entry at a time, and more threads waiting on it cost more than they
     // gain. 0 means threads.
     unsigned crowdedThreads = 0;
+    // Where the run's threads come from; the system's when null. A thread that cannot be had
+    // is done without: the run goes on with those it has, down to the caller's alone.
+    const ThreadStarter* starter = nullptr;
 };
 
 // The plan for this machine: one thread per core, at most 8, fewer for a window of many

@@ -1,16 +1,36 @@
 #include "folders/LinePool.h"
 
+#include "folders/ThreadStarter.h"
+
 #include <algorithm>
 
 namespace tesselmo {
 
-LinePool::LinePool(std::vector<std::unique_ptr<sys::TargetFolder>> targets) : targets_(std::move(targets)) {
+LinePool::LinePool(std::vector<std::unique_ptr<sys::TargetFolder>> targets, const ThreadStarter& starter)
+    : targets_(std::move(targets)) {
     threads_.reserve(targets_.size());
-    for (std::size_t i = 0; i < targets_.size(); ++i)
-        threads_.emplace_back([this, i, folder = targets_[i].get()] { Work(i, *folder); });
+    try {
+        for (std::size_t i = 0; i < targets_.size(); ++i) {
+            std::thread thread =
+                starter.TryStart([this, i, folder = targets_[i].get()] { Work(i, *folder); });
+            // A system that refuses one thread has no more to give for now.
+            if (!thread.joinable())
+                break;
+            threads_.push_back(std::move(thread));
+        }
+    } catch (...) {
+        // The threads already started are joined before they go.
+        Stop();
+        throw;
+    }
+    targets_.resize(threads_.size());
 }
 
 LinePool::~LinePool() {
+    Stop();
+}
+
+void LinePool::Stop() {
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
@@ -18,6 +38,7 @@ LinePool::~LinePool() {
     wake_.notify_all();
     for (std::thread& thread : threads_)
         thread.join();
+    threads_.clear();
 }
 
 void LinePool::Take(sys::TargetFolder& target) {

@@ -14,10 +14,14 @@
 
 namespace tesselmo {
 
+class ThreadStarter;
+
 // Threads that take numbered tasks until none are left. Each worker uses its own target.
 class LinePool {
 public:
-    explicit LinePool(std::vector<std::unique_ptr<sys::TargetFolder>> targets);
+    // One worker per target, as many as the starter gives: after the first thread it refuses,
+    // no more are asked for, and the pool works with those it has (none, perhaps).
+    LinePool(std::vector<std::unique_ptr<sys::TargetFolder>> targets, const ThreadStarter& starter);
     ~LinePool();
     LinePool(const LinePool&) = delete;
     LinePool& operator=(const LinePool&) = delete;
@@ -27,7 +31,10 @@ public:
     void Run(std::size_t count, sys::TargetFolder& own,
              const std::function<void(sys::TargetFolder&, std::size_t)>& task, unsigned threads = UINT32_MAX);
 
+    std::size_t Workers() const { return threads_.size(); }
+
 private:
+    void Stop();
     void Work(std::size_t index, sys::TargetFolder& target);
     void Take(sys::TargetFolder& target);
 

@@ -12,11 +12,16 @@
 // A window runs on the caller's thread alone, line by line, when the names cannot be shown
 // to be apart: a first name, or a folder a line passes through below it, that is a link (two
 // names could lead to one folder), a target whose file system folds case or is not known to
-// compare names as bytes, a list shorter than the plan's bound. Lines that name no folder below the target (the target itself, a
+// compare names as bytes, a list shorter than the plan's bound. Lines that name no folder below the target
+// (the target itself, a
 // ".." name) share one group and keep their order too.
 //
 // The steps that do not depend on the operation (the windows, their groups, the threads)
 // are WindowGroups'; this header keeps only what calls the operation and records its results.
+//
+// The threads are asked of the plan's starter; the run goes on with as many as it can have,
+// down to the caller's alone, which then runs every window as the serial loop does: the
+// outcome is the same with any number of threads.
 //
 // Each worker thread holds its own handle on the one folder the caller's target holds open,
 // so every call stays relative to it, as on the caller's thread.

@@ -2,6 +2,7 @@
 
 #include "folders/LineNames.h"
 #include "folders/LinePool.h"
+#include "folders/ThreadStarter.h"
 
 #include <algorithm>
 #include <atomic>
@@ -44,7 +45,14 @@ bool WindowGroups::StartThreads() {
             return false;
         }
     }
-    pool_ = std::make_unique<LinePool>(std::move(shared));
+    pool_ = std::make_unique<LinePool>(std::move(shared),
+                                       plan_.starter ? *plan_.starter : ThreadStarter::System());
+    // Not one thread to be had: the caller's alone makes every window a serial loop.
+    if (pool_->Workers() == 0) {
+        pool_.reset();
+        noThreads_ = true;
+        return false;
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "folders/ParallelRun.h"
 #include "folders/FolderOps.h"
 #include "folders/LineNames.h"
+#include "folders/ThreadStarter.h"
 #include "support/ProgressWatch.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
@@ -17,6 +18,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -160,6 +162,66 @@ TEST_F(SerialAndParallelTest, CreateThenUndoEndAsTheSerialRunDoes) {
             ExpectSameRun(RunWith(Serial, serialTop, lines, remove),
                           RunWith(Parallel, parallelTop, lines, remove));
             EXPECT_EQ(TreeOf(parallelTop), TreeOf(serialTop));
+        }
+    }
+}
+
+// A starter that refuses the refusedAt-th thread asked of it (counting from 1) and every one
+// after it, as the system does once the user has run out of processes.
+class RefusingStarter : public ThreadStarter {
+public:
+    explicit RefusingStarter(unsigned refusedAt) : refusedAt_(refusedAt) {}
+    unsigned Asked() const { return asked_; }
+
+protected:
+    std::thread Start(std::function<void()> body) const override {
+        if (++asked_ >= refusedAt_)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "thread refused");
+        return ThreadStarter::Start(std::move(body));
+    }
+
+private:
+    const unsigned refusedAt_;
+    mutable unsigned asked_ = 0; // only the run's own thread asks
+};
+
+// Where the threads are refused: Parallel has three to start besides the caller's.
+constexpr struct {
+    const char* what;
+    unsigned refusedAt;
+} RefusedThreads[] = {
+    {"the first extra thread refused", 1},
+    {"a middle one refused", 2},
+    {"the last one refused", 3},
+};
+
+// A run that cannot have all its threads goes on with those it has, down to the caller's
+// alone, and ends as the serial run does; after a refusal it asks for no more.
+TEST_F(SerialAndParallelTest, ARunWithoutAllItsThreadsEndsAsTheSerialRunDoes) {
+    for (const auto& refused : RefusedThreads) {
+        SCOPED_TRACE(refused.what);
+        for (const ListCase& c : Lists()) {
+            SCOPED_TRACE(c.what);
+            const fs::path serialTop = serialDir / refused.what / c.what;
+            const fs::path parallelTop = parallelDir / refused.what / c.what;
+            fs::create_directories(serialTop);
+            fs::create_directories(parallelTop);
+            Prepare(serialTop);
+            Prepare(parallelTop);
+            const std::vector<std::string_view> lines(c.lines.begin(), c.lines.end());
+            const bool threaded = sys::TargetFolder(FolderPrefix(Utf8FromPath(parallelTop))).NamesAreExact();
+            for (bool remove : {false, false, true, true}) {
+                SCOPED_TRACE(remove ? "Undo" : "Create");
+                RefusingStarter starter(refused.refusedAt);
+                LinePlan plan = Parallel;
+                plan.starter = &starter;
+                ExpectSameRun(RunWith(Serial, serialTop, lines, remove),
+                              RunWith(plan, parallelTop, lines, remove));
+                EXPECT_EQ(TreeOf(parallelTop), TreeOf(serialTop));
+                // Each list has a line below a first folder in its first window, which asks for the threads.
+                EXPECT_EQ(starter.Asked(), threaded ? refused.refusedAt : 0u);
+            }
         }
     }
 }
@@ -312,6 +374,33 @@ TEST_F(DispatchTest, AWindowOfManySmallGroupsTakesFewerThreads) {
             EXPECT_LE(threads.size(), 2u);
         }
         EXPECT_GT(threads.size(), 1u);
+    }
+}
+
+// The threads that could be had are the ones the lines run on; with none but the caller's,
+// the lines run one after another there.
+TEST_F(DispatchTest, LinesRunOnTheThreadsThatCouldBeHad) {
+    if (!sys::TargetFolder(FolderPrefix(Utf8FromPath(dir.Path()))).NamesAreExact())
+        GTEST_SKIP() << "the file system of the temporary folder is not known to compare names as bytes, so "
+                        "every run there is serial";
+    const std::vector<std::string_view> lines = Lines(400, 9);
+    for (const auto& refused : RefusedThreads) {
+        SCOPED_TRACE(refused.what);
+        RefusingStarter starter(refused.refusedAt);
+        std::vector<std::size_t> recorded;
+        const std::vector<Seen> seen = RunAll(lines, recorded, {4, 64, 0, 0, &starter});
+        ASSERT_EQ(recorded.size(), lines.size());
+        std::set<std::thread::id> threads;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(recorded[i], i);
+            threads.insert(seen[i].thread);
+            if (refused.refusedAt == 1) {
+                EXPECT_EQ(seen[i].thread, std::this_thread::get_id()) << i;
+                EXPECT_EQ(seen[i].turn, i);
+            }
+        }
+        // The caller's and the workers started before the refusal.
+        EXPECT_LE(threads.size(), refused.refusedAt);
     }
 }
 
