@@ -4,6 +4,7 @@
 #include "folders/ParallelRun.h"
 #include "folders/WindowsNames.h"
 #include "platform/FolderSystem.h"
+#include "text/TextEncoding.h"
 #include "text/TextLines.h"
 
 #include <algorithm>
@@ -158,7 +159,7 @@ LineResult MakeFolderOfNewName(TargetFolder& target, std::string_view relative, 
         relative.find('\0') != std::string_view::npos)
         return MakeFolder(target, relative, &odds);
     // Where that first name ends in the line ("./a" of "./a/b").
-    const std::size_t first = static_cast<std::size_t>(name.data() - relative.data()) + name.size();
+    const std::size_t first = NameEnd(relative, name);
     const bool made = target.MakeDirectory(relative.substr(0, first)) == FolderStatus::Done;
     odds.Tell(made);
     return made ? MakeBelow(target, relative, first) : MakeFolder(target, relative);
@@ -204,13 +205,10 @@ bool LineNamesAFolder(std::string_view line) {
 bool ReachedThroughLink(TargetFolder& target, std::string_view line) {
     if constexpr (!sys::DirectoryLinksStopUndo)
         return false;
-    for (std::size_t i = 1; i < line.size(); ++i) {
-        if (!sys::IsPathSeparator(line[i]) || sys::IsPathSeparator(line[i - 1]))
-            continue;
-        if (target.IsDirectoryLink(line.substr(0, i)))
-            return true;
-    }
-    return false;
+    return !ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
+        const std::size_t end = NameEnd(line, name);
+        return end == line.size() || !GoesDown(name) || !target.IsDirectoryLink(line.substr(0, end));
+    });
 }
 
 // A line's text as an outcome keeps it: at most FailedLineTextLimit bytes, cut before a
@@ -218,10 +216,7 @@ bool ReachedThroughLink(TargetFolder& target, std::string_view line) {
 std::string ShortText(std::string_view line) {
     if (line.size() <= FailedLineTextLimit)
         return std::string(line);
-    std::size_t end = FailedLineTextLimit;
-    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
-        --end;
-    return std::string(line.substr(0, end)) + "\xE2\x80\xA6";
+    return std::string(text::CutToBytes(line, FailedLineTextLimit)) + "\xE2\x80\xA6";
 }
 
 // Runs one folder operation per line below the target and counts what it reports, in list
@@ -311,7 +306,7 @@ LinePlace PlaceOfLine(std::string_view line) {
     const bool noneUp = ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
         if (name == "..")
             return false;
-        below = below || (!name.empty() && name != ".");
+        below = below || GoesDown(name);
         return true;
     });
     if (!noneUp)

@@ -35,7 +35,7 @@ bool IsReservedDevice(std::string_view name) {
 }
 
 WindowsNameFault CheckName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..")
+    if (!GoesDown(name) || name == "..")
         return WindowsNameFault::None;
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);

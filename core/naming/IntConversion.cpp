@@ -1,5 +1,9 @@
 #include "naming/IntConversion.h"
 
+#include <charconv>
+#include <cstdint>
+#include <system_error>
+
 namespace tesselmo {
 
 std::string ConversionMessage(std::string_view text) {
@@ -14,14 +18,16 @@ ConversionError::ConversionError(std::string_view text)
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+// The digits of text from first to its end, all of them, as a number of base within limit.
+std::optional<std::uint32_t> DigitsOnly(std::string_view text, std::size_t first, int base,
+                                        std::uint32_t limit) {
+    // from_chars takes no sign and no blank for an unsigned type, and no "0x" in base 16.
+    std::uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data() + first, end, value, base);
+    if (error != std::errc() || stop != end || value > limit)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -38,48 +44,20 @@ std::optional<std::int32_t> TryStrToInt(std::string_view text) {
     if (i >= text.size())
         return std::nullopt;
 
-    bool hex = false;
-    if (text[i] == '$' || text[i] == 'x' || text[i] == 'X') {
-        hex = true;
-        ++i;
-    } else if (text[i] == '0' && i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        hex = true;
-        i += 2;
-    }
-    if (i >= text.size())
-        return std::nullopt;
-
-    // Accumulate in 64 bits and stop as soon as the value leaves the range, so that a
-    // long run of digits cannot overflow the accumulator.
-    std::uint64_t value = 0;
-    if (hex) {
-        for (; i < text.size(); ++i) {
-            const int d = HexDigit(text[i]);
-            if (d < 0)
-                return std::nullopt;
-            value = value * 16 + static_cast<std::uint64_t>(d);
-            if (value > 0xFFFFFFFFull)
-                return std::nullopt;
-        }
+    if (text[i] == '$' || text[i] == 'x' || text[i] == 'X' ||
+        (text[i] == '0' && i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X'))) {
+        const std::optional<std::uint32_t> bits =
+            DigitsOnly(text, i + (text[i] == '0' ? 2 : 1), 16, UINT32_MAX);
+        if (!bits)
+            return std::nullopt;
         // The 32 bits are a two's-complement value; negation wraps the same way.
-        std::uint32_t bits = static_cast<std::uint32_t>(value);
-        if (negative)
-            bits = 0u - bits;
-        return static_cast<std::int32_t>(bits);
+        return static_cast<std::int32_t>(negative ? 0u - *bits : *bits);
     }
-
-    const std::uint64_t limit = negative ? 2147483648ull : 2147483647ull;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-        if (value > limit)
-            return std::nullopt;
-    }
-    const std::int64_t signedValue =
-        negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
-    return static_cast<std::int32_t>(signedValue);
+    const std::optional<std::uint32_t> value = DigitsOnly(text, i, 10, negative ? 2147483648u : 2147483647u);
+    if (!value)
+        return std::nullopt;
+    return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(*value)
+                                              : static_cast<std::int64_t>(*value));
 }
 
 std::int32_t StrToInt(std::string_view text) {

@@ -54,4 +54,10 @@ bool ReplaceFileContents(const std::filesystem::path& file, std::string_view byt
 // The temporary file that the replacement uses for file: ".<name>.tmp" beside it.
 std::filesystem::path ReplacementTempPath(const std::filesystem::path& file);
 
+namespace detail {
+// The platform's half of UpdateFileContents (AtomicFilePosix.cpp, AtomicFileWindows.cpp), for
+// the file a link at the name leads to, which is a regular file or not there at all.
+bool UpdateResolvedFile(const std::filesystem::path& target, const ContentsUpdate& update);
+} // namespace detail
+
 } // namespace tesselmo

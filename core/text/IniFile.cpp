@@ -1,24 +1,14 @@
 #include "text/IniFile.h"
 
-#include "text/AsciiCase.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileBytes.h"
+#include "text/AsciiCase.h"
 #include "text/TextEncoding.h"
 #include "text/TextLines.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <system_error>
 #include <utility>
-
-#ifdef _WIN32
-#include <windows.h>
-// windows.h names the old win.ini writer so; here the name is ours.
-#undef WriteProfileString
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace tesselmo::ini {
 
@@ -35,16 +25,16 @@ void TrimSpan(std::string_view text, std::size_t& begin, std::size_t& end) {
         --end;
 }
 
-} // namespace
-
-std::vector<Line> SplitLines(std::string_view text) {
-    std::vector<Line> lines;
-    ForEachLine(text, [&](std::size_t begin, std::size_t end, std::size_t breakLength) {
-        lines.push_back({begin, end, breakLength});
-        return true;
-    });
-    return lines;
-}
+// What a line holds. Names and values are given as offsets into the whole text, with
+// blanks and tabs around them dropped; a value keeps its enclosing quotes here. As in the
+// profile service, there are no comments: ";x=1" is the key ";x". A header's name runs to
+// the line's last "]", so "[a]b]" is the section "a]b".
+struct ParsedLine {
+    enum class Kind { Other, Section, Key };
+    Kind kind = Kind::Other;
+    std::size_t nameBegin = 0, nameEnd = 0;
+    std::size_t valueBegin = 0, valueEnd = 0;
+};
 
 ParsedLine ParseLine(std::string_view text, const Line& line) {
     ParsedLine parsed;
@@ -77,26 +67,14 @@ ParsedLine ParseLine(std::string_view text, const Line& line) {
     return parsed;
 }
 
-bool NamesEqual(std::string_view a, std::string_view b) {
-    return EqualsIgnoringAsciiCase(a, b);
-}
-
-std::string_view TrimName(std::string_view name) {
-    std::size_t begin = 0;
-    std::size_t end = name.size();
-    TrimSpan(name, begin, end);
-    return name.substr(begin, end - begin);
-}
-
-namespace {
-
 // As a caller of the service receives it: ended at a NUL and cut to its buffer.
 std::string AsReturned(std::string_view value) {
     return std::string(text::CutToUtf16Units(value.substr(0, value.find('\0')), MaxValueUnits));
 }
 
-} // namespace
-
+// What a read gives back when the key is missing: the default up to a NUL, without the
+// blanks at its end (but for its first character), cut to MaxValueUnits, as the service
+// gives it.
 std::string ProfileDefault(std::string_view defaultValue) {
     std::string_view value = defaultValue.substr(0, defaultValue.find('\0'));
     // The service keeps the first character, blank or not.
@@ -105,13 +83,12 @@ std::string ProfileDefault(std::string_view defaultValue) {
     return AsReturned(value);
 }
 
+// A raw value as stored, without a matching pair of enclosing quotes (" or ').
 std::string_view Unquote(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         return value.substr(1, value.size() - 2);
     return value;
 }
-
-namespace {
 
 std::string_view NameOf(std::string_view text, const ParsedLine& parsed) {
     return text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin);
@@ -125,7 +102,17 @@ bool MayBeHeader(std::string_view text, const Line& line) {
     return first < line.end && text[first] == '[';
 }
 
-} // namespace
+// Where a key stands in a decoded text, found in one walk over its lines. Only the first
+// section of a name counts, and in it only the first key of a name. Names are trimmed
+// (TrimName) before they are looked up; an empty section name finds nothing, "[]" included.
+// Without a key the walk runs to the end of the section.
+struct Location {
+    std::optional<Line> header;  // the section's header line
+    std::optional<Line> key;     // the key's line; when it is found the walk ends there
+    std::optional<Line> lastKey; // the section's last key line of any name, if the key is missing
+    std::size_t sectionEnd = 0;  // where the section ends (the next header or the text's end),
+                                 // if the key is missing
+};
 
 Location Locate(std::string_view text, std::string_view section, std::optional<std::string_view> key) {
     section = TrimName(section);
@@ -159,6 +146,28 @@ Location Locate(std::string_view text, std::string_view section, std::optional<s
     return location;
 }
 
+} // namespace
+
+std::vector<Line> SplitLines(std::string_view text) {
+    std::vector<Line> lines;
+    ForEachLine(text, [&](std::size_t begin, std::size_t end, std::size_t breakLength) {
+        lines.push_back({begin, end, breakLength});
+        return true;
+    });
+    return lines;
+}
+
+bool NamesEqual(std::string_view a, std::string_view b) {
+    return EqualsIgnoringAsciiCase(a, b);
+}
+
+std::string_view TrimName(std::string_view name) {
+    std::size_t begin = 0;
+    std::size_t end = name.size();
+    TrimSpan(name, begin, end);
+    return name.substr(begin, end - begin);
+}
+
 std::optional<std::string> FindValue(std::string_view text, std::string_view section, std::string_view key) {
     const Location location = Locate(text, section, key);
     if (!location.key)
@@ -166,109 +175,6 @@ std::optional<std::string> FindValue(std::string_view text, std::string_view sec
     const ParsedLine parsed = ParseLine(text, *location.key);
     return AsReturned(Unquote(text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin)));
 }
-
-#ifdef _WIN32
-
-std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& bytes,
-                              std::uintmax_t maxBytes) {
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(file, ec);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return std::make_error_code(std::errc::no_such_file_or_directory);
-    if (status.type() == std::filesystem::file_type::directory)
-        return std::make_error_code(std::errc::is_a_directory);
-    const auto open = [&] {
-        return CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    };
-    HANDLE handle = open();
-    // A writer that has just put its new file in place holds it unshared until it closes it,
-    // a moment later.
-    for (int waited = 0;
-         handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION && waited < 2000;
-         waited += 2) {
-        Sleep(2);
-        handle = open();
-    }
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-                   ? std::make_error_code(std::errc::no_such_file_or_directory)
-                   : std::make_error_code(std::errc::permission_denied);
-    }
-    // Pipes, consoles and devices such as NUL are no files to read settings from.
-    BY_HANDLE_FILE_INFORMATION info{};
-    std::error_code result;
-    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info))
-        result = std::make_error_code(std::errc::invalid_argument);
-    else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        result = std::make_error_code(std::errc::is_a_directory);
-    else if (((std::uintmax_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow) > maxBytes)
-        result = std::make_error_code(std::errc::file_too_large);
-    std::string read;
-    char buffer[1 << 16];
-    while (!result) {
-        DWORD got = 0;
-        if (!ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
-            result = std::make_error_code(std::errc::io_error);
-        } else if (got == 0) {
-            break;
-        } else {
-            read.append(buffer, got);
-            if (read.size() > maxBytes) // it grew since its size was taken
-                result = std::make_error_code(std::errc::file_too_large);
-        }
-    }
-    CloseHandle(handle);
-    if (!result)
-        bytes = std::move(read);
-    return result;
-}
-
-#else
-
-std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& bytes,
-                              std::uintmax_t maxBytes) {
-    // Never blocks: a FIFO or device at the name opens at once and is then refused.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno == ENOENT || errno == ENOTDIR
-                   ? std::make_error_code(std::errc::no_such_file_or_directory)
-                   : std::error_code(errno, std::generic_category());
-    }
-    struct stat info {};
-    std::error_code result;
-    if (::fstat(fd, &info) != 0)
-        result = std::error_code(errno, std::generic_category());
-    else if (S_ISDIR(info.st_mode))
-        result = std::make_error_code(std::errc::is_a_directory);
-    else if (!S_ISREG(info.st_mode))
-        result = std::make_error_code(std::errc::invalid_argument);
-    else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
-        result = std::make_error_code(std::errc::file_too_large);
-    std::string read;
-    char buffer[1 << 16];
-    while (!result) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            result = std::error_code(errno, std::generic_category());
-        } else if (got == 0) {
-            break;
-        } else {
-            read.append(buffer, static_cast<std::size_t>(got));
-            if (read.size() > maxBytes) // it grew since its size was taken
-                result = std::make_error_code(std::errc::file_too_large);
-        }
-    }
-    ::close(fd);
-    if (!result)
-        bytes = std::move(read);
-    return result;
-}
-
-#endif
 
 Document Document::Load(const std::filesystem::path& file, std::uintmax_t maxBytes) {
     std::string bytes;

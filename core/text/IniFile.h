@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/FileBytes.h"
+
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -26,18 +26,6 @@ struct Line {
 };
 std::vector<Line> SplitLines(std::string_view text);
 
-// What a line holds. Names and values are given as offsets into the whole text, with
-// blanks and tabs around them dropped; a value keeps its enclosing quotes here. As in the
-// profile service, there are no comments: ";x=1" is the key ";x". A header's name runs to
-// the line's last "]", so "[a]b]" is the section "a]b".
-struct ParsedLine {
-    enum class Kind { Other, Section, Key };
-    Kind kind = Kind::Other;
-    std::size_t nameBegin = 0, nameEnd = 0;
-    std::size_t valueBegin = 0, valueEnd = 0;
-};
-ParsedLine ParseLine(std::string_view text, const Line& line);
-
 // Section and key names compare without regard to ASCII case.
 bool NamesEqual(std::string_view a, std::string_view b);
 
@@ -45,42 +33,9 @@ bool NamesEqual(std::string_view a, std::string_view b);
 // service looks names up so, for reads and writes alike.
 std::string_view TrimName(std::string_view name);
 
-// What a read gives back when the key is missing: the default up to a NUL, without the
-// blanks at its end (but for its first character), cut to MaxValueUnits, as the service
-// gives it.
-std::string ProfileDefault(std::string_view defaultValue);
-
-// A raw value as stored, without a matching pair of enclosing quotes (" or ').
-std::string_view Unquote(std::string_view value);
-
-// Where a key stands in a decoded text, found in one walk over its lines. Only the first
-// section of a name counts, and in it only the first key of a name. Names are trimmed
-// (TrimName) before they are looked up; an empty section name finds nothing, "[]" included.
-// Without a key the walk runs to the end of the section.
-struct Location {
-    std::optional<Line> header;  // the section's header line
-    std::optional<Line> key;     // the key's line; when it is found the walk ends there
-    std::optional<Line> lastKey; // the section's last key line of any name, if the key is missing
-    std::size_t sectionEnd = 0;  // where the section ends (the next header or the text's end),
-                                 // if the key is missing
-};
-Location Locate(std::string_view text, std::string_view section, std::optional<std::string_view> key);
-
 // The value of a key in a decoded INI text, unquoted, ended at a NUL and cut to
 // MaxValueUnits, or nothing when the section or the key is missing.
 std::optional<std::string> FindValue(std::string_view text, std::string_view section, std::string_view key);
-
-// The largest file a read takes when the caller sets no limit of its own.
-inline constexpr std::uintmax_t NoSizeLimit = std::numeric_limits<std::uintmax_t>::max();
-
-// Reads a whole file of at most maxBytes. The error says why it could not be:
-// no_such_file_or_directory when nothing is there (a link to nowhere included),
-// is_a_directory for a folder, file_too_large above maxBytes, another cause for anything
-// else that is no readable regular file. bytes is left as it was on any error. It never
-// blocks: what stands at the name is opened without waiting and then checked on the open
-// file, so a FIFO, socket or device, even one swapped in at any moment, is refused at once.
-std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& bytes,
-                              std::uintmax_t maxBytes = NoSizeLimit);
 
 // An INI file read and decoded once: every lookup answers from that one reading. A file that
 // is missing, cannot be read or is larger than the limit answers every lookup with nothing.
@@ -126,9 +81,11 @@ struct ReadPolicy {
     WhenUnreadable whenUnreadable = WhenUnreadable::GiveDefault;
 };
 
-// One value from an INI file, or the default (as ProfileDefault gives it) when the file, the
-// section or the key is missing; a file that cannot be read answers as the policy says. A key
-// with nothing after "=" gives the empty text. Any bytes are accepted.
+// One value from an INI file, or the default when the file, the section or the key is
+// missing; a file that cannot be read answers as the policy says. The default is given as
+// the service gives it: up to a NUL, without the blanks at its end (but for its first
+// character), cut to MaxValueUnits. A key with nothing after "=" gives the empty text. Any
+// bytes are accepted.
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
                               std::string_view key, std::string_view defaultValue,
                               const ReadPolicy& policy = {});

@@ -72,6 +72,21 @@ char32_t DecodeUtf8At(std::string_view text, std::size_t i, std::size_t length) 
     return cp;
 }
 
+// The longest start of utf8 whose characters cost at most budget together, cost(length)
+// giving what a character costs by the length of its sequence (0 for a broken byte).
+template <typename Cost> std::string_view CutWithin(std::string_view utf8, std::size_t budget, Cost cost) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::size_t length = Utf8SequenceLength(utf8, i);
+        const std::size_t needed = cost(length);
+        if (needed > budget)
+            break;
+        budget -= needed;
+        i += length == 0 ? 1 : length;
+    }
+    return utf8.substr(0, i);
+}
+
 std::string DecodeUtf16(std::string_view bytes, bool littleEndian) {
     std::string out;
     out.reserve(bytes.size());
@@ -217,27 +232,16 @@ std::string Encode(std::string_view utf8, Encoding encoding) {
 }
 
 std::string_view CutToChars(std::string_view utf8, std::size_t maxChars) {
-    std::size_t i = 0;
-    for (std::size_t chars = 0; chars < maxChars && i < utf8.size(); ++chars) {
-        const std::size_t length = Utf8SequenceLength(utf8, i);
-        i += length == 0 ? 1 : length;
-    }
-    return utf8.substr(0, i);
+    return CutWithin(utf8, maxChars, [](std::size_t) { return std::size_t{1}; });
+}
+
+std::string_view CutToBytes(std::string_view utf8, std::size_t maxBytes) {
+    return CutWithin(utf8, maxBytes, [](std::size_t length) { return length == 0 ? 1 : length; });
 }
 
 std::string_view CutToUtf16Units(std::string_view utf8, std::size_t maxUnits) {
-    std::size_t i = 0;
-    std::size_t units = 0;
-    while (i < utf8.size()) {
-        const std::size_t length = Utf8SequenceLength(utf8, i);
-        // A broken byte stands for one replacement character; four bytes are a pair.
-        const std::size_t needed = length == 4 ? 2 : 1;
-        if (units + needed > maxUnits)
-            break;
-        units += needed;
-        i += length == 0 ? 1 : length;
-    }
-    return utf8.substr(0, i);
+    // A broken byte stands for one replacement character; four bytes are a pair.
+    return CutWithin(utf8, maxUnits, [](std::size_t length) { return std::size_t{length == 4 ? 2u : 1u}; });
 }
 
 } // namespace tesselmo::text

@@ -26,12 +26,19 @@ std::string Encode(std::string_view utf8, Encoding encoding);
 
 bool IsValidUtf8(std::string_view bytes);
 
-// The first maxChars characters of a UTF-8 text, never cutting inside a character.
+// The cuts below never cut inside a character: the start of a UTF-8 text they give ends
+// where a character ends, and a byte that is not part of a valid sequence counts as one
+// character of its own.
+
+// The first maxChars characters of a UTF-8 text.
 std::string_view CutToChars(std::string_view utf8, std::size_t maxChars);
 
-// The longest start of a UTF-8 text that takes at most maxUnits UTF-16 code units, never
-// cutting inside a character: a character beyond the BMP (two units, a surrogate pair)
-// that does not fit whole is left out whole.
+// The longest start of a UTF-8 text of at most maxBytes bytes.
+std::string_view CutToBytes(std::string_view utf8, std::size_t maxBytes);
+
+// The longest start of a UTF-8 text that takes at most maxUnits UTF-16 code units: a
+// character beyond the BMP (two units, a surrogate pair) that does not fit whole is left
+// out whole.
 std::string_view CutToUtf16Units(std::string_view utf8, std::size_t maxUnits);
 
 } // namespace tesselmo::text

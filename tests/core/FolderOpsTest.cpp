@@ -1,8 +1,9 @@
 #include "folders/FolderOps.h"
 #include "folders/WindowsNames.h"
-#include "text/Utf8Path.h"
+#include "support/ProgressWatch.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
+#include "text/Utf8Path.h"
 
 #include <gtest/gtest.h>
 
@@ -786,19 +787,19 @@ TEST_F(FolderRunTest, ARunOnAnotherThreadStopsCleanlyWhenAsked) {
         if (remove) {
             ASSERT_FALSE(CreateFolders(Prefix(), lines).Stopped());
         }
-        std::atomic<std::size_t> progress{0};
+        testing::ProgressWatch progress;
         FolderOutcome outcome;
         std::jthread worker([&](std::stop_token stop) {
-            const FolderProgress report = [&](std::size_t done) { progress.store(done); };
+            const FolderProgress report = [&](std::size_t done) { progress.Tell(done); };
             outcome = remove ? RemoveFolders(Prefix(), lines, report, stop)
                              : CreateFolders(Prefix(), lines, report, stop);
+            progress.End();
         });
-        while (progress.load() < 5)
-            std::this_thread::yield();
+        ASSERT_TRUE(progress.WaitFor(5)) << "the run did not get under way";
         worker.request_stop();
         worker.join();
         EXPECT_GE(outcome.done, 5u);
-        EXPECT_EQ(progress.load(), outcome.done);
+        EXPECT_EQ(progress.Done(), outcome.done);
         for (std::size_t i = 0; i < names.size(); ++i)
             EXPECT_EQ(IsDir(names[i]), remove ? i >= outcome.done : i < outcome.done) << names[i];
         RemoveFolders(Prefix(), lines);

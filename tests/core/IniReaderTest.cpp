@@ -1,6 +1,6 @@
+#include "support/TempDir.h"
 #include "text/IniFile.h"
 #include "text/TextEncoding.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -97,35 +97,6 @@ TEST(IniReader, TheCallerSetsTheLimitAndWhatAnUnreadableFileGives) {
         EXPECT_EQ(ini::ReadProfileString(dir / c.file, "S", "k", "d", c.policy), c.expected)
             << c.file << " limit " << c.policy.maxBytes << " empty "
             << (c.policy.whenUnreadable == ini::WhenUnreadable::GiveEmpty);
-    }
-}
-
-TEST(IniReader, AFileThatCannotBeReadSaysWhy) {
-    TempDir dir;
-    dir.Write("real.ini", "[S]\nk=v\n");
-    std::filesystem::create_directory(dir / "folder.ini");
-#ifndef _WIN32
-    std::filesystem::create_symlink(dir / "gone.ini", dir / "dangling.ini");
-#endif
-    struct Case {
-        const char* name;
-        std::error_code expected;
-        std::uintmax_t maxBytes = ini::NoSizeLimit;
-    };
-    const Case cases[] = {
-        {"real.ini", {}},
-        {"real.ini", {}, 8},
-        {"real.ini", std::make_error_code(std::errc::file_too_large), 7},
-        {"none.ini", std::make_error_code(std::errc::no_such_file_or_directory)},
-        {"folder.ini", std::make_error_code(std::errc::is_a_directory)},
-#ifndef _WIN32
-        {"dangling.ini", std::make_error_code(std::errc::no_such_file_or_directory)},
-#endif
-    };
-    for (const Case& c : cases) {
-        std::string bytes = "old";
-        EXPECT_EQ(ini::ReadFileBytes(dir / c.name, bytes, c.maxBytes), c.expected) << c.name;
-        EXPECT_EQ(bytes, c.expected ? "old" : "[S]\nk=v\n") << c.name;
     }
 }
 

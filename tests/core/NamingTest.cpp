@@ -66,6 +66,13 @@ TEST(IntConversion, AcceptsExactlyTheDocumentedForms) {
          std::nullopt},                 // a no-break space is not a blank
         {"\xEF\xBC\x95", std::nullopt}, // a full-width digit five
         {"1e3", std::nullopt},
+        // No second sign or blank after a hexadecimal mark, and one mark only.
+        {"$-5", std::nullopt},
+        {"0x+5", std::nullopt},
+        {"$ 5", std::nullopt},
+        {"x", std::nullopt},
+        {"0x0x5", std::nullopt},
+        {"$0x5", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TryStrToInt(c.text), c.value) << "text: [" << c.text << "]";

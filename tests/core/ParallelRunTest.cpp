@@ -1,18 +1,24 @@
 #include "folders/ParallelRun.h"
 #include "folders/FolderOps.h"
-#include "text/Utf8Path.h"
+#include "folders/LineNames.h"
+#include "folders/ThreadStarter.h"
+#include "support/ProgressWatch.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
+#include "text/Utf8Path.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <set>
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -160,6 +166,66 @@ TEST_F(SerialAndParallelTest, CreateThenUndoEndAsTheSerialRunDoes) {
     }
 }
 
+// A starter that refuses the refusedAt-th thread asked of it (counting from 1) and every one
+// after it, as the system does once the user has run out of processes.
+class RefusingStarter : public ThreadStarter {
+public:
+    explicit RefusingStarter(unsigned refusedAt) : refusedAt_(refusedAt) {}
+    unsigned Asked() const { return asked_; }
+
+protected:
+    std::thread Start(std::function<void()> body) const override {
+        if (++asked_ >= refusedAt_)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "thread refused");
+        return ThreadStarter::Start(std::move(body));
+    }
+
+private:
+    const unsigned refusedAt_;
+    mutable unsigned asked_ = 0; // only the run's own thread asks
+};
+
+// Where the threads are refused: Parallel has three to start besides the caller's.
+constexpr struct {
+    const char* what;
+    unsigned refusedAt;
+} RefusedThreads[] = {
+    {"the first extra thread refused", 1},
+    {"a middle one refused", 2},
+    {"the last one refused", 3},
+};
+
+// A run that cannot have all its threads goes on with those it has, down to the caller's
+// alone, and ends as the serial run does; after a refusal it asks for no more.
+TEST_F(SerialAndParallelTest, ARunWithoutAllItsThreadsEndsAsTheSerialRunDoes) {
+    for (const auto& refused : RefusedThreads) {
+        SCOPED_TRACE(refused.what);
+        for (const ListCase& c : Lists()) {
+            SCOPED_TRACE(c.what);
+            const fs::path serialTop = serialDir / refused.what / c.what;
+            const fs::path parallelTop = parallelDir / refused.what / c.what;
+            fs::create_directories(serialTop);
+            fs::create_directories(parallelTop);
+            Prepare(serialTop);
+            Prepare(parallelTop);
+            const std::vector<std::string_view> lines(c.lines.begin(), c.lines.end());
+            const bool threaded = sys::TargetFolder(FolderPrefix(Utf8FromPath(parallelTop))).NamesAreExact();
+            for (bool remove : {false, false, true, true}) {
+                SCOPED_TRACE(remove ? "Undo" : "Create");
+                RefusingStarter starter(refused.refusedAt);
+                LinePlan plan = Parallel;
+                plan.starter = &starter;
+                ExpectSameRun(RunWith(Serial, serialTop, lines, remove),
+                              RunWith(plan, parallelTop, lines, remove));
+                EXPECT_EQ(TreeOf(parallelTop), TreeOf(serialTop));
+                // Each list has a line below a first folder in its first window, which asks for the threads.
+                EXPECT_EQ(starter.Asked(), threaded ? refused.refusedAt : 0u);
+            }
+        }
+    }
+}
+
 // Undo of a line and then of a line below it keeps the first: it still held the second
 // when its turn came. Undo of the same lines the other way round removes both.
 TEST_F(SerialAndParallelTest, UndoKeepsAFolderThatHeldALaterLineWhenItsTurnCame) {
@@ -184,6 +250,32 @@ TEST_F(SerialAndParallelTest, UndoKeepsAFolderThatHeldALaterLineWhenItsTurnCame)
     EXPECT_TRUE(fs::is_empty(top));
 }
 
+// Holds the first line each thread takes until that many threads have each taken one, so that
+// the lines of a run spread over several threads however quickly one of them could have run
+// them all. The bound only keeps a run that never gets a second thread from hanging the test:
+// after it every line goes through, and the test's own checks tell what happened.
+class SpreadGate {
+public:
+    explicit SpreadGate(std::size_t threads) : wanted_(threads) {}
+
+    void Pass() {
+        std::unique_lock lock(mutex_);
+        if (open_ || !seen_.insert(std::this_thread::get_id()).second)
+            return;
+        if (seen_.size() < wanted_)
+            opened_.wait_for(lock, std::chrono::seconds(30), [&] { return open_; });
+        open_ = true;
+        opened_.notify_all();
+    }
+
+private:
+    const std::size_t wanted_;
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    std::set<std::thread::id> seen_;
+    bool open_ = false;
+};
+
 // The dispatcher itself, with an operation that notes where and in what order it ran.
 class DispatchTest : public ::testing::Test {
 protected:
@@ -191,8 +283,9 @@ protected:
         std::thread::id thread;
         std::size_t turn = 0;
     };
+    // With a gate, each line passes it before it runs.
     std::vector<Seen> RunAll(const std::vector<std::string_view>& lines, std::vector<std::size_t>& recorded,
-                             const LinePlan& plan = {4, 64, 0}) {
+                             const LinePlan& plan = {4, 64, 0}, SpreadGate* gate = nullptr) {
         sys::TargetFolder target(FolderPrefix(Utf8FromPath(dir.Path())));
         std::vector<Seen> seen(lines.size());
         std::atomic<std::size_t> turn{0};
@@ -200,11 +293,11 @@ protected:
         RunLines<std::size_t>(
             target, lines, std::stop_token{}, plan,
             [&](sys::TargetFolder&, std::string_view line) {
+                if (gate)
+                    gate->Pass();
                 const std::size_t index =
                     static_cast<std::size_t>(line.data() - names.front().data()) / Stride;
                 seen[index] = {std::this_thread::get_id(), turn++};
-                // Long enough per line that every worker gets a share.
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
                 return index;
             },
             [&](std::size_t index, std::size_t result) {
@@ -242,7 +335,8 @@ TEST_F(DispatchTest, LinesOfOneFirstNameKeepTheirOrderAndOthersRunSideBySide) {
                         "every run there is serial";
     const std::vector<std::string_view> lines = Lines(400, 9);
     std::vector<std::size_t> recorded;
-    const std::vector<Seen> seen = RunAll(lines, recorded);
+    SpreadGate spread(2);
+    const std::vector<Seen> seen = RunAll(lines, recorded, {4, 64, 0}, &spread);
     ASSERT_EQ(recorded.size(), lines.size());
     std::set<std::thread::id> threads;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -272,13 +366,41 @@ TEST_F(DispatchTest, AWindowOfManySmallGroupsTakesFewerThreads) {
         const std::vector<std::string_view> lines = Lines(256, firstNames);
         std::vector<std::size_t> recorded;
         std::set<std::thread::id> threads;
-        for (const Seen& seen : RunAll(lines, recorded, plan))
+        SpreadGate spread(2);
+        for (const Seen& seen : RunAll(lines, recorded, plan, &spread))
             threads.insert(seen.thread);
         EXPECT_EQ(recorded.size(), lines.size());
         if (firstNames == 256) {
             EXPECT_LE(threads.size(), 2u);
         }
         EXPECT_GT(threads.size(), 1u);
+    }
+}
+
+// The threads that could be had are the ones the lines run on; with none but the caller's,
+// the lines run one after another there.
+TEST_F(DispatchTest, LinesRunOnTheThreadsThatCouldBeHad) {
+    if (!sys::TargetFolder(FolderPrefix(Utf8FromPath(dir.Path()))).NamesAreExact())
+        GTEST_SKIP() << "the file system of the temporary folder is not known to compare names as bytes, so "
+                        "every run there is serial";
+    const std::vector<std::string_view> lines = Lines(400, 9);
+    for (const auto& refused : RefusedThreads) {
+        SCOPED_TRACE(refused.what);
+        RefusingStarter starter(refused.refusedAt);
+        std::vector<std::size_t> recorded;
+        const std::vector<Seen> seen = RunAll(lines, recorded, {4, 64, 0, 0, &starter});
+        ASSERT_EQ(recorded.size(), lines.size());
+        std::set<std::thread::id> threads;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(recorded[i], i);
+            threads.insert(seen[i].thread);
+            if (refused.refusedAt == 1) {
+                EXPECT_EQ(seen[i].thread, std::this_thread::get_id()) << i;
+                EXPECT_EQ(seen[i].turn, i);
+            }
+        }
+        // The caller's and the workers started before the refusal.
+        EXPECT_LE(threads.size(), refused.refusedAt);
     }
 }
 
@@ -372,15 +494,15 @@ TEST(ParallelStop, LeavesExactlyTheCountedFirstLinesOnDisk) {
         if (remove) {
             ASSERT_EQ(CreateFoldersWith(plan, prefix, lines).failed, 0u);
         }
-        std::atomic<std::size_t> progress{0};
+        testing::ProgressWatch progress;
         FolderOutcome outcome;
         std::jthread worker([&](std::stop_token stop) {
-            const FolderProgress report = [&](std::size_t done) { progress.store(done); };
+            const FolderProgress report = [&](std::size_t done) { progress.Tell(done); };
             outcome = remove ? RemoveFoldersWith(plan, prefix, lines, report, stop)
                              : CreateFoldersWith(plan, prefix, lines, report, stop);
+            progress.End();
         });
-        while (progress.load() < 100)
-            std::this_thread::yield();
+        ASSERT_TRUE(progress.WaitFor(100)) << "the run did not get under way";
         worker.request_stop();
         worker.join();
         EXPECT_TRUE(outcome.Stopped());
@@ -389,7 +511,7 @@ TEST(ParallelStop, LeavesExactlyTheCountedFirstLinesOnDisk) {
         if (sys::TargetFolder(prefix).NamesAreExact()) {
             EXPECT_EQ(outcome.done % 64, 0u) << "a stop lets the window in hand finish";
         }
-        EXPECT_EQ(progress.load(), outcome.done);
+        EXPECT_EQ(progress.Done(), outcome.done);
         for (std::size_t i = 0; i < names.size(); ++i) {
             const bool made = fs::is_directory(dir / names[i]);
             ASSERT_EQ(made, remove ? i >= outcome.done : i < outcome.done) << names[i];

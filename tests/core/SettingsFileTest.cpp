@@ -358,57 +358,17 @@ bool RunUnprivileged(const std::function<bool()>& body) {
 }
 #endif
 
-TEST_F(SettingsFileTest, AFolderThatRefusesNewFilesGetsItsWritableFileRewrittenInPlace) {
+// Folders that refuse the temporary file or its rename over the file (no new files, a sticky
+// folder where the file is another user's), with or without a leftover of another user at the
+// temporary name: a file that may be written is rewritten in place all the same, and the
+// leftover is removed where the folder lets us, emptied where it is ours to write, and left as
+// it is otherwise. A read-only file stays as it is.
+TEST_F(SettingsFileTest, AFolderThatRefusesNewFilesOrTheRenameGetsAWritableFileRewrittenInPlace) {
 #ifdef _WIN32
-    GTEST_SKIP() << "a folder that refuses new files while its file stays writable needs POSIX permissions "
-                    "and another user";
+    GTEST_SKIP() << "folders that refuse new files or a rename to another user while the file stays writable "
+                    "need POSIX permissions and another user";
 #else
-    // Everyone may pass through the test folder; the settings folder refuses new files to
-    // everyone but root, and the file in it may be written by anyone.
-    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                fs::perms::others_read | fs::perms::others_exec);
-    const fs::path locked = folder / "locked";
-    fs::create_directory(locked);
-    std::ofstream(locked / "Config.ini", std::ios::binary) << "; mine\n[Interval]\nHour=01\nMinute=10\n";
-    fs::permissions(locked / "Config.ini", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
-                                               ~fs::perms::others_exec);
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    const ino_t before = Inode(locked / "Config.ini");
-
-    const SettingsFolder lockedSettings = FixedFolder(locked);
-    EXPECT_TRUE(RunUnprivileged([&] {
-        // A shorter file than before, so what stood at its end must go as well.
-        return tesselmo::WriteConfigString(lockedSettings, "Interval", "Hour", "2") &&
-               tesselmo::WriteConfigString(lockedSettings, "Interval", "Minute", "") &&
-               tesselmo::ReadConfigString(lockedSettings, "Interval", "Hour", "") == "2";
-    }));
-    fs::permissions(locked, fs::perms::owner_all);
-    EXPECT_EQ(testing::ReadAll(locked / "Config.ini"), "; mine\n[Interval]\nHour=2\nMinute=\n");
-    EXPECT_EQ(Inode(locked / "Config.ini"), before) << "rewritten in place";
-    EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1);
-
-    // A read-only file in such a folder stays as it is.
-    fs::permissions(locked / "Config.ini", fs::perms::owner_read | fs::perms::others_read);
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                fs::perms::others_exec);
-    EXPECT_FALSE(RunUnprivileged(
-        [&] { return tesselmo::WriteConfigString(lockedSettings, "Interval", "Hour", "3"); }));
-    fs::permissions(locked, fs::perms::owner_all);
-    EXPECT_EQ(testing::ReadAll(locked / "Config.ini"), "; mine\n[Interval]\nHour=2\nMinute=\n");
-#endif
-}
-
-// Folders where the temporary file cannot be renamed over the file of another user, with or
-// without a leftover of another user at the temporary name: the file is rewritten in place all
-// the same, and the leftover is removed where the folder lets us, emptied where it is ours to
-// write, and left as it is otherwise.
-TEST_F(SettingsFileTest, ARefusedRenameFallsBackToRewritingInPlaceWhateverIsLeftOver) {
-#ifdef _WIN32
-    GTEST_SKIP() << "folders that refuse a rename to another user need POSIX permissions and another user";
-#else
-    if (!testing::RunsAsRoot())
-        GTEST_SKIP() << "the files of another user are made as root, and the writer then drops to nobody";
+    // Everyone may pass through the test folder.
     fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                 fs::perms::others_read | fs::perms::others_exec);
     const std::string before = "; mine\n[Interval]\nHour=01\nMinute=10\n";
@@ -416,30 +376,40 @@ TEST_F(SettingsFileTest, ARefusedRenameFallsBackToRewritingInPlaceWhateverIsLeft
     struct Case {
         const char* what;
         fs::perms folderMode;
+        fs::perms fileMode;
         std::optional<fs::perms> leftoverMode; // root's leftover at the temporary name
+        bool anotherUser;                      // the folder and its files are root's, the writer is nobody
         const char* leftoverAfter;             // its content afterwards, or "<none>"
     };
+    // No new files for anyone but root, whose rights the writer gives up for nobody's.
     const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
     const fs::perms sticky = fs::perms::all | fs::perms::sticky_bit;
     const fs::perms everyone = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
+    const fs::perms nobodyWrites = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms rootsOnly = fs::perms::owner_read | fs::perms::owner_write;
     const Case cases[] = {
-        {"0555 folder, a leftover it may write", readOnly, everyone, ""},
-        {"0555 folder, a leftover it may not open", readOnly, fs::perms::owner_read | fs::perms::owner_write,
-         "old leftover"},
-        {"sticky folder", sticky, std::nullopt, "<none>"},
-        {"sticky folder, a leftover it may not open", sticky, fs::perms::owner_read | fs::perms::owner_write,
-         "old leftover"},
+        {"0555 folder", readOnly, everyone, std::nullopt, false, "<none>"},
+        {"0555 folder, a read-only file", readOnly, nobodyWrites, std::nullopt, false, "<none>"},
+        {"0555 folder, a leftover it may write", readOnly, everyone, everyone, true, ""},
+        {"0555 folder, a leftover it may not open", readOnly, everyone, rootsOnly, true, "old leftover"},
+        {"sticky folder", sticky, everyone, std::nullopt, true, "<none>"},
+        {"sticky folder, a leftover it may not open", sticky, everyone, rootsOnly, true, "old leftover"},
     };
+    bool skipped = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.anotherUser && !testing::RunsAsRoot()) {
+            skipped = true;
+            continue;
+        }
         const fs::path shared = folder / "shared";
         fs::create_directory(shared);
         const fs::path file = shared / "Config.ini";
         const fs::path leftover = ReplacementTempPath(file);
         std::ofstream(file, std::ios::binary) << before;
-        fs::permissions(file, everyone);
+        fs::permissions(file, c.fileMode);
         if (c.leftoverMode) {
             std::ofstream(leftover, std::ios::binary) << "old leftover";
             fs::permissions(leftover, *c.leftoverMode);
@@ -448,17 +418,26 @@ TEST_F(SettingsFileTest, ARefusedRenameFallsBackToRewritingInPlaceWhateverIsLeft
         const ino_t inode = Inode(file);
 
         const SettingsFolder sharedSettings = FixedFolder(shared);
-        EXPECT_TRUE(RunUnprivileged([&] {
-            return tesselmo::WriteConfigString(sharedSettings, "Interval", "Hour", "2") &&
-                   tesselmo::WriteConfigString(sharedSettings, "Interval", "Minute", "") &&
-                   tesselmo::ReadConfigString(sharedSettings, "Interval", "Hour", "") == "2";
-        }));
+        const bool writable = c.fileMode == everyone;
+        // A shorter file than before, so what stood at its end must go as well.
+        EXPECT_EQ(RunUnprivileged([&] {
+                      return tesselmo::WriteConfigString(sharedSettings, "Interval", "Hour", "2") &&
+                             tesselmo::WriteConfigString(sharedSettings, "Interval", "Minute", "") &&
+                             tesselmo::ReadConfigString(sharedSettings, "Interval", "Hour", "") == "2";
+                  }),
+                  writable);
         fs::permissions(shared, fs::perms::owner_all);
-        EXPECT_EQ(testing::ReadAll(file), after);
+        EXPECT_EQ(testing::ReadAll(file), writable ? after : before);
         EXPECT_EQ(Inode(file), inode) << "rewritten in place";
         EXPECT_EQ(fs::exists(leftover) ? testing::ReadAll(leftover) : "<none>", c.leftoverAfter);
+        // Nothing else is left behind in the folder.
+        const auto entries = std::distance(fs::directory_iterator(shared), fs::directory_iterator());
+        EXPECT_EQ(entries, fs::exists(leftover) ? 2 : 1);
         fs::remove_all(shared);
     }
+    if (skipped)
+        GTEST_SKIP() << "the cases with files of another user are made as root, and the writer then drops to "
+                        "nobody";
 #endif
 }
 

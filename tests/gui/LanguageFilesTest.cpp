@@ -6,6 +6,7 @@
 #include "about/AboutWindow.h"
 #include "lang/Messages.h"
 #include "lang/TranslateForm.h"
+#include "platform/FileBytes.h"
 #include "settings/FolderDialog.h"
 #include "settings/IntervalDialog.h"
 #include "settings/TaskListDialog.h"
@@ -127,7 +128,7 @@ protected:
 
     static std::string Text(const fs::path& file) {
         std::string bytes;
-        EXPECT_EQ(ini::ReadFileBytes(file, bytes), std::error_code()) << file;
+        EXPECT_EQ(ReadFileBytes(file, bytes), std::error_code()) << file;
         EXPECT_TRUE(text::IsValidUtf8(bytes)) << file;
         return text::Decode(bytes).utf8;
     }
@@ -143,9 +144,8 @@ TEST_F(ShippedLanguagesTest, EnglishAndSixTranslationsAreShippedAndCopiedBesideT
     for (const fs::path& file : ShippedFiles()) {
         names.insert(Utf8Name(file));
         std::string shipped, copied;
-        ASSERT_EQ(ini::ReadFileBytes(file, shipped), std::error_code());
-        EXPECT_EQ(ini::ReadFileBytes(fs::path(TESSELMO_BINARY_DIR) / file.filename(), copied),
-                  std::error_code())
+        ASSERT_EQ(ReadFileBytes(file, shipped), std::error_code());
+        EXPECT_EQ(ReadFileBytes(fs::path(TESSELMO_BINARY_DIR) / file.filename(), copied), std::error_code())
             << file;
         EXPECT_TRUE(shipped == copied) << file << " differs from its copy beside the executable";
     }

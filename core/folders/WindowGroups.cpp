@@ -1,0 +1,145 @@
+#include "folders/WindowGroups.h"
+
+#include "folders/LineNames.h"
+#include "folders/LinePool.h"
+#include "folders/ThreadStarter.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+
+namespace tesselmo {
+
+WindowGroups::WindowGroups(sys::TargetFolder& target, const LinePlan& plan) : target_(target), plan_(plan) {}
+
+WindowGroups::~WindowGroups() = default;
+
+std::size_t WindowGroups::WindowSize(sys::TargetFolder& target, const LinePlan& plan, std::size_t lineCount) {
+    const std::size_t window = std::min<std::size_t>({plan.window, lineCount, UINT32_MAX});
+    if (plan.threads < 2 || window < 2 || lineCount < plan.serialBelow || !target.NamesAreExact())
+        return 0;
+    return window;
+}
+
+bool WindowGroups::Group(std::span<const std::string_view> window) {
+    window_ = window;
+    // Most often a window lies in the target alone (one parent) or not at all: the first
+    // case is known without sorting anything.
+    if (std::none_of(window.begin(), window.end(), GoesBelowFirstFolder) || !StartThreads())
+        return false;
+    SortIntoGroups();
+    if (groups_.size() < 2 || LinkOnTheWay())
+        return false;
+    groups_.push_back(static_cast<std::uint32_t>(window.size()));
+    return true;
+}
+
+bool WindowGroups::StartThreads() {
+    if (pool_ || noThreads_)
+        return pool_ != nullptr;
+    std::vector<std::unique_ptr<sys::TargetFolder>> shared;
+    for (unsigned i = 1; i < plan_.threads; ++i) {
+        shared.push_back(target_.Share());
+        if (!shared.back()) {
+            noThreads_ = true;
+            return false;
+        }
+    }
+    pool_ = std::make_unique<LinePool>(std::move(shared),
+                                       plan_.starter ? *plan_.starter : ThreadStarter::System());
+    // Not one thread to be had: the caller's alone makes every window a serial loop.
+    if (pool_->Workers() == 0) {
+        pool_.reset();
+        noThreads_ = true;
+        return false;
+    }
+    return true;
+}
+
+void WindowGroups::SortIntoGroups() {
+    const std::size_t count = window_.size();
+    keys_.resize(count);
+    order_.resize(count);
+    inTargetOnly_.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        keys_[k] = FirstFolderName(window_[k]);
+        order_[k] = static_cast<std::uint32_t>(k);
+    }
+    const auto byName = [&](std::uint32_t a, std::uint32_t b) {
+        return keys_[a] != keys_[b] ? keys_[a] < keys_[b] : a < b;
+    };
+    std::sort(order_.begin(), order_.end(), byName);
+    // A group that makes nothing below its first folder works in the target folder alone,
+    // where the system takes one change at a time: all such groups run as one, in list
+    // order, so a list of one parent runs as a serial loop does.
+    for (std::size_t k = 0, first = 0; k < count; ++k) {
+        if (k + 1 < count && keys_[order_[k + 1]] == keys_[order_[k]])
+            continue;
+        bool inTarget = true;
+        for (std::size_t g = first; g <= k && inTarget; ++g)
+            inTarget = !GoesBelowFirstFolder(window_[order_[g]]);
+        for (std::size_t g = first; g <= k; ++g)
+            inTargetOnly_[order_[g]] = inTarget;
+        first = k + 1;
+    }
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (inTargetOnly_[a] != inTargetOnly_[b])
+            return static_cast<bool>(inTargetOnly_[a]);
+        return inTargetOnly_[a] ? a < b : byName(a, b);
+    });
+    groups_.clear();
+    for (std::size_t k = 0; k < count; ++k) {
+        const bool sameGroup = k > 0 && (inTargetOnly_[order_[k]] ? inTargetOnly_[order_[k - 1]]
+                                                                  : keys_[order_[k]] == keys_[order_[k - 1]]);
+        if (!sameGroup)
+            groups_.push_back(static_cast<std::uint32_t>(k));
+    }
+    threads_ = plan_.crowdedThreads != 0 && groups_.size() * 2 > count
+                   ? std::min(plan_.threads, plan_.crowdedThreads)
+                   : plan_.threads;
+}
+
+bool WindowGroups::LinkOnTheWay() {
+    // Every first name is looked at, also within the merged group, and every folder a line
+    // passes through below it: a link at any of them could lead to the folder of another
+    // group. The looks change nothing, so they are shared among the threads too.
+    constexpr std::size_t NamesPerLook = 256;
+    names_.clear();
+    for (std::size_t k = 0; k < order_.size(); ++k) {
+        const std::string_view key = keys_[order_[k]];
+        if (!key.empty() && (k == 0 || key != keys_[order_[k - 1]]))
+            names_.push_back(key);
+    }
+    const auto firstNames = static_cast<std::ptrdiff_t>(names_.size());
+    for (const std::string_view line : window_)
+        AddFoldersOnTheWay(line, names_);
+    std::sort(names_.begin() + firstNames, names_.end());
+    names_.erase(std::unique(names_.begin() + firstNames, names_.end()), names_.end());
+    std::atomic<bool> linked{false};
+    pool_->Run((names_.size() + NamesPerLook - 1) / NamesPerLook, target_,
+               [&](sys::TargetFolder& folder, std::size_t part) {
+                   const std::size_t end = std::min(names_.size(), (part + 1) * NamesPerLook);
+                   for (std::size_t n = part * NamesPerLook;
+                        n < end && !linked.load(std::memory_order_relaxed); ++n)
+                       if (folder.IsLink(names_[n]))
+                           linked.store(true, std::memory_order_relaxed);
+               },
+               threads_);
+    return linked.load();
+}
+
+void WindowGroups::Run(const LineTask& line) {
+    pool_->Run(
+        groups_.size() - 1, target_,
+        [&](sys::TargetFolder& folder, std::size_t group) {
+            const std::uint32_t first = groups_[group];
+            for (std::uint32_t k = first; k < groups_[group + 1]; ++k) {
+                const std::uint32_t index = order_[k];
+                line(folder, index,
+                     k == first && !inTargetOnly_[index] && GoesBelowFirstFolder(window_[index]));
+            }
+        },
+        threads_);
+}
+
+} // namespace tesselmo
