@@ -12,9 +12,8 @@
 // A window runs on the caller's thread alone, line by line, when the names cannot be shown
 // to be apart: a first name, or a folder a line passes through below it, that is a link (two
 // names could lead to one folder), a target whose file system folds case or is not known to
-// compare names as bytes, a list shorter than the plan's bound. Lines that name no folder below the target
-// (the target itself, a
-// ".." name) share one group and keep their order too.
+// compare names as bytes, a list shorter than the plan's bound. Lines that name no folder
+// below the target (the target itself, a ".." name) share one group and keep their order too.
 //
 // The steps that do not depend on the operation (the windows, their groups, the threads)
 // are WindowGroups'; this header keeps only what calls the operation and records its results.

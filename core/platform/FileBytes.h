@@ -19,8 +19,9 @@ inline constexpr std::uintmax_t NoSizeLimit = std::numeric_limits<std::uintmax_t
 // is_a_directory for a folder, file_too_large above maxBytes, another cause for anything
 // else that is no readable regular file. bytes is left as it was on any error. It never
 // blocks: what stands at the name is opened without waiting and then checked on the open
-// file, so a FIFO, socket or device, even one swapped in at any moment, is refused at once. On Windows a file
-// that a writer holds unshared for the moment of its replace is waited for, 2 s at most.
+// file, so a FIFO, socket or device, even one swapped in at any moment, is refused at once.
+// On Windows a file that a writer holds unshared for the moment of its replace is waited
+// for, 2 s at most.
 std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& bytes,
                               std::uintmax_t maxBytes = NoSizeLimit);
 
