@@ -4,23 +4,25 @@
 #include "about/AboutWindow.h"
 #include "app/PreviewDocument.h"
 #include "folders/FolderOps.h"
-#include "lang/StatusMessage.h"
-#include "naming/NameList.h"
-#include "window/Accessibility.h"
-#include "window/WidgetWindow.h"
-#include "window/ElidedLabel.h"
+#include "input/DropView.h"
 #include "input/EnterKey.h"
-#include "window/ErrorBox.h"
 #include "input/FolderDrop.h"
 #include "input/KeyPressFilter.h"
-#include "window/LabelFit.h"
 #include "input/LineSelect.h"
+#include "input/LineWordKeys.h"
 #include "input/MenuKey.h"
+#include "lang/StatusMessage.h"
+#include "naming/NameList.h"
+#include "ui_MainWindow.h"
+#include "window/Accessibility.h"
+#include "window/ElidedLabel.h"
+#include "window/ErrorBox.h"
+#include "window/LabelFit.h"
 #include "window/MenuText.h"
 #include "window/StatusLine.h"
 #include "window/TextConv.h"
+#include "window/WidgetWindow.h"
 #include "window/WindowStyle.h"
-#include "ui_MainWindow.h"
 
 #include <QCloseEvent>
 #include <QColor>
@@ -96,6 +98,8 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     connect(ui_->lblDir, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ui::RunGuarded([&] { ShowTargetMenu(at); }); });
     ui::SelectLineOnTripleClick(*ui_->memPreview);
+    ui::StopWordKeysAtLineEnds(*ui_->memPreview);
+    ui::KeepViewOnDrop(*ui_->memPreview);
     KeepNotedLineCounts(*ui_->memPreview);
     // A document of ours from the start, so whatever the user types in goes off this thread too.
     EmptyList();
