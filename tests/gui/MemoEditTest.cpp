@@ -7,6 +7,8 @@
 
 #include "app/PreviewDocument.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -454,6 +456,93 @@ TEST_F(MemoEditTest, ALongListEmptiedAndBroughtBackScrollsAsThePastedNames) {
                              d.Keys(QKeySequence::MoveToEndOfDocument);
                              d.Keys(QKeySequence::DeleteStartOfWord);
                          }}});
+}
+
+} // namespace
+} // namespace tesselmo::testing
+
+namespace tesselmo::testing {
+namespace {
+
+// Everything assistive technology reads of the list through its text interface, at every
+// offset and for every kind of boundary.
+std::vector<std::string> AccessibleReading(QPlainTextEdit& list) {
+    std::vector<std::string> reading;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&list);
+    if (!iface || !iface->textInterface()) {
+        ADD_FAILURE() << "the list has no text interface";
+        return reading;
+    }
+    QAccessibleTextInterface& text = *iface->textInterface();
+    const int count = text.characterCount();
+    const auto add = [&](const std::string& what, const QString& read, int start = 0, int end = 0) {
+        EXPECT_FALSE(read.contains(QChar::LineSeparator) || read.contains(QChar::ParagraphSeparator))
+            << what << ": " << read.toStdString();
+        reading.push_back(what + " [" + std::to_string(start) + "," + std::to_string(end) + ") " +
+                          read.toStdString());
+    };
+    add("count " + std::to_string(count), text.text(0, count));
+    add("value", iface->text(QAccessible::Value));
+    using Boundary = QAccessible::TextBoundaryType;
+    const std::pair<Boundary, const char*> boundaries[] = {
+        {QAccessible::CharBoundary, "char"},         {QAccessible::WordBoundary, "word"},
+        {QAccessible::SentenceBoundary, "sentence"}, {QAccessible::ParagraphBoundary, "paragraph"},
+        {QAccessible::LineBoundary, "line"},         {QAccessible::NoBoundary, "all"}};
+    for (int offset = 0; offset <= count; ++offset) {
+        for (const auto& [boundary, name] : boundaries) {
+            int start = 0, end = 0;
+            const std::string at = std::string(name) + " at " + std::to_string(offset);
+            QString read = text.textAtOffset(offset, boundary, &start, &end);
+            add(at, read, start, end);
+            read = text.textBeforeOffset(offset, boundary, &start, &end);
+            add(std::string(name) + " before " + std::to_string(offset), read, start, end);
+            read = text.textAfterOffset(offset, boundary, &start, &end);
+            add(std::string(name) + " after " + std::to_string(offset), read, start, end);
+        }
+        if (offset + 4 <= count)
+            add("range from " + std::to_string(offset), text.text(offset, offset + 4));
+    }
+    // A selection over the end of a paragraph of the preview, read as a screen reader does.
+    QTextCursor cursor(list.document());
+    cursor.setPosition(3 * 31 + 1);
+    cursor.setPosition(3 * 35 + 1, QTextCursor::KeepAnchor);
+    list.setTextCursor(cursor);
+    int start = 0, end = 0;
+    text.selection(0, &start, &end);
+    add("selection", text.text(start, end), start, end);
+    return reading;
+}
+
+TEST_F(MemoEditTest, AssistiveTechnologyReadsAPreviewAsThePastedNames) {
+    QPlainTextEdit& list = *List();
+    Preview(70, "Day-", ". End");
+    const std::string shown = ListText(list);
+    const std::vector<std::string> previewed = AccessibleReading(list);
+    list.setPlainText(QString::fromStdString(shown));
+    const std::vector<std::string> pasted = AccessibleReading(list);
+    ASSERT_EQ(previewed.size(), pasted.size());
+    for (std::size_t i = 0; i < previewed.size(); ++i)
+        EXPECT_EQ(previewed[i], pasted[i]);
+    EXPECT_EQ(pasted[0], "count " + std::to_string(shown.size()) + " [0,0) " + shown);
+
+    // Edits through the interface land where they would in the pasted names.
+    QAccessibleEditableTextInterface* edit =
+        QAccessible::queryAccessibleInterface(&list)->editableTextInterface();
+    ASSERT_NE(edit, nullptr);
+    std::string edited[2];
+    for (int pasted = 0; pasted < 2; ++pasted) {
+        if (pasted)
+            list.setPlainText(QString::fromStdString(shown));
+        else
+            Preview(70, "Day-", ". End");
+        // Over a line end, and into the first shared paragraph.
+        edit->replaceText(9, 14, "x");
+        edit->deleteText(3 * 12, 3 * 12 + 12);
+        edit->insertText(0, "first\n");
+        edited[pasted] = ListText(list);
+    }
+    EXPECT_EQ(edited[0], edited[1]);
+    EXPECT_NE(edited[0], shown);
 }
 
 } // namespace
