@@ -138,12 +138,12 @@ bool CountLines(QTextBlock block, const QTextBlock& last) {
     return changed;
 }
 
-// An edit, an undo or a redo that brings back paragraphs of shared lines (Delete and Undo of
+// An edit, an undo or a redo that brings in paragraphs of shared lines (Delete and Undo of
 // the whole list) hands them to the list's layout as one line each, so the scroll bar would
-// shrink until the user scrolled through them. The document tells of a change before its
-// layout takes it, which then keeps every count that is not 0, and that it has changed once
-// the layout has: the list sets its scroll bar from the layout only then, as it would
-// lay out its view from counts that are not the layout's yet.
+// shrink until the user scrolled through them. The counts are given when the document tells
+// of the change, before its layout takes it (the layout keeps every count that is not 0);
+// the list hears of its new size only once the layout has taken the change, since it places
+// its view by the layout's counts.
 void KeepCountsOnEdits(QTextDocument& document) {
     if (document.property(CountsKeptProperty).toBool())
         return;
