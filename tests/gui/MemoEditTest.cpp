@@ -21,7 +21,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -184,12 +188,31 @@ protected:
     }
 
     void Preview(int count, const QString& prefix, const QString& postfix) {
+        // The list's old document is deleted on another thread while the box still keeps the
+        // cursor of its last double click in it; a double click meanwhile drops that cursor on
+        // this thread as the document is being deleted there. That race is the disposal's, not
+        // what these cases check, so they wait for the old document to be gone.
+        struct Gone {
+            std::mutex lock;
+            std::condition_variable changed;
+            bool gone = false;
+        };
+        auto old = std::make_shared<Gone>();
+        QObject::connect(List()->document(), &QObject::destroyed, [old] {
+            const std::scoped_lock hold(old->lock);
+            old->gone = true;
+            old->changed.notify_all();
+        });
         Edit("edPrefix")->setText(prefix);
         Edit("edPostfix")->setText(postfix);
         Edit("edNumber")->setText(QString::number(count));
         Edit("edStartingNumber")->setText("1");
         Find<QCheckBox>(*main, "cbPadZeros")->setChecked(true);
         Click("btnPreview");
+        std::unique_lock hold(old->lock);
+        // A safety net for a disposal that never comes, not a measure of its speed.
+        EXPECT_TRUE(old->changed.wait_for(hold, std::chrono::seconds(60), [&] { return old->gone; }));
+        hold.unlock();
         List()->setFocus();
     }
 
