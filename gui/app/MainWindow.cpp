@@ -4,9 +4,11 @@
 #include "about/AboutWindow.h"
 #include "app/PreviewDocument.h"
 #include "folders/FolderOps.h"
+#include "input/DropView.h"
 #include "input/FolderDrop.h"
 #include "input/KeyPressFilter.h"
 #include "input/LineSelect.h"
+#include "input/LineWordKeys.h"
 #include "input/MenuKey.h"
 #include "lang/StatusMessage.h"
 #include "naming/NameList.h"
@@ -92,6 +94,8 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     ui::SetErrorBoxButtonText(
         [this] { return Q(context_.lang.GetTranslation(context_.Language(), "btnOK.Caption")); });
     ui::SelectLineOnTripleClick(*ui_->memPreview);
+    ui::StopWordKeysAtLineEnds(*ui_->memPreview);
+    ui::KeepViewOnDrop(*ui_->memPreview);
     KeepNotedLineCounts(*ui_->memPreview);
     // A document of ours from the start, so whatever the user types in goes off this thread too.
     EmptyList();

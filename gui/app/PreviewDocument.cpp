@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
 
 namespace tesselmo {
 
@@ -33,7 +34,10 @@ std::unique_ptr<QTextDocument> NewListDocument(const DocumentLook& look) {
 
 namespace {
 
-// Makes line breaks line separators but every LinesPerParagraph-th and the last; counts lines.
+// Makes line breaks line separators but the first, every LinesPerParagraph-th after it and
+// the last; counts lines. The first line has a paragraph of its own: the list scrolls a
+// caret into view counting the document's top margin above every line of its first
+// paragraph, so a shared first paragraph would scroll one line further than a list typed in.
 std::size_t JoinIntoParagraphs(QString& text) {
     std::size_t lines = 0;
     QChar* const end = text.data() + text.size();
@@ -43,7 +47,7 @@ std::size_t JoinIntoParagraphs(QString& text) {
             continue;
         ++lines;
         last = c;
-        if (lines % LinesPerParagraph != 0)
+        if ((lines - 1) % LinesPerParagraph != 0)
             *c = QChar::LineSeparator;
     }
     if (last)
@@ -91,7 +95,7 @@ PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix,
         }
         cursor.insertText(QStringView(text).sliced(from, to - from).toString());
         from = to;
-        build.done = std::min(build.total, paragraphs * LinesPerParagraph);
+        build.done = std::min(build.total, paragraphs == 0 ? 0 : 1 + (paragraphs - 1) * LinesPerParagraph);
         progress.done.store(build.done, std::memory_order_relaxed);
     }
     cursor.endEditBlock();
@@ -110,8 +114,60 @@ PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix,
     return build;
 }
 
+namespace {
+
+const char* const CountsKeptProperty = "tesselmoLineCountsKept";
+
+// Gives each paragraph from first to last (both included) that is not laid out the lines
+// its names take unwrapped, and notes them for the next relayout; true when a count changed.
+bool CountLines(QTextBlock block, const QTextBlock& last) {
+    bool changed = false;
+    for (; block.isValid(); block = block.next()) {
+        const int lines = 1 + static_cast<int>(block.text().count(QChar::LineSeparator));
+        // A paragraph that never held a line separator keeps the state Qt gave it.
+        if (lines > 1 || block.userState() > 1)
+            block.setUserState(lines);
+        if (lines > 1 && block.isVisible() && block.layout()->lineCount() == 0 &&
+            block.lineCount() != lines) {
+            block.setLineCount(lines);
+            changed = true;
+        }
+        if (block == last)
+            break;
+    }
+    return changed;
+}
+
+// An edit, an undo or a redo that brings in paragraphs of shared lines (Delete and Undo of
+// the whole list) hands them to the list's layout as one line each, so the scroll bar would
+// shrink until the user scrolled through them. The counts are given when the document tells
+// of the change, before its layout takes it (the layout keeps every count that is not 0);
+// the list hears of its new size only once the layout has taken the change, since it places
+// its view by the layout's counts.
+void KeepCountsOnEdits(QTextDocument& document) {
+    if (document.property(CountsKeptProperty).toBool())
+        return;
+    document.setProperty(CountsKeptProperty, true);
+    auto counted = std::make_shared<bool>(false);
+    QObject::connect(&document, &QTextDocument::contentsChange, &document,
+                     [&document, counted](int from, int /*removed*/, int added) {
+                         if (CountLines(document.findBlock(from), document.findBlock(from + added)))
+                             *counted = true;
+                     });
+    QObject::connect(&document, &QTextDocument::contentsChanged, &document, [&document, counted] {
+        if (!*counted)
+            return;
+        *counted = false;
+        if (auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document.documentLayout()))
+            emit layout->documentSizeChanged(layout->documentSize());
+    });
+}
+
+} // namespace
+
 void ApplyNotedLineCounts(QPlainTextEdit& list) {
     QTextDocument& document = *list.document();
+    KeepCountsOnEdits(document);
     auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document.documentLayout());
     if (!layout)
         return;

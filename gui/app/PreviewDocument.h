@@ -72,7 +72,8 @@ PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix,
 // grow as the user scrolls a long preview, and stand where the lines are not. A built
 // preview notes in each paragraph the lines its names take unwrapped; this gives every
 // paragraph not laid out that many lines, and the scroll bar its whole range. A paragraph
-// that wraps further gets its real count when it is laid out, as before.
+// that wraps further gets its real count when it is laid out, as before. From then on the
+// list's document gives such counts to the paragraphs every edit, undo or redo brings in.
 void ApplyNotedLineCounts(QPlainTextEdit& list);
 
 // The list forgets those counts whenever it lays its whole document out again: when it

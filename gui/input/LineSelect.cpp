@@ -1,6 +1,7 @@
 #include "input/LineSelect.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -26,22 +27,30 @@ protected:
             if (mouse->button() == Qt::LeftButton) {
                 doubleClickTime_ = mouse->timestamp();
                 doubleClickAt_ = mouse->position().toPoint();
+                sinceDoubleClick_.start();
             }
             return false;
         }
         if (event->type() != QEvent::MouseButtonPress)
             return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool near = mouse->button() == Qt::LeftButton && sinceDoubleClick_.isValid() &&
+                          (mouse->position().toPoint() - doubleClickAt_).manhattanLength() <
+                              QApplication::startDragDistance();
+        const auto interval = static_cast<quint64>(QApplication::doubleClickInterval());
         // The same test as the box's own: a press soon after a double click, close to it. The
         // events' own times, as the double click itself was found, not the time they are taken
         // in, which a busy machine may hold up.
-        const bool triple = mouse->button() == Qt::LeftButton && doubleClickTime_ &&
-                            mouse->timestamp() - *doubleClickTime_ <
-                                static_cast<quint64>(QApplication::doubleClickInterval()) &&
-                            (mouse->position().toPoint() - doubleClickAt_).manhattanLength() <
-                                QApplication::startDragDistance();
+        const bool triple = near && doubleClickTime_ && mouse->timestamp() - *doubleClickTime_ < interval;
         doubleClickTime_.reset();
-        if (!triple)
+        // The box itself takes every press as a triple click while the timer it started with
+        // the double click runs, since it never sees the one taken here; it would then select
+        // the whole paragraph. This one starts just before the box's, so it is given a little
+        // longer, and the box's has run out when this has.
+        constexpr quint64 BoxTimerLead = 20;
+        const bool boxTriple =
+            near && static_cast<quint64>(sinceDoubleClick_.elapsed()) < interval + BoxTimerLead;
+        if (!triple && !boxTriple)
             return false;
         SelectLineAt(mouse->position().toPoint());
         return true;
@@ -67,6 +76,7 @@ private:
     QPlainTextEdit& box_;
     std::optional<quint64> doubleClickTime_;
     QPoint doubleClickAt_;
+    QElapsedTimer sinceDoubleClick_;
 };
 
 } // namespace

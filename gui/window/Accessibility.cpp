@@ -1,11 +1,13 @@
 #include "window/Accessibility.h"
 
+#include "window/LineTextInterface.h"
 #include "window/MenuText.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QVariant>
 #include <QWidget>
 
@@ -62,6 +64,8 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
         return new ShownChildrenInterface(widget, QAccessible::Dialog);
     if (className == QLatin1String("QWidget") && !widget->isWindow())
         return new ShownChildrenInterface(widget, QAccessible::Client);
+    if (className == QLatin1String("QPlainTextEdit"))
+        return new LineTextInterface(static_cast<QPlainTextEdit*>(widget));
     return nullptr;
 }
 

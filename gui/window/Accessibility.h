@@ -15,6 +15,7 @@ namespace tesselmo::ui {
 // - A plain container lists only the children that would be shown with it, so a control
 //   kept hidden for good is not offered as if it were there.
 // - A window marked with MarkAsDialog is a dialog, named by its title.
+// - A plain text box reads a line break as "\n" wherever a line ends (LineTextInterface).
 void InstallAccessibility();
 
 // Announces a top-level window of ours that is made as a plain widget as a dialog. Call it

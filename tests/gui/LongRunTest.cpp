@@ -762,16 +762,21 @@ TEST_F(PreviewRunTest, AFinishedPreviewGivesBackTheFailedLinesOfTheMessageBefore
 // as it fills, and a stop leaves no document behind.
 TEST_F(PreviewRunTest, ABuiltPreviewHoldsEveryNameAsALineAndAStoppedOneNothing) {
     const DocumentLook look(*List()->document());
-    for (int count : {1, 31, 32, 33, 100}) {
+    for (int count : {1, 2, 32, 33, 34, 100}) {
         PreviewProgress progress;
         PreviewBuild build = BuildPreview("", "", std::to_string(count), "1", true, look,
                                           QThread::currentThread(), {}, progress);
         ASSERT_TRUE(build.document) << count;
         EXPECT_FALSE(build.stopped);
         EXPECT_EQ(build.document->toPlainText(), Names(count, count < 10 ? 1 : count < 100 ? 2 : 3)) << count;
-        // Each full paragraph holds 32 lines; the line break after the last name leaves an
-        // empty paragraph at the end, where the user goes on typing.
-        EXPECT_EQ(build.document->blockCount(), (count + 31) / 32 + 1) << count;
+        // The first name has a paragraph of its own and each full one after it holds 32 lines;
+        // the line break after the last name leaves an empty paragraph at the end, where the
+        // user goes on typing.
+        EXPECT_EQ(build.document->blockCount(), 1 + (count - 1 + 31) / 32 + 1) << count;
+        EXPECT_EQ(build.document->firstBlock().text(), Names(1, count < 10    ? 1
+                                                                : count < 100 ? 2
+                                                                              : 3)
+                                                           .trimmed());
         EXPECT_TRUE(build.document->lastBlock().text().isEmpty());
         EXPECT_EQ(progress.done.load(), static_cast<std::size_t>(count));
         EXPECT_EQ(progress.total.load(), static_cast<std::size_t>(count));
@@ -853,11 +858,13 @@ TEST_F(PreviewRunTest, ATripleClickSelectsTheOneLineUnderThePointer) {
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, point);
         return list->textCursor().selectedText();
     };
-    // "01", "02", ... each three characters on with its line end.
+    // "01", "02", ... each three characters on with its line end; the first name has a
+    // paragraph of its own, the next 32 share one.
     EXPECT_EQ(tripleClick(3), QStringLiteral("02") + QChar::LineSeparator);
-    EXPECT_EQ(tripleClick(31 * 3), QStringLiteral("32") + QChar::ParagraphSeparator);
-    EXPECT_EQ(tripleClick(32 * 3), QStringLiteral("33") + QChar::LineSeparator);
-    EXPECT_EQ(tripleClick(0), QStringLiteral("01") + QChar::LineSeparator);
+    EXPECT_EQ(tripleClick(32 * 3), QStringLiteral("33") + QChar::ParagraphSeparator);
+    EXPECT_EQ(tripleClick(33 * 3), QStringLiteral("34") + QChar::LineSeparator);
+    EXPECT_EQ(tripleClick(4 * 3), QStringLiteral("05") + QChar::LineSeparator);
+    EXPECT_EQ(tripleClick(0), QStringLiteral("01") + QChar::ParagraphSeparator);
 
     list->setPlainText("a\nbc\n");
     EXPECT_EQ(tripleClick(2), QStringLiteral("bc") + QChar::ParagraphSeparator);
