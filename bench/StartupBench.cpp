@@ -6,7 +6,7 @@
 //
 // program defaults to the program of this build; another build's can be timed the same way.
 
-#include "BenchUtil.h"
+#include "StartupRuns.h"
 
 #include <xcb/xcb.h>
 
@@ -28,6 +28,8 @@ extern char** environ;
 
 namespace {
 
+using tesselmo::bench::Start;
+
 // Processor time the process and all its threads have had so far, in seconds. It shows
 // where the time goes when the wall clock of a shared machine is too noisy to: waiting on
 // the X server and on the disk is not in it.
@@ -46,11 +48,6 @@ double ProcessorSeconds(pid_t process) {
     }
     return seconds;
 }
-
-struct Start {
-    double wall = -1; // negative when no window came within ten seconds
-    double processor = 0;
-};
 
 // From the start of program until a window of it is mapped. The process is ended afterwards.
 Start TimeToMappedWindow(xcb_connection_t* x, const std::string& program) {
@@ -123,37 +120,12 @@ int main(int argc, char* argv[]) {
     xcb_change_window_attributes(x, screens.data->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(x);
 
-    // One run of each, not counted: the libraries and fonts come into the cache.
-    (void)TimeToMappedWindow(x, timed);
-    (void)TimeToMappedWindow(x, TESSELMO_BARE_WINDOW);
-    tesselmo::bench::Comparison c, cpu;
-    for (int i = 0; i < runs; ++i) {
-        Start program, bare;
-        if (i % 2 == 0) {
-            program = TimeToMappedWindow(x, timed);
-            bare = TimeToMappedWindow(x, TESSELMO_BARE_WINDOW);
-        } else {
-            bare = TimeToMappedWindow(x, TESSELMO_BARE_WINDOW);
-            program = TimeToMappedWindow(x, timed);
-        }
-        if (program.wall < 0 || bare.wall < 0) {
-            std::fprintf(stderr, "a window did not appear within ten seconds\n");
-            return 1;
-        }
-        c.program.push_back(program.wall);
-        c.floor.push_back(bare.wall);
-        c.ratio.push_back(program.wall / bare.wall);
-        cpu.program.push_back(program.processor);
-        cpu.floor.push_back(bare.processor);
-        cpu.ratio.push_back(program.processor / bare.processor);
+    if (!tesselmo::bench::CompareStarts(
+            runs, "mapped", [&] { return TimeToMappedWindow(x, timed); },
+            [&] { return TimeToMappedWindow(x, TESSELMO_BARE_WINDOW); })) {
+        std::fprintf(stderr, "a window did not appear within ten seconds\n");
+        return 1;
     }
-    const tesselmo::bench::Spread p = tesselmo::bench::SpreadOf(c.program),
-                                  f = tesselmo::bench::SpreadOf(c.floor);
-    std::printf("start to mapped window, %d runs: program min %.1f median %.1f max %.1f ms, bare window "
-                "min %.1f median %.1f max %.1f ms\n",
-                runs, p.min * 1e3, p.median * 1e3, p.max * 1e3, f.min * 1e3, f.median * 1e3, f.max * 1e3);
-    tesselmo::bench::PrintComparison("start-up vs a bare window", c);
-    tesselmo::bench::PrintComparison("processor time until then", cpu);
     xcb_disconnect(x);
     return 0;
 }

@@ -8,7 +8,7 @@
 // window is bench_bare_window.exe beside this one. Both need a display: under Wine a real
 // or virtual X screen (xvfb-run), with Qt's Windows platform.
 
-#include "BenchUtil.h"
+#include "StartupRuns.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,10 +18,7 @@
 
 namespace {
 
-struct Start {
-    double wall = -1; // negative when no window came within the time allowed
-    double processor = 0;
-};
+using tesselmo::bench::Start;
 
 struct Search {
     DWORD process;
@@ -110,36 +107,11 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: bench_startup [runs [program]]\n");
         return 2;
     }
-    // One run of each, not counted: the libraries and fonts come into the cache.
-    (void)TimeToVisibleWindow(timed);
-    (void)TimeToVisibleWindow(bare);
-    tesselmo::bench::Comparison c, cpu;
-    for (int i = 0; i < runs; ++i) {
-        Start program, floor;
-        if (i % 2 == 0) {
-            program = TimeToVisibleWindow(timed);
-            floor = TimeToVisibleWindow(bare);
-        } else {
-            floor = TimeToVisibleWindow(bare);
-            program = TimeToVisibleWindow(timed);
-        }
-        if (program.wall < 0 || floor.wall < 0) {
-            std::fprintf(stderr, "a window did not appear within half a minute\n");
-            return 1;
-        }
-        c.program.push_back(program.wall);
-        c.floor.push_back(floor.wall);
-        c.ratio.push_back(program.wall / floor.wall);
-        cpu.program.push_back(program.processor);
-        cpu.floor.push_back(floor.processor);
-        cpu.ratio.push_back(program.processor / floor.processor);
+    if (!tesselmo::bench::CompareStarts(
+            runs, "visible", [&] { return TimeToVisibleWindow(timed); },
+            [&] { return TimeToVisibleWindow(bare); })) {
+        std::fprintf(stderr, "a window did not appear within half a minute\n");
+        return 1;
     }
-    const tesselmo::bench::Spread p = tesselmo::bench::SpreadOf(c.program),
-                                  f = tesselmo::bench::SpreadOf(c.floor);
-    std::printf("start to visible window, %d runs: program min %.1f median %.1f max %.1f ms, bare window "
-                "min %.1f median %.1f max %.1f ms\n",
-                runs, p.min * 1e3, p.median * 1e3, p.max * 1e3, f.min * 1e3, f.median * 1e3, f.max * 1e3);
-    tesselmo::bench::PrintComparison("start-up vs a bare window", c);
-    tesselmo::bench::PrintComparison("processor time until then", cpu);
     return 0;
 }
