@@ -29,7 +29,7 @@ namespace tesselmo::ui {
 class ListDisposer {
 public:
     // start is read at each thread start, so it may be changed while the disposer lives.
-    explicit ListDisposer(const ThreadStarter& start) : start_(start) {}
+    explicit ListDisposer(const JobStarter& start) : start_(start) {}
     ~ListDisposer();
     ListDisposer(const ListDisposer&) = delete;
     ListDisposer& operator=(const ListDisposer&) = delete;
@@ -39,7 +39,7 @@ public:
 private:
     void DeleteWaiting();
 
-    const ThreadStarter& start_;
+    const JobStarter& start_;
     // The thread is woken by a flag of its own, not by a stop token: a wait on a stop token
     // registers a stop callback, and in the C++ library of the Windows toolchain taking that
     // callback off again after a stop can sleep for ever (the library's semaphore misses its

@@ -40,7 +40,7 @@ class WorkerRun {
 public:
     // clock times the runs and start starts their threads; both are read at each run, so
     // they may be changed while the window lives.
-    WorkerRun(QWidget& window, const RunClock& clock, const ThreadStarter& start)
+    WorkerRun(QWidget& window, const RunClock& clock, const JobStarter& start)
         : window_(window), clock_(clock), start_(start) {}
     ~WorkerRun();
     WorkerRun(const WorkerRun&) = delete;
@@ -96,7 +96,7 @@ private:
 
     QWidget& window_;
     const RunClock& clock_;
-    const ThreadStarter& start_;
+    const JobStarter& start_;
     bool busy_ = false;
     bool closePending_ = false;
     // Declared last, so that it is joined before anything it may use goes.

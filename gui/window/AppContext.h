@@ -51,7 +51,7 @@ struct AppContext {
     std::string groupSeparator = ",";
     MonotonicClock monotonic = std::chrono::steady_clock::now;
     // Starts the threads of the windows' runs and disposals.
-    ThreadStarter startThread = StartThread;
+    JobStarter startThread = StartThread;
     FolderOperation createFolders = CreateFolders;
     FolderOperation removeFolders = RemoveFolders;
     FolderPicker pickFolder;
