@@ -13,7 +13,8 @@
 #   scripts/windows-qt.sh --prefix  only prints the prefix, built or not
 #   TESSELMO_QT_JOBS=N              parallel compile jobs (default: every core)
 #
-# The first build takes about 8 to 15 minutes on 5 to 10 cores and installs about 90 MB.
+# The first build takes about 5 minutes on 15 quiet cores (9 1/2 on 15 shared ones) and installs
+# about 90 MB.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 toolchain=$here/cmake/mingw-w64-x86_64.cmake
@@ -84,7 +85,7 @@ if [ -f "$stamp" ]; then
 fi
 
 say "no Qt $qt_version for Windows in $prefix yet; building it once from Debian's"
-say "qt6-base source ($deb_version). This takes about 8 to 15 minutes."
+say "qt6-base source ($deb_version). This takes about 5 to 10 minutes."
 start=$(date +%s)
 rm -rf "$prefix"
 work=$cache/work-$qt_version-$hash
