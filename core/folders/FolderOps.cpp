@@ -43,6 +43,7 @@ LineFault FaultOf(FolderStatus status, TargetFolder& target) {
     case FolderStatus::NotDirectory:
         return LineFault::FileInTheWay;
     case FolderStatus::NoPermission:
+    case FolderStatus::ReadOnly:
         return LineFault::NoPermission;
     case FolderStatus::NoSpace:
         return LineFault::NoSpace;
@@ -183,6 +184,19 @@ RemoveStatus RemoveOne(TargetFolder& target, std::string_view relative, FolderSt
     default:
         return RemoveStatus::Failed;
     }
+}
+
+// The path of the folder a line names, without the "." and empty names after its last name
+// that goes down: "a" for "a/.", "b/./" and "a/", "c/d" for "c/d/.". Create makes that folder
+// for such a line, and the system refuses to remove a path that ends in ".".
+std::string_view FolderOfLine(std::string_view line) {
+    std::size_t end = 0;
+    ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
+        if (GoesDown(name))
+            end = NameEnd(line, name);
+        return true;
+    });
+    return line.substr(0, end);
 }
 
 // Whether a line can name a folder at all here. Windows rewrites some names quietly
@@ -345,10 +359,13 @@ FolderOutcome RemoveFoldersWith(const LinePlan& plan, std::string_view prefix,
                         [](TargetFolder& target, std::string_view line) {
                             if (const std::optional<LineResult> result = LineOutsideTheTarget(target, line))
                                 return *result;
-                            if (!LineNamesAFolder(line) || ReachedThroughLink(target, line))
+                            if (!LineNamesAFolder(line))
+                                return Done;
+                            const std::string_view folder = FolderOfLine(line);
+                            if (ReachedThroughLink(target, folder))
                                 return Done;
                             FolderStatus status = FolderStatus::Done;
-                            switch (RemoveOne(target, line, status)) {
+                            switch (RemoveOne(target, folder, status)) {
                             case RemoveStatus::Removed:
                                 return Removed;
                             case RemoveStatus::NotThere:

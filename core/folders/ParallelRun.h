@@ -9,12 +9,13 @@
 // side by side. A window is taken only after the one before it is finished, so whatever a
 // stop leaves behind is always the first lines of the list, each done in full.
 //
-// A window runs on the caller's thread alone, line by line, when the names cannot be shown
-// to be apart: a first name, or a folder a line passes through below it, that is a link (two
-// names could lead to one folder), a target whose file system folds case or is not known to
-// compare names as bytes, a list shorter than the plan's bound. Lines that name no folder below the target
-// (the target itself, a
-// ".." name) share one group and keep their order too.
+// A window runs on the caller's thread alone, line by line, when the lines cannot be shown
+// to be apart: a first name, or a folder a line passes through below it, that is a link, the
+// root of a mount (a bind mount of another folder of the target, or of the target itself),
+// on another device, or one folder with another group's name (told by device and number,
+// not by the names); a target whose file system folds case or is not known to compare names
+// as bytes; a list shorter than the plan's bound. Lines that name no folder below the target
+// (the target itself, a ".." name) share one group and keep their order too.
 //
 // The steps that do not depend on the operation (the windows, their groups, the threads)
 // are WindowGroups'; this header keeps only what calls the operation and records its results.
