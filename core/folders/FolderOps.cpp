@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -20,10 +21,16 @@ using sys::FolderStatus;
 using sys::TargetFolder;
 
 // What became of one line, and for a failed one why.
+// lasting tells a failure that holds for every later line on the disk too; the folders a
+// Create made for it are those of its path that end from madeFirst to madeLast, each the
+// parent's end of the one below it (none when madeLast is 0).
 struct LineResult {
     enum class Kind { Done, Failed, Kept, Removed };
     Kind kind = Kind::Done;
     LineFault fault = LineFault::Other;
+    bool lasting = false;
+    std::uint32_t madeFirst = 0;
+    std::uint32_t madeLast = 0;
 };
 
 constexpr LineResult Done{LineResult::Kind::Done};
@@ -43,6 +50,7 @@ LineFault FaultOf(FolderStatus status, TargetFolder& target) {
     case FolderStatus::NotDirectory:
         return LineFault::FileInTheWay;
     case FolderStatus::NoPermission:
+    case FolderStatus::ReadOnly:
         return LineFault::NoPermission;
     case FolderStatus::NoSpace:
         return LineFault::NoSpace;
@@ -55,14 +63,36 @@ LineFault FaultOf(FolderStatus status, TargetFolder& target) {
     }
 }
 
+// Where a line's folders that this run made end in it, from the top one down; lines are
+// far shorter than 4 GiB (the list's size is bounded).
+struct Made {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    void Note(std::size_t end) {
+        if (first == 0)
+            first = static_cast<std::uint32_t>(end);
+        last = static_cast<std::uint32_t>(end);
+    }
+};
+
+// A failure for what the system said; a full disk or a read-only medium stays so for the
+// lines after it too.
+LineResult FailedWith(FolderStatus status, TargetFolder& target) {
+    LineResult result = FailedFor(FaultOf(status, target));
+    result.lasting = status == FolderStatus::NoSpace || status == FolderStatus::ReadOnly;
+    return result;
+}
+
 // What one attempt to make a single directory found: a directory is there afterwards,
 // its parent is missing, or it failed (status says why).
 enum class Step { There, NoParent, Failed };
 
-Step MakeOne(TargetFolder& target, std::string_view relative, FolderStatus& status) {
+Step MakeOne(TargetFolder& target, std::string_view relative, FolderStatus& status, Made& made) {
     status = target.MakeDirectory(relative);
-    if (status == FolderStatus::Done)
+    if (status == FolderStatus::Done) {
+        made.Note(relative.size());
         return Step::There;
+    }
     if (status == FolderStatus::Missing)
         return Step::NoParent;
     // Usually "exists"; whatever the error, what counts is whether a directory is there.
@@ -83,17 +113,17 @@ std::size_t ParentEnd(std::string_view relative, std::size_t end) {
 
 // Makes the folders of relative below the one that ends at made (which is there), from the
 // top down, and then relative itself.
-LineResult MakeBelow(TargetFolder& target, std::string_view relative, std::size_t made) {
+LineResult MakeBelow(TargetFolder& target, std::string_view relative, std::size_t there, Made& made) {
     std::vector<std::size_t> missing;
-    for (std::size_t end = ParentEnd(relative, relative.size()); end > made; end = ParentEnd(relative, end))
+    for (std::size_t end = ParentEnd(relative, relative.size()); end > there; end = ParentEnd(relative, end))
         missing.push_back(end);
     FolderStatus status = FolderStatus::Done;
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (MakeOne(target, relative.substr(0, *it), status) != Step::There)
-            return FailedFor(FaultOf(status, target));
+        if (MakeOne(target, relative.substr(0, *it), status, made) != Step::There)
+            return FailedWith(status, target);
     }
-    if (MakeOne(target, relative, status) != Step::There)
-        return FailedFor(FaultOf(status, target));
+    if (MakeOne(target, relative, status, made) != Step::There)
+        return FailedWith(status, target);
     return Done;
 }
 
@@ -119,15 +149,16 @@ private:
 // but only after a first attempt shows that the parent is missing, so a line costs one
 // system call when its parent exists. Nothing is made above the line's own names. The first
 // attempt tells odds, when given, whether the parent was missing.
-LineResult MakeFolder(TargetFolder& target, std::string_view relative, FirstFolderOdds* odds = nullptr) {
+LineResult MakeFolder(TargetFolder& target, std::string_view relative, Made& made,
+                      FirstFolderOdds* odds = nullptr) {
     FolderStatus status = FolderStatus::Done;
-    Step step = MakeOne(target, relative, status);
+    Step step = MakeOne(target, relative, status, made);
     if (odds)
         odds->Tell(step == Step::NoParent);
     if (step == Step::There)
         return Done;
     if (step == Step::Failed)
-        return FailedFor(FaultOf(status, target));
+        return FailedWith(status, target);
 
     // Walk up to the first folder that exists (or can be made), then make the missing
     // ones below it from the top down.
@@ -136,13 +167,13 @@ LineResult MakeFolder(TargetFolder& target, std::string_view relative, FirstFold
         end = ParentEnd(relative, end);
         if (end == 0)
             return FailedFor(FaultOf(FolderStatus::Missing, target));
-        step = MakeOne(target, relative.substr(0, end), status);
+        step = MakeOne(target, relative.substr(0, end), status, made);
         if (step == Step::Failed)
-            return FailedFor(FaultOf(status, target));
+            return FailedWith(status, target);
         if (step == Step::There)
             break;
     }
-    return MakeBelow(target, relative, end);
+    return MakeBelow(target, relative, end, made);
 }
 
 // Lines this short are never refused for their length as a whole, so the system looks at
@@ -153,16 +184,20 @@ constexpr std::size_t ShortLine = 1024;
 // same outcome: when the call makes it, it was missing, and then MakeFolder's first attempt
 // would have failed on it and gone on to make it too. A line with a NUL or of great length
 // is refused whole, before any name of it is looked at, so it takes MakeFolder's way alone.
-LineResult MakeFolderOfNewName(TargetFolder& target, std::string_view relative, FirstFolderOdds& odds) {
+LineResult MakeFolderOfNewName(TargetFolder& target, std::string_view relative, FirstFolderOdds& odds,
+                               Made& made) {
     const std::string_view name = FirstFolderName(relative);
     if (!odds.Worth() || name.empty() || relative.size() >= ShortLine ||
         relative.find('\0') != std::string_view::npos)
-        return MakeFolder(target, relative, &odds);
+        return MakeFolder(target, relative, made, &odds);
     // Where that first name ends in the line ("./a" of "./a/b").
     const std::size_t first = NameEnd(relative, name);
-    const bool made = target.MakeDirectory(relative.substr(0, first)) == FolderStatus::Done;
-    odds.Tell(made);
-    return made ? MakeBelow(target, relative, first) : MakeFolder(target, relative);
+    const bool isNew = target.MakeDirectory(relative.substr(0, first)) == FolderStatus::Done;
+    odds.Tell(isNew);
+    if (!isNew)
+        return MakeFolder(target, relative, made);
+    made.Note(first);
+    return MakeBelow(target, relative, first, made);
 }
 
 // Removes the directory at relative when it is empty; status holds what the system said.
@@ -183,6 +218,19 @@ RemoveStatus RemoveOne(TargetFolder& target, std::string_view relative, FolderSt
     default:
         return RemoveStatus::Failed;
     }
+}
+
+// The path of the folder a line names, without the "." and empty names after its last name
+// that goes down: "a" for "a/.", "b/./" and "a/", "c/d" for "c/d/.". Create makes that folder
+// for such a line, and the system refuses to remove a path that ends in ".".
+std::string_view FolderOfLine(std::string_view line) {
+    std::size_t end = 0;
+    ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
+        if (GoesDown(name))
+            end = NameEnd(line, name);
+        return true;
+    });
+    return line.substr(0, end);
 }
 
 // Whether a line can name a folder at all here. Windows rewrites some names quietly
@@ -221,15 +269,17 @@ std::string ShortText(std::string_view line) {
 
 // Runs one folder operation per line below the target and counts what it reports, in list
 // order whichever thread ran the line (see ParallelRun.h).
-template <typename LineOperation>
+template <typename LineOperation, typename Lasting = NoLastingErrors>
 FolderOutcome RunOverLines(const LinePlan& plan, std::string_view prefix,
                            std::span<const std::string_view> lines, const FolderProgress& progress,
-                           const std::stop_token& stop, LineOperation operation) {
+                           const std::stop_token& stop, LineOperation operation,
+                           const Lasting& lasting = {}) {
     FolderOutcome outcome;
     outcome.total = lines.size();
     TargetFolder target{std::string(prefix)};
     RunLines<LineResult>(
-        target, lines, stop, plan, operation, [&](std::size_t index, const LineResult& result) {
+        target, lines, stop, plan, operation,
+        [&](std::size_t index, const LineResult& result) {
             const std::string_view line = lines[index];
             switch (result.kind) {
             case LineResult::Kind::Done:
@@ -252,7 +302,8 @@ FolderOutcome RunOverLines(const LinePlan& plan, std::string_view prefix,
             ++outcome.done;
             if (progress)
                 progress(outcome.done);
-        });
+        },
+        lasting);
     return outcome;
 }
 
@@ -276,8 +327,31 @@ LineResult CreateLine(TargetFolder& target, std::string_view line, bool firstOfN
         return *result;
     if (!LineNamesAFolder(line))
         return FailedFor(LineFault::WindowsName);
-    return firstOfName ? MakeFolderOfNewName(target, line, odds) : MakeFolder(target, line);
+    Made made;
+    LineResult result =
+        firstOfName ? MakeFolderOfNewName(target, line, odds, made) : MakeFolder(target, line, made);
+    result.madeFirst = made.first;
+    result.madeLast = made.last;
+    return result;
 }
+
+// A Create on threads that meets a full disk or a read-only medium takes back the lines that
+// ran after the one the serial run would have failed first, and goes on serially from there
+// (see ParallelRun.h): only the folders a line made itself are removed, from the bottom up,
+// and only while they are empty.
+struct CreateLasting {
+    bool Holds(const LineResult& result) const {
+        return result.kind == LineResult::Kind::Failed && result.lasting;
+    }
+    void TakeBack(TargetFolder& target, std::string_view line, const LineResult& result) const {
+        for (std::size_t end = result.madeLast; end >= result.madeFirst && end > 0;
+             end = ParentEnd(line, end)) {
+            target.RemoveEmptyDirectory(line.substr(0, end));
+            if (end == result.madeFirst)
+                break;
+        }
+    }
+};
 
 } // namespace
 
@@ -323,10 +397,12 @@ FolderOutcome CreateFoldersWith(const LinePlan& plan, std::string_view prefix,
                                 std::span<const std::string_view> lines, const FolderProgress& progress,
                                 std::stop_token stop) {
     FirstFolderOdds odds;
-    return RunOverLines(plan, prefix, lines, progress, stop,
-                        [&odds](TargetFolder& target, std::string_view line, bool firstOfName) {
-                            return CreateLine(target, line, firstOfName, odds);
-                        });
+    return RunOverLines(
+        plan, prefix, lines, progress, stop,
+        [&odds](TargetFolder& target, std::string_view line, bool firstOfName) {
+            return CreateLine(target, line, firstOfName, odds);
+        },
+        CreateLasting{});
 }
 
 FolderOutcome RemoveFolders(std::string_view prefix, std::span<const std::string_view> lines,
@@ -345,10 +421,13 @@ FolderOutcome RemoveFoldersWith(const LinePlan& plan, std::string_view prefix,
                         [](TargetFolder& target, std::string_view line) {
                             if (const std::optional<LineResult> result = LineOutsideTheTarget(target, line))
                                 return *result;
-                            if (!LineNamesAFolder(line) || ReachedThroughLink(target, line))
+                            if (!LineNamesAFolder(line))
+                                return Done;
+                            const std::string_view folder = FolderOfLine(line);
+                            if (ReachedThroughLink(target, folder))
                                 return Done;
                             FolderStatus status = FolderStatus::Done;
-                            switch (RemoveOne(target, line, status)) {
+                            switch (RemoveOne(target, folder, status)) {
                             case RemoveStatus::Removed:
                                 return Removed;
                             case RemoveStatus::NotThere:

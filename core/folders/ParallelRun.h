@@ -9,11 +9,13 @@
 // side by side. A window is taken only after the one before it is finished, so whatever a
 // stop leaves behind is always the first lines of the list, each done in full.
 //
-// A window runs on the caller's thread alone, line by line, when the names cannot be shown
-// to be apart: a first name, or a folder a line passes through below it, that is a link (two
-// names could lead to one folder), a target whose file system folds case or is not known to
-// compare names as bytes, a list shorter than the plan's bound. Lines that name no folder
-// below the target (the target itself, a ".." name) share one group and keep their order too.
+// A window runs on the caller's thread alone, line by line, when the lines cannot be shown
+// to be apart: a first name, or a folder a line passes through below it, that is a link, the
+// root of a mount (a bind mount of another folder of the target, or of the target itself),
+// on another device, or one folder with another group's name (told by device and number,
+// not by the names); a target whose file system folds case or is not known to compare names
+// as bytes; a list shorter than the plan's bound. Lines that name no folder below the target
+// (the target itself, a ".." name) share one group and keep their order too.
 //
 // The steps that do not depend on the operation (the windows, their groups, the threads)
 // are WindowGroups'; this header keeps only what calls the operation and records its results.
@@ -31,6 +33,7 @@
 #include "platform/FolderSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <span>
@@ -41,6 +44,15 @@
 
 namespace tesselmo {
 
+// What a run on threads does when a line meets an error that then holds for every later line
+// on the same disk (a full disk or quota, a read-only medium): Holds(result) tells such a
+// result, and TakeBack(folder, line, result) takes away what that line itself made. The
+// default knows of none.
+struct NoLastingErrors {
+    template <typename Result> bool Holds(const Result&) const { return false; }
+    template <typename Result> void TakeBack(sys::TargetFolder&, std::string_view, const Result&) const {}
+};
+
 // Calls operation(target, line) for every line, first to last, and record(index, result)
 // for each on the calling thread in list order, as a serial loop would. The stop request is
 // looked at before each window (before each line where a window runs serially); the lines
@@ -50,9 +62,14 @@ namespace tesselmo {
 // for the first line of its first name in a window that runs on threads, when that line goes
 // below its first folder; no earlier line of the window can have made that folder. It is
 // false wherever lines run serially.
-template <typename Result, typename Operation, typename Record>
+//
+// When a line of a window on threads meets a lasting error (see lasting), the other threads
+// take no further line; every line of the window from the first that failed so or did not run
+// is taken back, last line first, and the run goes on line by line from there on the caller's
+// thread: what the lines before it made is what the serial run had made when it came to it.
+template <typename Result, typename Operation, typename Record, typename Lasting = NoLastingErrors>
 void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines, const std::stop_token& stop,
-              const LinePlan& plan, Operation&& operation, Record&& record) {
+              const LinePlan& plan, Operation&& operation, Record&& record, const Lasting& lasting = {}) {
     const auto call = [&](sys::TargetFolder& folder, std::string_view line, bool firstOfName) {
         if constexpr (std::is_invocable_v<Operation&, sys::TargetFolder&, std::string_view, bool>)
             return operation(folder, line, firstOfName);
@@ -74,6 +91,7 @@ void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines
     }
     WindowGroups groups(target, plan);
     std::vector<Result> results;
+    std::vector<char> ran;
     for (std::size_t begin = 0; begin < lines.size(); begin += window) {
         if (stop.stop_requested())
             return;
@@ -85,11 +103,29 @@ void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines
             continue;
         }
         results.resize(inHand.size());
+        ran.assign(inHand.size(), 0);
+        std::atomic<bool> halted{false};
         groups.Run([&](sys::TargetFolder& folder, std::size_t k, bool firstOfName) {
+            // Once halted, a group takes no further line, so the lines each ran stay its first.
+            if (halted.load(std::memory_order_relaxed))
+                return;
             results[k] = call(folder, inHand[k], firstOfName);
+            ran[k] = 1;
+            if (lasting.Holds(results[k]))
+                halted.store(true, std::memory_order_relaxed);
         });
-        for (std::size_t k = 0; k < inHand.size(); ++k)
+        std::size_t sound = 0;
+        while (sound < inHand.size() && ran[sound] && !lasting.Holds(results[sound]))
+            ++sound;
+        for (std::size_t k = inHand.size(); k-- > sound;)
+            if (ran[k])
+                lasting.TakeBack(target, inHand[k], results[k]);
+        for (std::size_t k = 0; k < sound; ++k)
             record(begin + k, results[k]);
+        if (sound < inHand.size()) {
+            serially(begin + sound, lines.size());
+            return;
+        }
     }
 }
 

@@ -28,7 +28,7 @@ bool WindowGroups::Group(std::span<const std::string_view> window) {
     if (std::none_of(window.begin(), window.end(), GoesBelowFirstFolder) || !StartThreads())
         return false;
     SortIntoGroups();
-    if (groups_.size() < 2 || LinkOnTheWay())
+    if (groups_.size() < 2 || MeetOnTheWay())
         return false;
     groups_.push_back(static_cast<std::uint32_t>(window.size()));
     return true;
@@ -99,10 +99,14 @@ void WindowGroups::SortIntoGroups() {
                    : plan_.threads;
 }
 
-bool WindowGroups::LinkOnTheWay() {
+bool WindowGroups::MeetOnTheWay() {
     // Every first name is looked at, also within the merged group, and every folder a line
-    // passes through below it: a link at any of them could lead to the folder of another
-    // group. The looks change nothing, so they are shared among the threads too.
+    // passes through below it. Two groups can meet through a link at any of them, through a
+    // mount rooted there (a folder bound elsewhere in the target, the target itself even), or
+    // through two names that the file system takes as one folder: all are told by what the
+    // folders are, not by their names. A folder that is not there yet is made by this window,
+    // and a folder made anew is none of these. The looks change nothing, so they are shared
+    // among the threads too.
     constexpr std::size_t NamesPerLook = 256;
     names_.clear();
     for (std::size_t k = 0; k < order_.size(); ++k) {
@@ -115,17 +119,37 @@ bool WindowGroups::LinkOnTheWay() {
         AddFoldersOnTheWay(line, names_);
     std::sort(names_.begin() + firstNames, names_.end());
     names_.erase(std::unique(names_.begin() + firstNames, names_.end()), names_.end());
-    std::atomic<bool> linked{false};
-    pool_->Run((names_.size() + NamesPerLook - 1) / NamesPerLook, target_,
-               [&](sys::TargetFolder& folder, std::size_t part) {
-                   const std::size_t end = std::min(names_.size(), (part + 1) * NamesPerLook);
-                   for (std::size_t n = part * NamesPerLook;
-                        n < end && !linked.load(std::memory_order_relaxed); ++n)
-                       if (folder.IsLink(names_[n]))
-                           linked.store(true, std::memory_order_relaxed);
-               },
-               threads_);
-    return linked.load();
+    const sys::TargetFolder::Identity own = target_.IdentityOf({});
+    if (!own.known)
+        return true;
+    looks_.assign(names_.size(), {});
+    std::atomic<bool> meet{false};
+    pool_->Run(
+        (names_.size() + NamesPerLook - 1) / NamesPerLook, target_,
+        [&](sys::TargetFolder& folder, std::size_t part) {
+            const std::size_t end = std::min(names_.size(), (part + 1) * NamesPerLook);
+            for (std::size_t n = part * NamesPerLook; n < end && !meet.load(std::memory_order_relaxed); ++n) {
+                const sys::TargetFolder::Identity found = folder.IdentityOf(names_[n]);
+                if (!found.known)
+                    continue;
+                if (found.link || found.mountRoot || found.device != own.device || found.number == own.number)
+                    meet.store(true, std::memory_order_relaxed);
+                looks_[n] = {found.number, FirstFolderName(names_[n]), true};
+            }
+        },
+        threads_);
+    if (meet.load())
+        return true;
+    // One folder under two names of different groups.
+    looks_.erase(std::remove_if(looks_.begin(), looks_.end(), [](const Look& look) { return !look.known; }),
+                 looks_.end());
+    std::sort(looks_.begin(), looks_.end(), [](const Look& a, const Look& b) {
+        return a.number != b.number ? a.number < b.number : a.group < b.group;
+    });
+    for (std::size_t n = 1; n < looks_.size(); ++n)
+        if (looks_[n].number == looks_[n - 1].number && looks_[n].group != looks_[n - 1].group)
+            return true;
+    return false;
 }
 
 void WindowGroups::Run(const LineTask& line) {

@@ -32,7 +32,8 @@ public:
 
     // Sorts a window's lines into groups; false when the window must run line by line on the
     // caller's thread instead: nothing in it goes below a first folder, the threads cannot be
-    // had, it holds one group only, or a link could lead one group into another's folder.
+    // had, it holds one group only, or two groups could meet in one folder: through a link, a
+    // mount or two names of one folder (see MeetOnTheWay).
     // The lines must stay where they are until the next call.
     bool Group(std::span<const std::string_view> window);
 
@@ -46,7 +47,7 @@ public:
 private:
     bool StartThreads();
     void SortIntoGroups();
-    bool LinkOnTheWay();
+    bool MeetOnTheWay();
 
     sys::TargetFolder& target_;
     const LinePlan plan_;
@@ -60,7 +61,13 @@ private:
     std::vector<char> inTargetOnly_;      // the line's group makes nothing below its first folder
     std::vector<std::uint32_t> groups_;   // where each group starts in order_, then the end
     std::vector<std::string_view> names_; // first names and the folders below them on the way, each once
-    unsigned threads_ = 1;                // for the window grouped last
+    struct Look {
+        std::uint64_t number = 0; // the folder's number on the target's device
+        std::string_view group;   // the first name of the lines that pass through it
+        bool known = false;       // a folder is there
+    };
+    std::vector<Look> looks_; // what each of names_ is
+    unsigned threads_ = 1;    // for the window grouped last
 };
 
 } // namespace tesselmo

@@ -12,6 +12,7 @@
 // Paths are UTF-8 texts; one that holds a NUL, or on Windows is not valid UTF-8, names
 // nothing and is never handed to the system.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,12 +25,37 @@ enum class FolderStatus {
     Missing,      // nothing is at the path, or a folder along it is missing
     NotEmpty,     // remove: the directory holds something
     NotDirectory, // a file is at the path or along it; for remove also a link or junction
-    NoPermission, // the system refused for want of rights, or the medium is read-only
+    NoPermission, // the system refused for want of rights
+    ReadOnly,     // the medium or the mount is read-only: so it stays for every later path on it
     NoSpace,      // the disk or the user's quota is full
     TooLong,      // a name or the whole path is too long
     BadName,      // a path that names nothing: a NUL in it, not UTF-8 or refused as a name on Windows
     Other,        // anything else the system reported
 };
+
+// What one look at a path finds there, a final link not followed.
+enum class PathKind {
+    Nothing,   // no entry at the path, or a folder along it is missing
+    Directory, // a directory itself
+    Other,     // a file, a link or anything else
+    Unknown,   // the look itself failed
+};
+
+// What a refused removal comes to once the path has been looked at: a read-only mount or a
+// refused right is said before the system looks whether the folder is there at all, and what
+// is not there cannot be refused.
+inline FolderStatus RefusedRemoval(FolderStatus said, PathKind found) {
+    if (said != FolderStatus::NoPermission && said != FolderStatus::ReadOnly)
+        return said;
+    switch (found) {
+    case PathKind::Nothing:
+        return FolderStatus::Missing;
+    case PathKind::Other:
+        return FolderStatus::NotDirectory;
+    default:
+        return said;
+    }
+}
 
 // True on the characters that separate folders in a path: "/" on POSIX, "\" and "/" on
 // Windows.
@@ -69,6 +95,20 @@ public:
     // True when a symbolic link, junction or directory link is at relative itself (not
     // following it).
     bool IsLink(std::string_view relative);
+
+    // What a path inside the target is, a final link not followed: whether anything is
+    // there, whether it is a link or the root of a mount, and which object of which file
+    // system it is. Two paths with the same device and number are one folder, whatever
+    // their names. An empty relative path looks at the target itself. Windows says nothing
+    // (known false): there the names are never shown to be apart anyway.
+    struct Identity {
+        bool known = false;     // something is there and the system told what it is
+        bool link = false;      // a symbolic link, junction or directory link
+        bool mountRoot = false; // a mount is rooted there (a bind mount of another folder perhaps)
+        std::uint64_t device = 0;
+        std::uint64_t number = 0;
+    };
+    Identity IdentityOf(std::string_view relative);
 
     // True when two names in the target are one entry only when they are the same bytes: a
     // file system known not to fold case, normalise or keep short aliases, and a target

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #ifdef __linux__
@@ -33,8 +34,9 @@ FolderStatus FromErrno(int error) {
         return FolderStatus::NotDirectory;
     case EACCES:
     case EPERM:
-    case EROFS:
         return FolderStatus::NoPermission;
+    case EROFS:
+        return FolderStatus::ReadOnly;
     case ENOSPC:
     case EDQUOT:
         return FolderStatus::NoSpace;
@@ -58,6 +60,13 @@ constexpr int OpenFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 #else
 constexpr int OpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
+
+PathKind KindAt(int folder, std::string_view relative) {
+    struct stat info;
+    if (::fstatat(folder, Relative(relative).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return S_ISDIR(info.st_mode) ? PathKind::Directory : PathKind::Other;
+    return errno == ENOENT || errno == ENOTDIR ? PathKind::Nothing : PathKind::Unknown;
+}
 
 } // namespace
 
@@ -110,7 +119,9 @@ FolderStatus TargetFolder::RemoveEmptyDirectory(std::string_view relative) {
     if (::unlinkat(handle_, Relative(relative).c_str(), AT_REMOVEDIR) == 0)
         return FolderStatus::Done;
     const int error = errno;
-    return error == EEXIST ? FolderStatus::NotEmpty : FromErrno(error);
+    if (error == EEXIST)
+        return FolderStatus::NotEmpty;
+    return RefusedRemoval(FromErrno(error), KindAt(handle_, relative));
 }
 
 bool TargetFolder::IsDirectory(std::string_view relative) {
@@ -128,6 +139,38 @@ bool TargetFolder::IsLink(std::string_view relative) {
     return handle_ >= 0 && !HasNul(relative) &&
            ::fstatat(handle_, Relative(relative).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
            S_ISLNK(info.st_mode);
+}
+
+TargetFolder::Identity TargetFolder::IdentityOf(std::string_view relative) {
+    Identity identity;
+    if (handle_ < 0 || HasNul(relative))
+        return identity;
+    const std::string path = relative.empty() ? std::string(".") : Relative(relative);
+#if defined(__linux__) && defined(STATX_ATTR_MOUNT_ROOT)
+    // statx tells a mount's root apart even when the mount is a folder of the same file
+    // system bound elsewhere, which device numbers alone cannot.
+    struct statx found;
+    const int flags = AT_SYMLINK_NOFOLLOW | (relative.empty() ? AT_EMPTY_PATH : 0);
+    if (::statx(handle_, relative.empty() ? "" : path.c_str(), flags, STATX_TYPE | STATX_INO, &found) == 0) {
+        identity.known = true;
+        identity.link = S_ISLNK(found.stx_mode);
+        identity.mountRoot = (found.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+                             (found.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+        identity.device = makedev(found.stx_dev_major, found.stx_dev_minor);
+        identity.number = found.stx_ino;
+        return identity;
+    }
+    if (errno != ENOSYS)
+        return identity;
+#endif
+    struct stat info;
+    if (::fstatat(handle_, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return identity;
+    identity.known = true;
+    identity.link = S_ISLNK(info.st_mode);
+    identity.device = static_cast<std::uint64_t>(info.st_dev);
+    identity.number = static_cast<std::uint64_t>(info.st_ino);
+    return identity;
 }
 
 bool TargetFolder::NamesAreExact() {

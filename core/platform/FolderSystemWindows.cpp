@@ -58,9 +58,10 @@ FolderStatus FromError(DWORD error) {
     case ERROR_DIRECTORY:
         return FolderStatus::NotDirectory;
     case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
     case ERROR_SHARING_VIOLATION:
         return FolderStatus::NoPermission;
+    case ERROR_WRITE_PROTECT:
+        return FolderStatus::ReadOnly;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return FolderStatus::NoSpace;
@@ -159,6 +160,11 @@ namespace tesselmo::sys {
 
 bool TargetFolder::IsLink(std::string_view relative) {
     return IsDirectoryLink(relative);
+}
+
+// Runs there never go on threads (Share gives no second object), so nothing asks.
+TargetFolder::Identity TargetFolder::IdentityOf(std::string_view) {
+    return {};
 }
 
 // Case, short names and trailing dots all make different bytes name one folder there.

@@ -264,6 +264,30 @@ TEST_F(FolderOpsTest, UndoRemovesOnlyTheLastFolderOfEachPath) {
     EXPECT_TRUE(IsDir("a"));
 }
 
+// A line that ends in "." or "./" names the folder before them: Create makes it and Undo
+// takes it away again, whatever separators and dots follow.
+TEST_F(FolderOpsTest, UndoRemovesWhatCreateMadeForLinesEndingInADot) {
+    const struct {
+        std::string_view line;
+        std::string_view folder;
+    } cases[] = {
+        {"a/.", "a"}, {"b/./", "b"}, {"c/d/.", "c/d"}, {"e/././/.", "e"}, {"f/./g/.", "f/g"}, {"h/", "h"},
+    };
+    std::vector<std::string_view> lines;
+    for (const auto& c : cases)
+        lines.push_back(c.line);
+    ExpectOutcome(Create(lines), 0, lines.size());
+    for (const auto& c : cases)
+        EXPECT_TRUE(IsDir(c.folder)) << c.line;
+    const FolderOutcome undo = Remove(lines);
+    ExpectOutcome(undo, 0, lines.size());
+    EXPECT_EQ(undo.removed, lines.size());
+    for (const auto& c : cases)
+        EXPECT_FALSE(Exists(c.folder)) << c.line;
+    EXPECT_TRUE(IsDir("c"));
+    EXPECT_TRUE(IsDir("f"));
+}
+
 TEST_F(FolderOpsTest, UndoLeavesAFolderThatStillHoldsALaterLine) {
     const std::vector<std::string_view> lines = {"a", "a/b"};
     ExpectOutcome(Create(lines), 0, 2);
@@ -378,21 +402,38 @@ TEST_F(FolderOpsTest, UndoCountsOnlyFoldersLeftBehindByAnError) {
     MakeDir("a");
     MakeDir("b");
     MakeDir("full/inside");
-#ifdef _WIN32
-    // Win32 reads "b/." as b itself, which is empty: no failure.
-    const std::size_t leftByError = 0;
-#else
-    // "b/." names b through a name rmdir(2) refuses: a folder there and not removed.
-    const std::size_t leftByError = 1;
-#endif
+    // "b/." names b, which is empty: removed, no failure.
     const FolderOutcome outcome = Remove({"a", tooLong, withNul, "full", "missing", "b/."});
-    ExpectOutcome(outcome, leftByError, 6);
+    ExpectOutcome(outcome, 0, 6);
     EXPECT_EQ(outcome.kept, 1u);
     EXPECT_FALSE(Exists("a"));
-#ifndef _WIN32
-    EXPECT_TRUE(IsDir("b"));
-#endif
+    EXPECT_FALSE(Exists("b"));
     EXPECT_TRUE(IsDir("full/inside"));
+}
+
+// A read-only mount or a refused right is said before the system looks whether the folder
+// is there: what is not there, or is no folder, is never counted as refused.
+TEST(RefusedRemoval, WhatIsNotThereIsNotThereWhateverTheSystemSaid) {
+    using sys::FolderStatus;
+    using sys::PathKind;
+    const struct {
+        FolderStatus said;
+        PathKind found;
+        FolderStatus meant;
+    } cases[] = {
+        {FolderStatus::ReadOnly, PathKind::Nothing, FolderStatus::Missing},
+        {FolderStatus::NoPermission, PathKind::Nothing, FolderStatus::Missing},
+        {FolderStatus::ReadOnly, PathKind::Other, FolderStatus::NotDirectory},
+        {FolderStatus::NoPermission, PathKind::Other, FolderStatus::NotDirectory},
+        {FolderStatus::ReadOnly, PathKind::Directory, FolderStatus::ReadOnly},
+        {FolderStatus::NoPermission, PathKind::Directory, FolderStatus::NoPermission},
+        {FolderStatus::ReadOnly, PathKind::Unknown, FolderStatus::ReadOnly},
+        {FolderStatus::NoSpace, PathKind::Nothing, FolderStatus::NoSpace},
+        {FolderStatus::Other, PathKind::Nothing, FolderStatus::Other},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sys::RefusedRemoval(c.said, c.found), c.meant)
+            << static_cast<int>(c.said) << " " << static_cast<int>(c.found);
 }
 
 TEST_F(FolderOpsTest, WithoutWritePermissionCreateAndUndoCountFailures) {

@@ -137,6 +137,8 @@ std::vector<ListCase> Lists() {
         {"lines refused whole below a new first folder",
          {std::string("n/x\0y", 5), "big/" + std::string(5000, 'x'), "deep/" + std::string(20, 'd') + "/e",
           "ok/k"}},
+        {"lines ending in a dot name",
+         {"a/.", "b/./", "c/d/.", "c/e/./", "f/./g/.", "a/x/.", "b/y/./", "h/", "c/d/z/."}},
         {"links among the first names", {"link/x", "real/x", "link", "real/y", "z", "link/x/deep", "w/v"}},
     };
     ListCase spread{"many parents, some shared, cut by every window", {}};

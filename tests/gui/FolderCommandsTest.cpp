@@ -179,17 +179,11 @@ TEST_F(FolderCommandsTest, FailedLinesAreCountedInTheStatusLine) {
     EXPECT_EQ(StatusText(), "09:05:07  1/3 folders were kept because they are not empty!");
     EXPECT_EQ(ReadAll(target / "full/x"), "x");
 
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows refuses a name ending in a dot before it reaches the folder, so no "
-                    "name makes a removal fail there";
-#endif
-    // A name no folder can have leaves nothing behind; "full/." names a folder through a
-    // name the system refuses to remove, which is an error, told first, and the kept
-    // folder with it.
+    // A name no folder can have leaves nothing behind; "full/." names the folder full, which
+    // is kept as full itself is.
     SetList(QString(256, u'n') + "\nfull/.\nfull\n");
     Click("btnUndo");
-    EXPECT_EQ(StatusText(),
-              "09:05:07  1/3 folders could not be deleted! Kept because they are not empty: 1/3");
+    EXPECT_EQ(StatusText(), "09:05:07  2/3 folders were kept because they are not empty!");
 }
 
 // Wine 8 answers a name longer than any file system keeps with "file not found", which
