@@ -130,9 +130,10 @@ TEST_F(ListDisposerTest, AClickReachesTheBoxOnlyOnceTheOldDocumentIsGone) {
     DoubleClickFirstWord();
     ASSERT_TRUE(box.textCursor().hasSelection());
     const QPointer<QTextDocument> old = Swap(disposer, 100);
-    QObject::connect(
-        old.data(), &QObject::destroyed, [&oldGone] { oldGone = true; }, Qt::DirectConnection);
+    // Without a receiver it runs where the document goes, on the disposal thread.
+    QObject::connect(old.data(), &QObject::destroyed, [&oldGone] { oldGone = true; });
     reachedBox = 0;
+    reachedBoxWhileOldLived = 0;
     // This one runs first: the deletion starts only once the next click is under way.
     Watch first(*box.viewport(), [&gate] { gate.Open(); });
     DoubleClickFirstWord();
@@ -147,7 +148,8 @@ TEST_F(ListDisposerTest, AClickReachesTheBoxOnlyOnceTheOldDocumentIsGone) {
 // The way a user meets it: double click, a new list, double click again at once, many times
 // over, with the real disposal thread. The sanitizer legs watch these rounds.
 TEST_F(ListDisposerTest, DoubleClicksRightAfterEachNewListAreSafe) {
-    ListDisposer disposer(StartThread);
+    const ThreadStarter start = StartThread;
+    ListDisposer disposer(start);
     disposer.HoldInputWhileDeleting(*box.viewport());
     for (int round = 0; round < 40; ++round) {
         DoubleClickFirstWord();
