@@ -96,6 +96,7 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     ui::SelectLineOnTripleClick(*ui_->memPreview);
     ui::StopWordKeysAtLineEnds(*ui_->memPreview);
     ui::KeepViewOnDrop(*ui_->memPreview);
+    disposer_.HoldInputWhileDeleting(*ui_->memPreview->viewport());
     KeepNotedLineCounts(*ui_->memPreview);
     // A document of ours from the start, so whatever the user types in goes off this thread too.
     EmptyList();

@@ -1,6 +1,9 @@
 #include "run/ListDisposer.h"
 
+#include <QEvent>
+#include <QMouseEvent>
 #include <QObject>
+#include <QWidget>
 
 #include <system_error>
 
@@ -19,9 +22,43 @@ void GiveMemoryBack() {
 #endif
 }
 
+// Holds the box's mouse and drag events back while a document it showed is being deleted.
+class InputHold : public QObject {
+public:
+    InputHold(QWidget& viewport, ListDisposer& disposer) : QObject(&viewport), disposer_(disposer) {
+        viewport.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            // Only a move with the button down goes on from what the last clicks selected.
+            if (!(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton))
+                break;
+            [[fallthrough]];
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::DragLeave:
+        case QEvent::Drop:
+            disposer_.WaitUntilDeleted();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    ListDisposer& disposer_;
+};
+
 } // namespace
 
 ListDisposer::~ListDisposer() {
+    delete hold_.data();
     if (!thread_.joinable())
         return;
     {
@@ -32,12 +69,22 @@ ListDisposer::~ListDisposer() {
     thread_.join();
 }
 
+void ListDisposer::HoldInputWhileDeleting(QWidget& viewport) {
+    hold_ = new InputHold(viewport, *this);
+}
+
+void ListDisposer::WaitUntilDeleted() {
+    std::unique_lock lock(lock_);
+    deleted_.wait(lock, [this] { return undeleted_ == 0; });
+}
+
 void ListDisposer::Dispose(QObject* object) {
     // Without a thread it takes no events, so it may be deleted from any one.
     object->moveToThread(nullptr);
     {
         const std::scoped_lock lock(lock_);
         objects_.push_back(object);
+        ++undeleted_;
     }
     waiting_.notify_one();
     if (thread_.joinable())
@@ -53,7 +100,9 @@ void ListDisposer::Dispose(QObject* object) {
             lock.unlock();
             delete waiting;
             lock.lock();
+            --undeleted_;
         }
+        deleted_.notify_all();
         lock.unlock();
         GiveMemoryBack();
     }
@@ -71,6 +120,8 @@ void ListDisposer::DeleteWaiting() {
             lock.unlock();
             delete object;
             lock.lock();
+            if (--undeleted_ == 0)
+                deleted_.notify_all();
         }
         lock.unlock();
         GiveMemoryBack();

@@ -2,12 +2,15 @@
 
 #include "run/ThreadStart.h"
 
+#include <QPointer>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 
 class QObject;
+class QWidget;
 
 namespace tesselmo::ui {
 
@@ -26,6 +29,14 @@ namespace tesselmo::ui {
 //   a system out of threads is often short of memory too, and a list held back could be
 //   the largest thing the program holds.
 // - Destroying the disposer deletes the objects still waiting and ends the thread.
+// - A widget handed to HoldInputWhileDeleting takes no mouse or drag event while an object
+//   handed over before it is still waiting or being deleted: the event waits until it is gone.
+//   A text box keeps cursors of its last double or triple click and of a drag over it in
+//   whatever document it showed, also after it was given another one, and drops or moves
+//   them on the next such event; with the document taken apart on the other thread at that
+//   moment, both threads would change the document's set of cursors at once. Only those
+//   events touch the cursors left behind, so swapping documents never waits, and a click
+//   waits only for a deletion still running.
 class ListDisposer {
 public:
     // start is read at each thread start, so it may be changed while the disposer lives.
@@ -35,6 +46,10 @@ public:
     ListDisposer& operator=(const ListDisposer&) = delete;
 
     void Dispose(QObject* object);
+    // For the box showing the documents handed over. The hold goes with the disposer.
+    void HoldInputWhileDeleting(QWidget& viewport);
+    // Returns once every object handed over so far is deleted.
+    void WaitUntilDeleted();
 
 private:
     void DeleteWaiting();
@@ -47,6 +62,10 @@ private:
     std::mutex lock_;
     std::condition_variable waiting_;
     std::deque<QObject*> objects_;
+    // Handed over and not yet deleted: those waiting and the one being deleted.
+    std::size_t undeleted_ = 0;
+    std::condition_variable deleted_;
+    QPointer<QObject> hold_;
     bool quit_ = false;
     // Declared last, so that it is joined before anything it uses goes.
     std::jthread thread_;
