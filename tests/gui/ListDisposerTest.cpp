@@ -109,7 +109,7 @@ protected:
 // double click drops it. The event must not reach the box before that document is gone.
 TEST_F(ListDisposerTest, AClickReachesTheBoxOnlyOnceTheOldDocumentIsGone) {
     Gate gate;
-    const ThreadStarter start = [&gate](ThreadJob, ThreadBody body) {
+    const JobStarter start = [&gate](ThreadJob, ThreadBody body) {
         return std::jthread([&gate, body = std::move(body)](std::stop_token stop) {
             gate.Pass();
             body(std::move(stop));
@@ -148,7 +148,7 @@ TEST_F(ListDisposerTest, AClickReachesTheBoxOnlyOnceTheOldDocumentIsGone) {
 // The way a user meets it: double click, a new list, double click again at once, many times
 // over, with the real disposal thread. The sanitizer legs watch these rounds.
 TEST_F(ListDisposerTest, DoubleClicksRightAfterEachNewListAreSafe) {
-    const ThreadStarter start = StartThread;
+    const JobStarter start = StartThread;
     ListDisposer disposer(start);
     disposer.HoldInputWhileDeleting(*box.viewport());
     for (int round = 0; round < 40; ++round) {
