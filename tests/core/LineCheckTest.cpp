@@ -2,6 +2,7 @@
 #include "folders/FolderOps.h"
 #include "folders/LinePlan.h"
 #include "folders/ParallelRun.h"
+#include "lang/CheckSummary.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
 #include "text/Utf8Path.h"
@@ -209,6 +210,27 @@ TEST(LineCheck, AStopEndsItBeforeTheNextLine) {
     EXPECT_TRUE(check.Stopped());
     EXPECT_EQ(check.done, told);
     EXPECT_FALSE(fs::exists(dir / "a"));
+}
+
+// The figures stand outside the looked-up texts, grouped as the status line's are.
+TEST(CheckSummary, CountsEachKindFoundBeforeItsText) {
+    const MessageLookup keys = [](const MessageDef& message) { return "[" + std::string(message.key) + "]"; };
+    ListCheckOutcome outcome;
+    EXPECT_EQ(CheckSummary(outcome, keys, ","), "");
+    outcome.willFail = 2;
+    EXPECT_EQ(CheckSummary(outcome, keys, ","), "2 [CheckWillFail]");
+    outcome.alreadyThere = 12345;
+    outcome.listedTwice = 1;
+    EXPECT_EQ(CheckSummary(outcome, keys, "."),
+              "2 [CheckWillFail], 12.345 [CheckAlreadyThere], 1 [CheckListedTwice]");
+    outcome.willFail = 0;
+    EXPECT_EQ(CheckSummary(outcome, keys, ""), "12345 [CheckAlreadyThere], 1 [CheckListedTwice]");
+
+    EXPECT_EQ(CheckedLineNote(LineMeets::WillFail, LineFault::FileInTheWay, keys),
+              "[CheckLineWillFail] [FaultFileInTheWay]");
+    EXPECT_EQ(CheckedLineNote(LineMeets::AlreadyThere, LineFault::Other, keys), "[CheckLineThere]");
+    EXPECT_EQ(CheckedLineNote(LineMeets::ListedTwice, LineFault::Other, keys), "[CheckLineTwice]");
+    EXPECT_EQ(CheckedLineNote(LineMeets::Makes, LineFault::Other, keys), "");
 }
 
 } // namespace
