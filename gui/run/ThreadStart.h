@@ -16,6 +16,7 @@ void NameThisThread(const char* name);
 enum class ThreadJob {
     Work,     // a run of Preview, Create or Undo
     Disposal, // taking old lists apart off the window's thread
+    Check,    // checking the list against the target before Create
 };
 
 using ThreadBody = std::function<void(std::stop_token)>;
