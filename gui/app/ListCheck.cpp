@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <algorithm>
@@ -27,7 +28,7 @@ constexpr int CheckMarkProperty = QTextFormat::UserProperty + 31;
 
 struct ListCheck::Job {
     std::string prefix;
-    std::string text;
+    QString rawText;
     std::atomic<bool> ended{false};
 };
 
@@ -92,7 +93,8 @@ void ListCheck::Start() {
     startPending_ = false;
     auto job = std::make_shared<Job>();
     job->prefix = *target;
-    job->text = ListText(list_);
+    // A copy of the document's text is all that is taken here; it is made readable off this thread.
+    job->rawText = list_.document()->toRawText();
     const unsigned generation = generation_;
     const ui::ListChecker check = context_.checkList;
     try {
@@ -100,7 +102,8 @@ void ListCheck::Start() {
             context_.startThread(ui::ThreadJob::Check, [this, job, generation, check](std::stop_token stop) {
                 ListCheckOutcome outcome;
                 try {
-                    const std::vector<std::string_view> lines = SplitListLines(job->text);
+                    const std::string text = ListTextOf(std::exchange(job->rawText, {}));
+                    const std::vector<std::string_view> lines = SplitListLines(text);
                     outcome = check(job->prefix, lines, {}, stop);
                 } catch (...) {
                     // A check that cannot be made shows nothing; Create reports for itself.
