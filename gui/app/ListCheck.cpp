@@ -5,6 +5,7 @@
 #include "lang/CheckSummary.h"
 #include "window/TextConv.h"
 
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -40,6 +41,9 @@ ListCheck::ListCheck(QPlainTextEdit& list, ui::AppContext& context,
     timer_.setSingleShot(true);
     timer_.setInterval(Delay);
     connect(&timer_, &QTimer::timeout, this, [this] { Start(); });
+    copyTimer_.setSingleShot(true);
+    copyTimer_.setInterval(0);
+    connect(&copyTimer_, &QTimer::timeout, this, [this] { CopySlice(); });
     list_.viewport()->installEventFilter(this);
 }
 
@@ -60,6 +64,8 @@ void ListCheck::CheckNow() {
 
 void ListCheck::Stop() {
     timer_.stop();
+    copyTimer_.stop();
+    copying_.reset();
     ++generation_;
     startPending_ = false;
     if (thread_.joinable())
@@ -91,10 +97,36 @@ void ListCheck::Start() {
         thread_.join();
     }
     startPending_ = false;
-    auto job = std::make_shared<Job>();
-    job->prefix = *target;
-    // A copy of the document's text is all that is taken here; it is made readable off this thread.
-    job->rawText = list_.document()->toRawText();
+    copying_ = std::make_shared<Job>();
+    copying_->prefix = *target;
+    nextBlock_ = 0;
+    CopySlice();
+}
+
+// The document's text is copied a slice of paragraphs at a time, with the event loop between
+// slices, so a long list never holds the window; any change of the list meanwhile stops the
+// copy (see Stop). The copy is the raw text, made readable off this thread.
+void ListCheck::CopySlice() {
+    if (!copying_)
+        return;
+    QElapsedTimer slice;
+    slice.start();
+    const QTextDocument& document = *list_.document();
+    QString& text = copying_->rawText;
+    for (QTextBlock block = document.findBlockByNumber(nextBlock_); block.isValid(); block = block.next()) {
+        if (nextBlock_ > 0)
+            text += QChar::ParagraphSeparator;
+        text += block.text();
+        ++nextBlock_;
+        if ((nextBlock_ & 0xFF) == 0 && slice.elapsed() >= SliceMilliseconds && block.next().isValid()) {
+            copyTimer_.start();
+            return;
+        }
+    }
+    Launch(std::exchange(copying_, {}));
+}
+
+void ListCheck::Launch(std::shared_ptr<Job> job) {
     const unsigned generation = generation_;
     const ui::ListChecker check = context_.checkList;
     try {

@@ -71,6 +71,8 @@ protected:
 private:
     struct Job;
     void Start();
+    void CopySlice();
+    void Launch(std::shared_ptr<Job> job);
     void Finished(unsigned generation, ListCheckOutcome outcome);
     void Show();
     void ClearShown();
@@ -85,6 +87,11 @@ private:
     // A start asked for while a stopped check had not ended yet: it starts once it has.
     bool startPending_ = false;
     std::shared_ptr<Job> job_;
+    // The copy of the list's text in hand, and the paragraph it goes on with.
+    static constexpr qint64 SliceMilliseconds = 8;
+    std::shared_ptr<Job> copying_;
+    int nextBlock_ = 0;
+    QTimer copyTimer_;
 
     // What the last check found, while the list is as it was checked.
     std::optional<ListCheckOutcome> shown_;
