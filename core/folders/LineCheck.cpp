@@ -34,6 +34,23 @@ LineFault FaultOfLook(FolderStatus status) {
     }
 }
 
+#ifdef _WIN32
+// Whether a name of the line is longer than the 255 UTF-16 units a Windows name can have.
+// Create leaves such a line to the system, which reports it in its own way (Wine as a
+// missing path); the check tells it as what it is.
+bool HasNameTooLongForWindows(std::string_view line) {
+    return !ForEachName(line, sys::IsPathSeparator, [](std::string_view name) {
+        std::size_t units = 0;
+        for (const char c : name) {
+            const auto byte = static_cast<unsigned char>(c);
+            units += (byte & 0xC0) != 0x80;
+            units += byte >= 0xF0; // a character beyond the BMP takes two units
+        }
+        return units <= LongestName;
+    });
+}
+#endif
+
 // A hash of the names of a line that go down, so that lines naming one folder hash alike.
 std::uint64_t FolderHash(std::string_view line) {
     std::uint64_t hash = 1469598103934665603ull;
@@ -195,7 +212,14 @@ ListCheckOutcome CheckLines(std::string_view prefix, std::span<const std::string
         } else if (targetGone) {
             meets = LineMeets::WillFail;
             fault = LineFault::TargetGone;
-        } else if (earlier[i] != i) {
+        }
+#ifdef _WIN32
+        else if (HasNameTooLongForWindows(line)) {
+            meets = LineMeets::WillFail;
+            fault = LineFault::TooLong;
+        }
+#endif
+        else if (earlier[i] != i) {
             const std::uint8_t first = faultOf[earlier[i]];
             meets = first == NoFault ? LineMeets::ListedTwice : LineMeets::WillFail;
             fault = static_cast<LineFault>(first);
