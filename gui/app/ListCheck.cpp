@@ -132,13 +132,20 @@ void ListCheck::Launch(std::shared_ptr<Job> job) {
     try {
         thread_ =
             context_.startThread(ui::ThreadJob::Check, [this, job, generation, check](std::stop_token stop) {
+                // Stopped until the check says otherwise.
                 ListCheckOutcome outcome;
+                outcome.total = 1;
                 try {
+                    // Each step looks at the stop first, so a close never waits for the whole of one.
                     const std::string text = ListTextOf(std::exchange(job->rawText, {}));
-                    const std::vector<std::string_view> lines = SplitListLines(text);
-                    outcome = check(job->prefix, lines, {}, stop);
+                    if (!stop.stop_requested()) {
+                        const std::vector<std::string_view> lines = SplitListLines(text);
+                        outcome = check(job->prefix, lines, {}, stop);
+                        outcome.total = lines.size();
+                    }
                 } catch (...) {
                     // A check that cannot be made shows nothing; Create reports for itself.
+                    outcome = {};
                     outcome.total = 1;
                 }
                 QMetaObject::invokeMethod(
