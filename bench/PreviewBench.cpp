@@ -251,6 +251,9 @@ int main(int argc, char** argv) {
         // With a target: a Preview and the check that follows it, and a keystroke in the list
         // while a check is in hand and the check after it.
         if (names == 1000000) {
+            bench.ActUntilOldGone([&] { bench.Preview(); });
+            SettleMemory();
+            const double unchecked = tesselmo::bench::ResidentMegabytes();
             bench.ChooseTarget();
             std::vector<double> checked, typed;
             for (int round = 0; round < rounds; ++round) {
@@ -263,8 +266,13 @@ int main(int argc, char** argv) {
             }
             print("Preview and its check", checked);
             print("typing during a check, then the check", typed);
-            std::printf("memory after a Preview of 1,000,000 names and its check: %.0f MB\n",
-                        tesselmo::bench::ResidentMegabytes());
+            bench.ActUntilOldGone([&] { bench.Clear(); });
+            (void)bench.StallUntilChecked([&] { bench.Preview(); });
+            SettleMemory();
+            std::printf(
+                "memory, 1,000,000 names, here: %.0f MB after a Preview without a target, %.0f MB after "
+                "one and its check\n",
+                unchecked, tesselmo::bench::ResidentMegabytes());
             bench.ActUntilOldGone([&] { bench.Clear(); });
         }
         std::fflush(stdout);

@@ -13,6 +13,10 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <system_error>
 #include <utility>
 
@@ -148,6 +152,11 @@ void ListCheck::Launch(std::shared_ptr<Job> job) {
                     outcome = {};
                     outcome.total = 1;
                 }
+#ifdef __GLIBC__
+                // The copy of a long list and the check's tables were freed into this thread's
+                // own heap, which the C library would otherwise keep for good.
+                malloc_trim(0);
+#endif
                 QMetaObject::invokeMethod(
                     this,
                     [this, generation, outcome = std::move(outcome)]() mutable {
