@@ -10,6 +10,7 @@
 #include "BenchUtil.h"
 #include "StallMeter.h"
 #include "app/Application.h"
+#include "app/ListCheck.h"
 #include "app/MainWindow.h"
 #include "naming/NameList.h"
 #include "text/Utf8Path.h"
@@ -19,8 +20,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <chrono>
@@ -29,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +91,32 @@ public:
     }
 
     void Preview() { window_.btnPreviewClick(); }
+
+    // Makes a fresh folder the target, so the list is checked against it from now on.
+    void ChooseTarget() {
+        context_.pickFolder = [this](const QString&) { return std::optional<QString>(target_.path()); };
+        window_.btnBrowseClick();
+    }
+
+    // The longest stall of the window's thread while action runs and the list's check that
+    // follows shows its outcome.
+    double StallUntilChecked(const std::function<void()>& action) {
+        QSignalSpy checked(&window_.Check(), &tesselmo::ListCheck::Checked);
+        meter_.Start();
+        action();
+        const bool done = checked.wait(60000);
+        const double stall = meter_.Stop();
+        if (!done)
+            std::printf("  no check was shown within 60 s\n");
+        return stall;
+    }
+
+    // One character typed at the end of the list, as the user would.
+    void TypeAtEnd() {
+        list_->setFocus();
+        list_->moveCursor(QTextCursor::End);
+        QTest::keyClick(list_, Qt::Key_X);
+    }
     void Clear() { clear_->click(); }
     QPlainTextEdit& List() { return *list_; }
 
@@ -102,6 +132,7 @@ public:
 
 private:
     QTemporaryDir languages_;
+    QTemporaryDir target_;
     tesselmo::ui::AppContext context_{tesselmo::PathFromUtf8(languages_.path().toStdString())};
     tesselmo::MainWindow window_;
     QPlainTextEdit* list_ = nullptr;
@@ -216,6 +247,34 @@ int main(int argc, char** argv) {
         print("Preview over a list", over);
         print("Clear", clear);
         print("Clear twice", doubleClear);
+
+        // With a target: a Preview and the check that follows it, and a keystroke in the list
+        // while a check is in hand and the check after it.
+        if (names == 1000000) {
+            bench.ActUntilOldGone([&] { bench.Preview(); });
+            SettleMemory();
+            const double unchecked = tesselmo::bench::ResidentMegabytes();
+            bench.ChooseTarget();
+            std::vector<double> checked, typed;
+            for (int round = 0; round < rounds; ++round) {
+                bench.ActUntilOldGone([&] { bench.Clear(); });
+                checked.push_back(bench.StallUntilChecked([&] { bench.Preview(); }));
+                typed.push_back(bench.StallUntilChecked([&] {
+                    bench.TypeAtEnd();
+                    bench.TypeAtEnd();
+                }));
+            }
+            print("Preview and its check", checked);
+            print("typing during a check, then the check", typed);
+            bench.ActUntilOldGone([&] { bench.Clear(); });
+            (void)bench.StallUntilChecked([&] { bench.Preview(); });
+            SettleMemory();
+            std::printf(
+                "memory, 1,000,000 names, here: %.0f MB after a Preview without a target, %.0f MB after "
+                "one and its check\n",
+                unchecked, tesselmo::bench::ResidentMegabytes());
+            bench.ActUntilOldGone([&] { bench.Clear(); });
+        }
         std::fflush(stdout);
 
         bench.ActUntilOldGone([&] { bench.Preview(); });

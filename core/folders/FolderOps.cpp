@@ -1,5 +1,6 @@
 #include "folders/FolderOps.h"
 
+#include "folders/LineCheck.h"
 #include "folders/LineNames.h"
 #include "folders/ParallelRun.h"
 #include "folders/WindowsNames.h"
@@ -325,8 +326,9 @@ std::optional<LineResult> LineOutsideTheTarget(TargetFolder& target, std::string
 LineResult CreateLine(TargetFolder& target, std::string_view line, bool firstOfName, FirstFolderOdds& odds) {
     if (const std::optional<LineResult> result = LineOutsideTheTarget(target, line))
         return *result;
-    if (!LineNamesAFolder(line))
-        return FailedFor(LineFault::WindowsName);
+    // The check of a list before Create tells the same refusals (see LineCheck.h).
+    if (const std::optional<LineFault> refusal = RefusalOfLine(line))
+        return FailedFor(*refusal == LineFault::TooLong && target.Gone() ? LineFault::TargetGone : *refusal);
     Made made;
     LineResult result =
         firstOfName ? MakeFolderOfNewName(target, line, odds, made) : MakeFolder(target, line, made);

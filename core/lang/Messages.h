@@ -118,7 +118,15 @@ struct MessageDef {
     M(SaveFailed, "SaveFailed", "Save failed!")                                                              \
     M(CleanFailed, "CleanFailed", "Clean All Task failed!")                                                  \
     /* Not written to a status line: what the two number boxes tell a screen reader. */                      \
-    M(DigitsOnly, "DigitsOnly", "Digits only (0-9)")
+    M(DigitsOnly, "DigitsOnly", "Digits only (0-9)")                                                         \
+    /* Not written to a status line: the list's tooltip and description after its check, each text after     \
+       a count and one blank, the parts joined by ", "; then what a line's tooltip says of it. */            \
+    M(CheckWillFail, "CheckWillFail", "lines will fail")                                                     \
+    M(CheckAlreadyThere, "CheckAlreadyThere", "folders are already there")                                   \
+    M(CheckListedTwice, "CheckListedTwice", "lines name a folder of an earlier line")                        \
+    M(CheckLineWillFail, "CheckLineWillFail", "This line will fail:")                                        \
+    M(CheckLineThere, "CheckLineThere", "This folder is already there; Create leaves it as it is.")          \
+    M(CheckLineTwice, "CheckLineTwice", "An earlier line names this folder already.")
 
 namespace msg {
 

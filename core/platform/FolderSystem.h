@@ -57,6 +57,13 @@ inline FolderStatus RefusedRemoval(FolderStatus said, PathKind found) {
     }
 }
 
+// What stands at a path, looked at without changing anything: a directory, a link
+// (symbolic link, junction, directory link) that leads to one, nothing, or something else:
+// a file, a link to anything but a directory or to nothing. Failed when the path could not
+// be looked at; the status then says why (TooLong, NoPermission, BadName, Missing for a
+// target that is gone, ...).
+enum class EntryKind { Directory, LinkToDirectory, Missing, NotDirectory, Failed };
+
 // True on the characters that separate folders in a path: "/" on POSIX, "\" and "/" on
 // Windows.
 bool IsPathSeparator(char c);
@@ -83,6 +90,10 @@ public:
     // Removes the directory at relative if it is empty. Never removes anything else: a file,
     // a symbolic link, a junction or a directory link gives NotDirectory and stays.
     FolderStatus RemoveEmptyDirectory(std::string_view relative);
+
+    // What is at relative, the last name not followed (see EntryKind); status says why
+    // for Failed. Reads the disk only.
+    EntryKind Look(std::string_view relative, FolderStatus& status);
 
     // True when a directory is at relative (following links).
     bool IsDirectory(std::string_view relative);

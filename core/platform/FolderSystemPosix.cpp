@@ -130,6 +130,31 @@ bool TargetFolder::IsDirectory(std::string_view relative) {
            ::fstatat(handle_, Relative(relative).c_str(), &info, 0) == 0 && S_ISDIR(info.st_mode);
 }
 
+EntryKind TargetFolder::Look(std::string_view relative, FolderStatus& status) {
+    if (handle_ < 0) {
+        status = gone_ ? FolderStatus::Missing : openError_;
+        return EntryKind::Failed;
+    }
+    if (HasNul(relative)) {
+        status = FolderStatus::BadName;
+        return EntryKind::Failed;
+    }
+    const std::string path = Relative(relative);
+    struct stat info;
+    if (::fstatat(handle_, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        status = FromErrno(errno);
+        if (status == FolderStatus::Missing)
+            return EntryKind::Missing;
+        return status == FolderStatus::NotDirectory ? EntryKind::NotDirectory : EntryKind::Failed;
+    }
+    status = FolderStatus::Done;
+    if (S_ISDIR(info.st_mode))
+        return EntryKind::Directory;
+    if (S_ISLNK(info.st_mode) && ::fstatat(handle_, path.c_str(), &info, 0) == 0 && S_ISDIR(info.st_mode))
+        return EntryKind::LinkToDirectory;
+    return EntryKind::NotDirectory;
+}
+
 bool TargetFolder::IsDirectoryLink(std::string_view) {
     return false;
 }

@@ -180,3 +180,33 @@ std::unique_ptr<TargetFolder> TargetFolder::Share() {
 }
 
 } // namespace tesselmo::sys
+
+namespace tesselmo::sys {
+
+// A reparse point that is a directory is a junction or a directory link; whether it leads
+// anywhere is asked of the path through it.
+EntryKind TargetFolder::Look(std::string_view relative, FolderStatus& status) {
+    if (gone_) {
+        status = FolderStatus::Missing;
+        return EntryKind::Failed;
+    }
+    const std::optional<std::wstring> wide = NativePath(prefix_ + std::string(relative));
+    if (!wide) {
+        status = FolderStatus::BadName;
+        return EntryKind::Failed;
+    }
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        status = FromError(GetLastError());
+        return status == FolderStatus::Missing ? EntryKind::Missing : EntryKind::Failed;
+    }
+    status = FolderStatus::Done;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        return EntryKind::NotDirectory;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+        return EntryKind::Directory;
+    return IsDirectoryAt(prefix_ + std::string(relative) + "\\.") ? EntryKind::LinkToDirectory
+                                                                  : EntryKind::NotDirectory;
+}
+
+} // namespace tesselmo::sys

@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "about/AboutWindow.h"
+#include "app/LineMarks.h"
 #include "app/PreviewDocument.h"
 #include "folders/FolderOps.h"
 #include "input/DropView.h"
@@ -98,6 +99,9 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     ui::KeepViewOnDrop(*ui_->memPreview);
     disposer_.HoldInputWhileDeleting(*ui_->memPreview->viewport());
     KeepNotedLineCounts(*ui_->memPreview);
+    check_.emplace(
+        *ui_->memPreview, context_, [this] { return targetPrefix_; }, [this] { return worker_.Busy(); },
+        [this] { return Messages(); });
     // A document of ours from the start, so whatever the user types in goes off this thread too.
     EmptyList();
     ui::OnKeyPress(*ui_->edNumber, this, &MainWindow::edNumberKeyPress);
@@ -115,10 +119,13 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     connect(ui_->memPreview, &QPlainTextEdit::textChanged, this, [this] {
         if (!ui_->memPreview->extraSelections().isEmpty())
             ui_->memPreview->setExtraSelections({});
+        check_->ListChanged();
     });
 
     // A run the system gives no thread for leaves the window as it was.
     worker_.onRefused = [this] { WriteStatus(msg::RunRefused, "  "); };
+    // No check while a command runs; each run's end checks the list anew.
+    worker_.onRunning = [this](bool running) { running ? check_->Stop() : check_->CheckNow(); };
 
     ui::RunGuarded([this] {
         SwitchLanguage("English");
@@ -135,6 +142,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    check_->StopAndWait();
     QMainWindow::closeEvent(event);
 }
 
@@ -191,6 +199,7 @@ void MainWindow::SwitchLanguage(const std::string& language) {
     if (targetPrefix_)
         ui::SetLabelText(*ui_->lblDir, Q(*targetPrefix_));
     DescribeControls();
+    check_->Retranslate();
 }
 
 void MainWindow::cbKeepOnTopClick() {
@@ -270,6 +279,7 @@ void MainWindow::btnPreviewClick() {
 
 void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
     ui_->memPreview->setExtraSelections({});
+    check_->ListChanged();
     const QPointer<QTextDocument> previous = ui_->memPreview->document();
     document->setParent(ui_->memPreview);
     ui_->memPreview->setDocument(document.release());
@@ -317,6 +327,7 @@ void MainWindow::ChooseTarget(const QString& folder) {
     targetPrefix_ = FolderPrefix(S(QDir::toNativeSeparators(folder)));
     ui::SetLabelText(*ui_->lblDir, Q(*targetPrefix_));
     DescribeControls();
+    check_->CheckNow();
 }
 
 void MainWindow::ShowTargetMenu(const QPoint& at) {
@@ -371,26 +382,11 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, Folder
 }
 
 void MainWindow::MarkFailedLines(const std::vector<FailedLine>& failures) {
-    QList<QTextEdit::ExtraSelection> marks;
-    QTextDocument& document = *ui_->memPreview->document();
-    QTextCharFormat format;
-    // Translucent, so it shows on light and dark palettes alike and the text stays legible.
-    format.setBackground(QColor(255, 0, 0, 64));
-    format.setProperty(QTextFormat::FullWidthSelection, true);
     std::vector<std::size_t> lines;
     lines.reserve(failures.size());
     for (const FailedLine& failure : failures)
         lines.push_back(failure.index);
-    std::sort(lines.begin(), lines.end());
-    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-    // Lines of a preview share paragraphs, so a line is found by where it stands in the text.
-    for (const auto& [begin, end] : LinePositions(document, lines)) {
-        QTextCursor cursor(&document);
-        cursor.setPosition(begin);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        marks.append({cursor, format});
-    }
-    ui_->memPreview->setExtraSelections(marks);
+    ui_->memPreview->setExtraSelections(LineMarks(*ui_->memPreview->document(), lines, FailedLineFormat()));
 }
 
 void MainWindow::btnCreateFoldersClick() {

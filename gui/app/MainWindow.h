@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ListCheck.h"
 #include "folders/FolderOps.h"
 #include "lang/Messages.h"
 #include "lang/StatusMessage.h"
@@ -61,6 +62,9 @@ public:
     // True while Create, Undo or a Preview runs on the worker thread.
     bool Busy() const { return worker_.Busy(); }
 
+    // The check of the list against the target.
+    ListCheck& Check() { return *check_; }
+
     // For an end of the program that the system will not wait for: stops a run in hand
     // after the lines in hand and waits until they are done.
     void FinishRunNow() { worker_.FinishNow(); }
@@ -120,6 +124,8 @@ private:
     std::optional<std::string> targetPrefix_;
 
     ui::ListDisposer disposer_{context_.startThread};
+    // The list checked against the target while it is edited.
+    std::optional<ListCheck> check_;
     // Declared last, so that a run still in hand ends before anything it may use goes.
     ui::WorkerRun worker_{*this, context_.monotonic, context_.startThread};
 };

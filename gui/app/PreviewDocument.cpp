@@ -210,7 +210,10 @@ void KeepNotedLineCounts(QPlainTextEdit& list) {
 
 std::string ListText(const QPlainTextEdit& list) {
     // toPlainText would turn no-break spaces into blanks.
-    QString text = list.document()->toRawText();
+    return ListTextOf(list.document()->toRawText());
+}
+
+std::string ListTextOf(QString text) {
     for (QChar& c : text) {
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
             c = u'\n';

@@ -4,6 +4,7 @@
 #include "naming/NameList.h"
 
 #include <QFont>
+#include <QString>
 #include <QTextOption>
 
 #include <atomic>
@@ -84,6 +85,10 @@ void KeepNotedLineCounts(QPlainTextEdit& list);
 // The list's text with every character the user sees, one line break between lines;
 // no-break spaces stay as they are.
 std::string ListText(const QPlainTextEdit& list);
+
+// The same from the document's raw text (QTextDocument::toRawText), for any thread: the raw
+// text is all the window's thread has to take, and the rest is done where it is needed.
+std::string ListTextOf(QString rawText);
 
 // Where the given lines of the list stand in its document, as character positions from
 // the line's first character to just past its last. Lines are counted as ListText's text

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folders/FolderOps.h"
+#include "folders/LineCheck.h"
 #include "lang/Languages.h"
 #include "lang/Messages.h"
 #include "lang/StatusMessage.h"
@@ -36,6 +37,12 @@ using FolderOperation =
     std::function<FolderOutcome(std::string_view prefix, std::span<const std::string_view> lines,
                                 const FolderProgress& progress, std::stop_token stop)>;
 
+// The check of a list against the target before Create: the core's, or a stand-in. It runs
+// on a thread of its own and must look at the stop request before each line.
+using ListChecker =
+    std::function<ListCheckOutcome(std::string_view prefix, std::span<const std::string_view> lines,
+                                   const FolderProgress& progress, std::stop_token stop)>;
+
 // A clock that only goes forward, for how long a run has taken so far.
 using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
 
@@ -54,6 +61,7 @@ struct AppContext {
     JobStarter startThread = StartThread;
     FolderOperation createFolders = CreateFolders;
     FolderOperation removeFolders = RemoveFolders;
+    ListChecker checkList = CheckLines;
     FolderPicker pickFolder;
     ExternalOpener openExternal;
     SettingsFolder settingsFolder = CurrentDirectory;

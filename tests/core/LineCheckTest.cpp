@@ -1,0 +1,246 @@
+#include "folders/LineCheck.h"
+#include "folders/FolderOps.h"
+#include "folders/LinePlan.h"
+#include "folders/ParallelRun.h"
+#include "lang/CheckSummary.h"
+#include "support/TempDir.h"
+#include "support/TestPlatform.h"
+#include "text/Utf8Path.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tesselmo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+// A hostile tree: files where folders would go, links to folders and to nothing, folders
+// that are there, and a target that may be gone.
+struct Tree {
+    std::string name;
+    std::function<void(const TempDir&)> build;
+    std::vector<std::string> lines;
+    bool removeTarget = false;
+};
+
+void HostileTree(const TempDir& dir) {
+    dir.Write("file", "bytes");
+    fs::create_directories(dir / "there/below");
+    testing::MakeDirectoryLink(dir / "there", dir / "dirlink");
+    std::error_code ec;
+    fs::create_symlink(dir / "nowhere", dir / "dangling", ec);
+    fs::create_symlink(dir / "file", dir / "filelink", ec);
+}
+
+std::vector<std::string> HostileLines() {
+    return {"new",
+            "file",
+            "file/sub",
+            "there",
+            "there/below",
+            "there/new",
+            "dirlink",
+            "dirlink/new",
+            "dangling",
+            "dangling/x",
+            "filelink",
+            "filelink/x",
+            "..",
+            "../x",
+            "a/../b",
+            "./",
+            "",
+            "new",
+            "./new/",
+            "new//",
+            "file/sub",
+            "deep/a/b/c",
+            "deep/a/b/c",
+            std::string(255, 'n'),
+            std::string(256, 'n'),
+            "ok/" + std::string(256, 'l'),
+            "file/" + std::string(256, 'x'),
+            std::string(5000, 'p'),
+            "CON",
+            "b.",
+            "c:d",
+            std::string("nul\0x", 5)};
+}
+
+struct Run {
+    std::set<std::size_t> failed;
+    std::map<std::size_t, LineFault> faults;
+};
+
+// Every line the check says will fail fails in Create, for the reason it said, and no other
+// line fails; already there and listed twice are what Create leaves alone. Serially and on
+// threads, since a parallel Create takes the lines in another order.
+TEST(LineCheck, MarksExactlyTheLinesCreateFails) {
+    const std::vector<Tree> trees = {
+        {"hostile", HostileTree, HostileLines()},
+        {"gone", HostileTree, {"a", "", "..", std::string(300, 'n'), "a"}, true},
+        {"many", [](const TempDir& dir) { dir.Write("f7", "x"); },
+         [] {
+             std::vector<std::string> many;
+             for (int i = 0; i < 3000; ++i)
+                 many.push_back((i % 3 == 0 ? "f" : "d") + std::to_string(i % 10) + "/" + std::to_string(i));
+             many.push_back("d1/1");
+             return many;
+         }()},
+    };
+    for (const LinePlan& plan : {LinePlan{1, 1, 0}, LinePlan{4, 64, 0}}) {
+        for (const Tree& tree : trees) {
+            SCOPED_TRACE(tree.name + (plan.threads > 1 ? " parallel" : " serial"));
+            TempDir top;
+            tree.build(top);
+            fs::path targetPath = top.Path();
+            if (tree.removeTarget) {
+                targetPath = top / "target";
+                fs::create_directory(targetPath);
+                fs::remove(targetPath);
+            }
+            const std::string prefix = FolderPrefix(Utf8FromPath(targetPath));
+            const std::vector<std::string_view> lines(tree.lines.begin(), tree.lines.end());
+
+            const ListCheckOutcome check = CheckLines(prefix, lines);
+            ASSERT_FALSE(check.Stopped());
+            EXPECT_EQ(check.willFail, check.failing.size());
+            EXPECT_TRUE(fs::exists(top / "file") || tree.name != "hostile") << "the check changed nothing";
+            EXPECT_FALSE(fs::exists(top / "new")) << "the check made nothing";
+
+            std::vector<std::size_t> therePaths(check.there.begin(), check.there.end());
+            for (std::size_t index : therePaths)
+                EXPECT_TRUE(fs::is_directory(targetPath / PathFromUtf8(lines[index]))) << lines[index];
+
+            const FolderOutcome made = CreateFoldersWith(plan, prefix, lines);
+            ASSERT_EQ(made.failed, made.failures.size());
+            std::map<std::size_t, LineFault> createFaults;
+            for (const FailedLine& failure : made.failures)
+                createFaults[failure.index] = failure.fault;
+            std::map<std::size_t, LineFault> checkFaults;
+            for (const FailedLine& failure : check.failing)
+                checkFaults[failure.index] = failure.fault;
+            std::set<std::size_t> checkFailed, createFailed;
+            for (const auto& [index, fault] : checkFaults)
+                checkFailed.insert(index);
+            for (const auto& [index, fault] : createFaults)
+                createFailed.insert(index);
+            EXPECT_EQ(checkFailed, createFailed);
+#ifndef _WIN32
+            // Windows reports a name too long as it likes (Wine as a missing path); POSIX says so.
+            EXPECT_EQ(checkFaults, createFaults);
+#endif
+            for (std::size_t index : check.twice)
+                EXPECT_FALSE(createFaults.contains(index)) << lines[index];
+        }
+    }
+}
+
+struct RefusalCase {
+    std::string line;
+    std::optional<LineFault> fault;
+};
+
+TEST(LineCheck, RefusalsByTheTextAlone) {
+    std::vector<RefusalCase> cases = {
+        {"a", std::nullopt},
+        {"..", LineFault::GoesUp},
+        {"a/../b", LineFault::GoesUp},
+        {"./a/", std::nullopt},
+        {std::string(255, 'n'), std::nullopt},
+        {"", std::nullopt},
+#ifdef _WIN32
+        {"CON", LineFault::WindowsName},
+        {"a/b.", LineFault::WindowsName},
+        {"x:y", LineFault::WindowsName},
+#else
+        {std::string(256, 'n'), LineFault::TooLong},
+        {"a/" + std::string(256, 'n') + "/b", LineFault::TooLong},
+        {std::string(4096, 'a').replace(100, 1, "/").replace(300, 1, "/").replace(600, 1, "/"),
+         LineFault::TooLong},
+        // Left to the system, which names nothing for it.
+        {std::string("nul\0", 4) + std::string(300, 'n'), std::nullopt},
+        {"CON", std::nullopt},
+#endif
+    };
+
+    for (const RefusalCase& c : cases)
+        EXPECT_EQ(RefusalOfLine(c.line), c.fault) << c.line.substr(0, 40);
+}
+
+// Each kind is counted in full and kept up to its bound, in list order.
+TEST(LineCheck, CountsEveryKindAndKeepsTheFirstOfEach) {
+    TempDir dir;
+    const std::size_t many = CheckedLinesKept + 500;
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < many; ++i) {
+        fs::create_directory(dir / ("t" + std::to_string(i)));
+        texts.push_back("t" + std::to_string(i));
+        texts.push_back("../" + std::to_string(i));
+        texts.push_back("./t" + std::to_string(i) + "/");
+    }
+    const std::vector<std::string_view> lines(texts.begin(), texts.end());
+    const ListCheckOutcome check = CheckLines(FolderPrefix(Utf8FromPath(dir.Path())), lines);
+    EXPECT_EQ(check.total, lines.size());
+    EXPECT_EQ(check.done, lines.size());
+    EXPECT_EQ(check.alreadyThere, many);
+    EXPECT_EQ(check.willFail, many);
+    EXPECT_EQ(check.listedTwice, many);
+    ASSERT_EQ(check.there.size(), CheckedLinesKept);
+    ASSERT_EQ(check.failing.size(), CheckedLinesKept);
+    ASSERT_EQ(check.twice.size(), CheckedLinesKept);
+    EXPECT_EQ(check.there.front(), 0u);
+    EXPECT_EQ(check.failing.back().index, 3 * (CheckedLinesKept - 1) + 1);
+    EXPECT_EQ(check.twice.back(), 3 * (CheckedLinesKept - 1) + 2);
+}
+
+TEST(LineCheck, AStopEndsItBeforeTheNextLine) {
+    TempDir dir;
+    const std::vector<std::string_view> lines(5000, "a");
+    std::stop_source source;
+    std::size_t told = 0;
+    const ListCheckOutcome check = CheckLines(
+        FolderPrefix(Utf8FromPath(dir.Path())), lines,
+        [&](std::size_t done) {
+            told = done;
+            source.request_stop();
+        },
+        source.get_token());
+    EXPECT_TRUE(check.Stopped());
+    EXPECT_EQ(check.done, told);
+    EXPECT_FALSE(fs::exists(dir / "a"));
+}
+
+// The figures stand outside the looked-up texts, grouped as the status line's are.
+TEST(CheckSummary, CountsEachKindFoundBeforeItsText) {
+    const MessageLookup keys = [](const MessageDef& message) { return "[" + std::string(message.key) + "]"; };
+    ListCheckOutcome outcome;
+    EXPECT_EQ(CheckSummary(outcome, keys, ","), "");
+    outcome.willFail = 2;
+    EXPECT_EQ(CheckSummary(outcome, keys, ","), "2 [CheckWillFail]");
+    outcome.alreadyThere = 12345;
+    outcome.listedTwice = 1;
+    EXPECT_EQ(CheckSummary(outcome, keys, "."),
+              "2 [CheckWillFail], 12.345 [CheckAlreadyThere], 1 [CheckListedTwice]");
+    outcome.willFail = 0;
+    EXPECT_EQ(CheckSummary(outcome, keys, ""), "12345 [CheckAlreadyThere], 1 [CheckListedTwice]");
+
+    EXPECT_EQ(CheckedLineNote(LineMeets::WillFail, LineFault::FileInTheWay, keys),
+              "[CheckLineWillFail] [FaultFileInTheWay]");
+    EXPECT_EQ(CheckedLineNote(LineMeets::AlreadyThere, LineFault::Other, keys), "[CheckLineThere]");
+    EXPECT_EQ(CheckedLineNote(LineMeets::ListedTwice, LineFault::Other, keys), "[CheckLineTwice]");
+    EXPECT_EQ(CheckedLineNote(LineMeets::Makes, LineFault::Other, keys), "");
+}
+
+} // namespace
+} // namespace tesselmo

@@ -1,0 +1,243 @@
+// The check of the list against the target before Create, on the real main window: its
+// marks, what the list's tooltip and description say, when it runs again, and that it never
+// holds the window.
+
+#include "app/ListCheck.h"
+#include "GuiFixture.h"
+#include "support/Latch.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolTip>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tesselmo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int Bound = 10000; // ms; a net for a test that would hang, not a measure
+
+class ListCheckTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        ASSERT_FALSE(target.Path().empty());
+        target.Write("file", "bytes");
+        fs::create_directory(target / "there");
+        context->pickFolder = [this](const QString&) { return pickerAnswer; };
+        const ui::JobStarter real = context->startThread;
+        context->startThread = [this, real](ui::ThreadJob job, ui::ThreadBody body) {
+            if (job == ui::ThreadJob::Check) {
+                ++checkStarts;
+                if (refuseChecks)
+                    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            return real(job, std::move(body));
+        };
+    }
+
+    MainWindow& Open() {
+        MainWindow& window = CreateMain();
+        window.show();
+        return window;
+    }
+    QPlainTextEdit& List() { return *Find<QPlainTextEdit>(*main, "memPreview"); }
+    void Browse(const fs::path& folder) {
+        pickerAnswer = QPath(folder);
+        Click("btnBrowse");
+    }
+    // Waits for the next outcome of a check to be shown.
+    bool NextCheck() {
+        QSignalSpy checked(&main->Check(), &ListCheck::Checked);
+        return checked.wait(Bound);
+    }
+    // The lines the list marks, by their text.
+    std::vector<QString> MarkedLines() {
+        std::vector<QString> lines;
+        for (const QTextEdit::ExtraSelection& mark : List().extraSelections())
+            lines.push_back(mark.cursor.selectedText());
+        return lines;
+    }
+    // The tooltip over the given line of the list, as a user hovering it sees it.
+    QString TipOverLine(int line) {
+        QTextCursor cursor(List().document()->findBlockByLineNumber(line));
+        const QPoint at = List().cursorRect(cursor).center() + QPoint(2, 0);
+        QHelpEvent event(QEvent::ToolTip, at, List().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(List().viewport(), &event);
+        return QToolTip::text();
+    }
+
+    TempDir target;
+    std::optional<QString> pickerAnswer;
+    std::atomic<int> checkStarts{0};
+    bool refuseChecks = false;
+};
+
+TEST_F(ListCheckTest, MarksTheLinesThatWillFailAndSumsUpTheRest) {
+    Open();
+    List().setPlainText("new\nfile\nthere\n../x\nnew\nfile/sub");
+    EXPECT_EQ(checkStarts.load(), 0) << "no target, no check";
+    const QString statusBefore = StatusText();
+    Browse(target.Path());
+    ASSERT_TRUE(NextCheck());
+
+    EXPECT_EQ(MarkedLines(), (std::vector<QString>{"file", "../x", "file/sub"}));
+    for (const QTextEdit::ExtraSelection& mark : List().extraSelections())
+        EXPECT_EQ(mark.format.background().color(), QColor(255, 0, 0, 64));
+    EXPECT_EQ(List().accessibleDescription(),
+              "3 lines will fail, 1 folders are already there, 1 lines name a folder of an earlier line");
+    EXPECT_EQ(StatusText(), statusBefore) << "the status line is for commands";
+
+    EXPECT_EQ(TipOverLine(1), "This line will fail: a file is in the way");
+    EXPECT_EQ(TipOverLine(3),
+              "This line will fail: it has a \"..\" name, which could lead out of the target folder");
+    EXPECT_EQ(TipOverLine(2), "This folder is already there; Create leaves it as it is.");
+    EXPECT_EQ(TipOverLine(4), "An earlier line names this folder already.");
+    EXPECT_TRUE(TipOverLine(0).contains(List().accessibleDescription()));
+    EXPECT_FALSE(fs::exists(target / "new")) << "the check makes nothing";
+}
+
+TEST_F(ListCheckTest, SpeaksTheLanguageInForce) {
+    WriteLanguage("Deutsch.ini", "[Messages]\nCheckWillFail=Zeilen scheitern\nCheckLineWillFail=Scheitert:\n"
+                                 "FaultFileInTheWay=eine Datei steht im Weg\n");
+    Open();
+    List().setPlainText("file\nnew");
+    Browse(target.Path());
+    ASSERT_TRUE(NextCheck());
+    main->SwitchLanguage("Deutsch");
+    EXPECT_EQ(List().accessibleDescription(), "1 Zeilen scheitern");
+    EXPECT_EQ(TipOverLine(0), "Scheitert: eine Datei steht im Weg");
+}
+
+// An edit takes the marks away at once and checks again once the typing has paused; a new
+// target checks at once.
+TEST_F(ListCheckTest, ChecksAgainAfterAnEditAndAfterANewTarget) {
+    Open();
+    List().setPlainText("file");
+    Browse(target.Path());
+    ASSERT_TRUE(NextCheck());
+    ASSERT_EQ(MarkedLines().size(), 1u);
+
+    const int startsBefore = checkStarts.load();
+    List().setFocus();
+    List().moveCursor(QTextCursor::End);
+    QSignalSpy checked(&main->Check(), &ListCheck::Checked);
+    QTest::keyClick(&List(), Qt::Key_Return);
+    QTest::keyClicks(&List(), "../a");
+    EXPECT_TRUE(MarkedLines().empty()) << "the marks go with the text under them";
+    EXPECT_TRUE(List().accessibleDescription().isEmpty());
+    ASSERT_TRUE(checked.wait(Bound));
+    EXPECT_EQ(checkStarts.load(), startsBefore + 1) << "one check after the last keystroke, not one per key";
+    EXPECT_EQ(MarkedLines(), (std::vector<QString>{"file", "../a"}));
+
+    TempDir other;
+    fs::create_directory(other / "file");
+    Browse(other.Path());
+    ASSERT_TRUE(NextCheck());
+    EXPECT_EQ(MarkedLines(), (std::vector<QString>{"../a"}));
+    EXPECT_EQ(List().accessibleDescription(), "1 lines will fail, 1 folders are already there");
+}
+
+// A check in hand is stopped when a Create starts, none starts while it runs, and the run's
+// end checks the list again: what Create made is then there.
+TEST_F(ListCheckTest, NoCheckWhileACreateRunsAndOneAfter) {
+    Latch checkHeld;
+    Latch checkStopped;
+    std::atomic<bool> holding{true};
+    context->checkList = [&](std::string_view prefix, std::span<const std::string_view> lines,
+                             const FolderProgress& progress, std::stop_token stop) {
+        if (holding.load()) {
+            checkHeld.Open();
+            while (!stop.stop_requested())
+                std::this_thread::yield();
+            checkStopped.Open();
+            return ListCheckOutcome{lines.size(), 0, 0, 0, 0, {}, {}, {}};
+        }
+        return CheckLines(prefix, lines, progress, stop);
+    };
+    std::optional<bool> stoppedAtRun;
+    std::optional<int> startsAtRun;
+    context->createFolders = [&](std::string_view prefix, std::span<const std::string_view> lines,
+                                 const FolderProgress& progress, std::stop_token stop) {
+        // The check in hand was asked to stop as the run started; it ends after its line in hand.
+        stoppedAtRun = checkStopped.WaitWithin(std::chrono::milliseconds(Bound));
+        startsAtRun = checkStarts.load();
+        holding.store(false);
+        return CreateFolders(prefix, lines, progress, stop);
+    };
+    Open();
+    List().setPlainText("new\nfile");
+    Browse(target.Path());
+    ASSERT_TRUE(checkHeld.WaitWithin(std::chrono::milliseconds(Bound)));
+    const int startsBefore = checkStarts.load();
+    QSignalSpy checked(&main->Check(), &ListCheck::Checked);
+    Click("btnCreateFolders");
+    ASSERT_TRUE(stoppedAtRun.has_value());
+    EXPECT_TRUE(*stoppedAtRun) << "the check in hand was stopped before the run";
+    EXPECT_EQ(*startsAtRun, startsBefore) << "no check started for the run";
+    ASSERT_TRUE(checked.count() > 0 || checked.wait(Bound));
+    EXPECT_EQ(MarkedLines(), (std::vector<QString>{"file"})) << "the run's mark, not doubled";
+    EXPECT_EQ(List().accessibleDescription(), "1 lines will fail, 1 folders are already there");
+}
+
+// A target on a disk that does not answer holds the check, never the window; closing the
+// window stops the check and waits for it.
+TEST_F(ListCheckTest, ASlowDiskNeverHoldsTheWindowAndCloseStopsTheCheck) {
+    Latch lookHeld;
+    Latch diskAnswers;
+    std::atomic<bool> returned{false};
+    context->checkList = [&](std::string_view prefix, std::span<const std::string_view> lines,
+                             const FolderProgress& progress, std::stop_token stop) {
+        lookHeld.Open();
+        diskAnswers.WaitWithin(std::chrono::milliseconds(Bound));
+        const ListCheckOutcome outcome = CheckLines(prefix, lines, progress, stop);
+        returned.store(true);
+        return outcome;
+    };
+    Open();
+    List().setPlainText("new\nfile");
+    Browse(target.Path());
+    ASSERT_TRUE(lookHeld.WaitWithin(std::chrono::milliseconds(Bound)));
+    // The window answers: an edit goes through and the list changes.
+    Click("btnClearPreview");
+    EXPECT_TRUE(List().toPlainText().isEmpty());
+    List().setPlainText("other");
+    EXPECT_EQ(List().toPlainText(), "other");
+    EXPECT_TRUE(main->Check().Running());
+
+    diskAnswers.Open();
+    main->close();
+    EXPECT_TRUE(returned.load()) << "the check ended before the window closed";
+    EXPECT_FALSE(main->Check().Running());
+}
+
+// A thread the system refuses means no check; everything else goes on.
+TEST_F(ListCheckTest, ARefusedThreadMeansNoCheck) {
+    refuseChecks = true;
+    Open();
+    List().setPlainText("new\nfile");
+    Browse(target.Path());
+    EXPECT_GE(checkStarts.load(), 1);
+    EXPECT_FALSE(main->Check().Running());
+    EXPECT_TRUE(MarkedLines().empty());
+    Click("btnCreateFolders");
+    EXPECT_TRUE(fs::is_directory(target / "new"));
+    EXPECT_EQ(MarkedLines(), (std::vector<QString>{"file"}));
+}
+
+} // namespace
+} // namespace tesselmo::testing
