@@ -6,6 +6,7 @@
 
 #include "folders/FolderOps.h"
 #include "folders/ParallelRun.h"
+#include "support/FolderTree.h"
 #include "support/TempDir.h"
 #include "text/Utf8Path.h"
 
@@ -28,6 +29,7 @@ namespace tesselmo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FolderTree;
 using testing::TempDir;
 
 #ifdef __linux__
@@ -68,17 +70,6 @@ private:
     }
     fs::path at_;
 };
-
-// Every entry below a folder with its kind, links not followed.
-std::set<std::string> TreeOf(const fs::path& top) {
-    std::set<std::string> tree;
-    for (auto it = fs::recursive_directory_iterator(top); it != fs::recursive_directory_iterator(); ++it) {
-        const fs::file_status status = it->symlink_status();
-        const char kind = fs::is_symlink(status) ? 'l' : fs::is_directory(status) ? 'd' : 'f';
-        tree.insert(kind + (" " + Utf8FromPath(fs::relative(it->path(), top))));
-    }
-    return tree;
-}
 
 void ExpectSameOutcome(const FolderOutcome& serial, const FolderOutcome& parallel) {
     EXPECT_EQ(parallel.failed, serial.failed);
@@ -218,7 +209,7 @@ TEST(MountedRun, ThreadsEndAsTheSerialRunDoes) {
                     serialMount.Unmount();
                     parallelMount.Unmount();
                 }
-                EXPECT_EQ(TreeOf(parallelTop), TreeOf(serialTop));
+                EXPECT_EQ(FolderTree(parallelTop), FolderTree(serialTop));
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "folders/LineNames.h"
 #include "folders/ThreadStarter.h"
 #include "support/ProgressWatch.h"
+#include "support/FolderTree.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
 #include "text/Utf8Path.h"
@@ -27,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::MakeDirectoryLink;
+using testing::FolderTree;
 using testing::TempDir;
 
 // Many threads, and windows small enough that groups are cut at their edges.
@@ -60,17 +62,6 @@ TEST(AddFoldersOnTheWay, NamesEveryFolderBetweenTheFirstAndTheLast) {
         AddFoldersOnTheWay(line, found);
         EXPECT_EQ(found, folders) << '"' << line << '"';
     }
-}
-
-// Every entry below a folder with its kind, links not followed.
-std::set<std::string> TreeOf(const fs::path& top) {
-    std::set<std::string> tree;
-    for (auto it = fs::recursive_directory_iterator(top); it != fs::recursive_directory_iterator(); ++it) {
-        const fs::file_status status = it->symlink_status();
-        const char kind = fs::is_symlink(status) ? 'l' : fs::is_directory(status) ? 'd' : 'f';
-        tree.insert(kind + (" " + Utf8FromPath(fs::relative(it->path(), top))));
-    }
-    return tree;
 }
 
 // What a run reports, every figure of it, and the progress it told.
@@ -163,7 +154,7 @@ TEST_F(SerialAndParallelTest, CreateThenUndoEndAsTheSerialRunDoes) {
             SCOPED_TRACE(remove ? "Undo" : "Create");
             ExpectSameRun(RunWith(Serial, serialTop, lines, remove),
                           RunWith(Parallel, parallelTop, lines, remove));
-            EXPECT_EQ(TreeOf(parallelTop), TreeOf(serialTop));
+            EXPECT_EQ(FolderTree(parallelTop), FolderTree(serialTop));
         }
     }
 }
@@ -220,7 +211,7 @@ TEST_F(SerialAndParallelTest, ARunWithoutAllItsThreadsEndsAsTheSerialRunDoes) {
                 plan.starter = &starter;
                 ExpectSameRun(RunWith(Serial, serialTop, lines, remove),
                               RunWith(plan, parallelTop, lines, remove));
-                EXPECT_EQ(TreeOf(parallelTop), TreeOf(serialTop));
+                EXPECT_EQ(FolderTree(parallelTop), FolderTree(serialTop));
                 // Each list has a line below a first folder in its first window, which asks for the threads.
                 EXPECT_EQ(starter.Asked(), threaded ? refused.refusedAt : 0u);
             }
