@@ -2,8 +2,6 @@
 // close of the main window, so a Create in hand stops after the lines in hand, the program
 // exits with status 0, and every line on disk is whole.
 
-#ifndef _WIN32
-
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
@@ -56,6 +54,10 @@ protected:
 };
 
 TEST_P(SystemCloseTest, IsACloseOfTheMainWindow) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows sends no signals; its end of a session is a message to the window, which "
+                    "LongRunTest.ARequestOfTheSystemToEndIsACloseOfTheWindow sends";
+#else
     ASSERT_FALSE(target.Path().empty());
     const Ending ending = GetParam();
     ChildProcess child(TESSELMO_CLOSE_CHILD,
@@ -87,17 +89,22 @@ TEST_P(SystemCloseTest, IsACloseOfTheMainWindow) {
         figures.find("Cancelled after " + std::to_string(made) + "/" + std::to_string(Lines) + " folders"),
         std::string::npos)
         << messages.back();
+#endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SystemCloseTest,
-                         ::testing::Values(Ending{"SIGTERM", SIGTERM, true}, Ending{"SIGINT", SIGINT, true},
-                                           Ending{"SIGHUP", SIGHUP, true},
-                                           Ending{"SIGTERMWhenIdle", SIGTERM, false}),
+#ifdef _WIN32
+const Ending Endings[] = {{"SIGTERM", SIGTERM, true}};
+#else
+const Ending Endings[] = {{"SIGTERM", SIGTERM, true},
+                          {"SIGINT", SIGINT, true},
+                          {"SIGHUP", SIGHUP, true},
+                          {"SIGTERMWhenIdle", SIGTERM, false}};
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Signals, SystemCloseTest, ::testing::ValuesIn(Endings),
                          [](const ::testing::TestParamInfo<Ending>& info) {
                              return std::string(info.param.name);
                          });
 
 } // namespace
 } // namespace tesselmo::testing
-
-#endif

@@ -173,7 +173,12 @@ std::vector<MountCase> MountCases() {
     };
 }
 
+#endif
+
 TEST(MountedRun, ThreadsEndAsTheSerialRunDoes) {
+#ifndef __linux__
+    GTEST_SKIP() << "mounts are made with Linux's mount(2); runs on threads on this system are serial";
+#else
     constexpr LinePlan Serial{1, 1, 0};
     for (const LinePlan& parallel : {LinePlan{4, 5, 0}, LinePlan{4, 1024, 0}}) {
         SCOPED_TRACE(parallel.window);
@@ -213,15 +218,8 @@ TEST(MountedRun, ThreadsEndAsTheSerialRunDoes) {
             }
         }
     }
-}
-
-#else
-
-TEST(MountedRun, ThreadsEndAsTheSerialRunDoes) {
-    GTEST_SKIP() << "mounts are made with Linux's mount(2); runs on threads on this system are serial";
-}
-
 #endif
+}
 
 } // namespace
 } // namespace tesselmo

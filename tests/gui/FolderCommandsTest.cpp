@@ -389,9 +389,11 @@ TEST(DriveNameTest, TheLabelElseTheSystemsNameElseTheDrive) {
         EXPECT_EQ(ui::DriveCaption(c.root, c.label, c.systemName), c.shown) << c.root << "|" << c.systemName;
 }
 
-#ifdef _WIN32
 // What the system says of each drive of this machine, as the picker shows it.
 TEST_F(FolderDialogTest, DrivesAreShownAsTheSystemNamesThem) {
+#ifndef _WIN32
+    GTEST_SKIP() << "only Windows has drives; the captions' rules are the table above";
+#else
     dialog.show();
     for (const QFileInfo& drive : QDir::drives()) {
         const QString root = drive.absoluteFilePath();
@@ -403,8 +405,8 @@ TEST_F(FolderDialogTest, DrivesAreShownAsTheSystemNamesThem) {
         ASSERT_TRUE(place.isValid()) << root.toStdString();
         EXPECT_EQ(place.data().toString(), name);
     }
-}
 #endif
+}
 
 // Home and the root each open into their folders, files left out, and a folder chosen under
 // either gives its full path.

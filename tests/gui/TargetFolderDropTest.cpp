@@ -277,11 +277,13 @@ TEST_F(UrlFormTest, ADropOfEachFormIsTakenOnlyForAFolderOfThisMachine) {
     }
 }
 
-#ifdef _WIN32
 // Explorer drags a folder of a network place as file://server/share/...; such a folder is
 // taken when it is there. This machine's drive, through its administrative share, is such
 // a place where Windows offers one.
 TEST_F(UrlFormTest, ANetworkFolderThatIsThereIsTaken) {
+#ifndef _WIN32
+    GTEST_SKIP() << "a file URL that names another host is refused here, as the table above holds";
+#else
     const QString local = QDir::fromNativeSeparators(QPathOf(folder));
     const QString server = qEnvironmentVariable("COMPUTERNAME");
     const QString share = "//" + server + "/" + local.left(1) + "$" + local.mid(2);
@@ -292,8 +294,8 @@ TEST_F(UrlFormTest, ANetworkFolderThatIsThereIsTaken) {
     EXPECT_EQ(ui::LocalPathOfUriList(list).value_or(QString()).toLower(), share.toLower());
     EXPECT_TRUE(Drop(*main, DraggedList(list)));
     EXPECT_EQ(Shown().text.toLower(), Caption(share).toLower());
-}
 #endif
+}
 
 TEST_F(TargetFolderDropTest, TheRefusalIsInTheLanguageInForce) {
     WriteLanguage("Deutsch.ini", "[Messages]\nDropNotFolder=Nur ein Ordner!\n");
