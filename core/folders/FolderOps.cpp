@@ -44,24 +44,7 @@ constexpr LineResult FailedFor(LineFault fault) {
 // A failed system call in the words of LineFault; a missing folder along the path means
 // the target itself went, when it has.
 LineFault FaultOf(FolderStatus status, TargetFolder& target) {
-    if (target.Gone())
-        return LineFault::TargetGone;
-    switch (status) {
-    case FolderStatus::Exists:
-    case FolderStatus::NotDirectory:
-        return LineFault::FileInTheWay;
-    case FolderStatus::NoPermission:
-    case FolderStatus::ReadOnly:
-        return LineFault::NoPermission;
-    case FolderStatus::NoSpace:
-        return LineFault::NoSpace;
-    case FolderStatus::TooLong:
-        return LineFault::TooLong;
-    case FolderStatus::BadName:
-        return LineFault::NoName;
-    default:
-        return LineFault::Other;
-    }
+    return target.Gone() ? LineFault::TargetGone : FaultOfStatus(status);
 }
 
 // Where a line's folders that this run made end in it, from the top one down; lines are

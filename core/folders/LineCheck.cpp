@@ -18,22 +18,6 @@ namespace {
 using sys::EntryKind;
 using sys::FolderStatus;
 
-// The faults of a look that failed, as Create's calls meet them on the same path.
-LineFault FaultOfLook(FolderStatus status) {
-    switch (status) {
-    case FolderStatus::NoPermission:
-        return LineFault::NoPermission;
-    case FolderStatus::TooLong:
-        return LineFault::TooLong;
-    case FolderStatus::BadName:
-        return LineFault::NoName;
-    case FolderStatus::NoSpace:
-        return LineFault::NoSpace;
-    default:
-        return LineFault::Other;
-    }
-}
-
 #ifdef _WIN32
 // Whether a name of the line is longer than the 255 UTF-16 units a Windows name can have.
 // Create leaves such a line to the system, which reports it in its own way (Wine as a
@@ -143,7 +127,7 @@ public:
                 result = {LineMeets::WillFail, LineFault::FileInTheWay};
                 return false;
             case EntryKind::Failed:
-                result = {LineMeets::WillFail, FaultOfLook(status)};
+                result = {LineMeets::WillFail, FaultOfStatus(status)};
                 return false;
             }
             return false;
@@ -169,6 +153,25 @@ private:
 };
 
 } // namespace
+
+LineFault FaultOfStatus(sys::FolderStatus status) {
+    switch (status) {
+    case sys::FolderStatus::Exists:
+    case sys::FolderStatus::NotDirectory:
+        return LineFault::FileInTheWay;
+    case sys::FolderStatus::NoPermission:
+    case sys::FolderStatus::ReadOnly:
+        return LineFault::NoPermission;
+    case sys::FolderStatus::NoSpace:
+        return LineFault::NoSpace;
+    case sys::FolderStatus::TooLong:
+        return LineFault::TooLong;
+    case sys::FolderStatus::BadName:
+        return LineFault::NoName;
+    default:
+        return LineFault::Other;
+    }
+}
 
 std::optional<LineFault> RefusalOfLine(std::string_view line) {
     if (PlaceOfLine(line) == LinePlace::GoesUp)

@@ -9,6 +9,7 @@
 
 #include "folders/FolderOps.h"
 #include "folders/FolderOutcome.h"
+#include "platform/FolderSystem.h"
 
 #include <cstddef>
 #include <optional>
@@ -29,6 +30,10 @@ inline constexpr std::size_t LongestRelativePath = 4095;
 // a line over LongestRelativePath bytes. A line with a NUL names nothing and is left to the
 // system, which says so.
 std::optional<LineFault> RefusalOfLine(std::string_view line);
+
+// A failed system call or look in the words of LineFault, as Create and the check both tell
+// it (a target that has gone is the caller's to tell first).
+LineFault FaultOfStatus(sys::FolderStatus status);
 
 // What a line meets, by the check.
 enum class LineMeets {
