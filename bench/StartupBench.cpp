@@ -2,7 +2,7 @@
 // starting the process to the moment its first top-level window is mapped on the X
 // server, each run in an empty folder of its own. The two alternate which goes first.
 //
-//   xvfb-run -a bench_startup [runs [program]]
+//   scripts/virtual-screen.sh bench_startup [runs [program]]
 //
 // program defaults to the program of this build; another build's can be timed the same way.
 
@@ -108,7 +108,7 @@ int main(int argc, char* argv[]) {
     int screenNumber = 0;
     xcb_connection_t* x = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(x)) {
-        std::fprintf(stderr, "bench_startup needs an X display (run it under xvfb-run -a)\n");
+        std::fprintf(stderr, "bench_startup needs an X display (run it under scripts/virtual-screen.sh)\n");
         return 2;
     }
     const xcb_setup_t* setup = xcb_get_setup(x);

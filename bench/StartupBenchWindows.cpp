@@ -6,7 +6,7 @@
 //
 // program defaults to tesselmo.exe beside this one, the build's own; the bare
 // window is bench_bare_window.exe beside this one. Both need a display: under Wine a real
-// or virtual X screen (xvfb-run), with Qt's Windows platform.
+// or virtual X screen (scripts/virtual-screen.sh), with Qt's Windows platform.
 
 #include "StartupRuns.h"
 

@@ -80,8 +80,9 @@ if [ "$program" != /usr/bin/tesselmo ]; then
   echo "package test: the command tesselmo is '$program', not the installed /usr/bin/tesselmo" >&2
   exit 1
 fi
-if command -v xvfb-run >/dev/null; then
-  listed=$(cd "$elsewhere" && TESSELMO_SELFTEST=list-languages xvfb-run -a "$program" | sort)
+if command -v Xvfb >/dev/null; then
+  screen=$PWD/scripts/virtual-screen.sh
+  listed=$(cd "$elsewhere" && TESSELMO_SELFTEST=list-languages "$screen" "$program" | sort)
 else
   listed=$(cd "$elsewhere" && TESSELMO_SELFTEST=list-languages QT_QPA_PLATFORM=offscreen "$program" | sort)
 fi

@@ -8,7 +8,7 @@ scripts/setup.sh run
 cmake --workflow --preset program
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "Built build/program/tesselmo, but there is no display to show it on (DISPLAY is not set)." >&2
-  echo "Run it from a desktop session, or under a virtual one: xvfb-run build/program/tesselmo" >&2
+  echo "Run it from a desktop session, or under a virtual one: scripts/virtual-screen.sh build/program/tesselmo" >&2
   exit 1
 fi
 exec build/program/tesselmo "$@"

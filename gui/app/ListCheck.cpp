@@ -3,6 +3,7 @@
 #include "app/LineMarks.h"
 #include "app/PreviewDocument.h"
 #include "lang/CheckSummary.h"
+#include "platform/FreedMemory.h"
 #include "window/TextConv.h"
 
 #include <QElapsedTimer>
@@ -14,9 +15,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <system_error>
 #include <utility>
 
@@ -152,11 +150,9 @@ void ListCheck::Launch(std::shared_ptr<Job> job) {
                     outcome = {};
                     outcome.total = 1;
                 }
-#ifdef __GLIBC__
                 // The copy of a long list and the check's tables were freed into this thread's
                 // own heap, which the C library would otherwise keep for good.
-                malloc_trim(0);
-#endif
+                sys::ReturnFreedMemory();
                 QMetaObject::invokeMethod(
                     this,
                     [this, generation, outcome = std::move(outcome)]() mutable {

@@ -1,5 +1,7 @@
 #include "run/ListDisposer.h"
 
+#include "platform/FreedMemory.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QObject>
@@ -7,20 +9,9 @@
 
 #include <system_error>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace tesselmo::ui {
 
 namespace {
-
-// Otherwise a long list's memory stays in the allocator's free lists, held by the process.
-void GiveMemoryBack() {
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
 
 // Holds the box's mouse and drag events back while a document it showed is being deleted.
 class InputHold : public QObject {
@@ -104,7 +95,7 @@ void ListDisposer::Dispose(QObject* object) {
         }
         deleted_.notify_all();
         lock.unlock();
-        GiveMemoryBack();
+        sys::ReturnFreedMemory();
     }
 }
 
@@ -124,7 +115,7 @@ void ListDisposer::DeleteWaiting() {
                 deleted_.notify_all();
         }
         lock.unlock();
-        GiveMemoryBack();
+        sys::ReturnFreedMemory();
         lock.lock();
     }
 }

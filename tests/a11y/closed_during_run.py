@@ -8,7 +8,7 @@ anything is wrong.
 
 Run it inside tests/a11y/with-a11y-bus.sh, which brings the bus up:
 
-    dbus-run-session -- xvfb-run -a tests/a11y/with-a11y-bus.sh \\
+    dbus-run-session -- scripts/virtual-screen.sh tests/a11y/with-a11y-bus.sh \\
         /usr/bin/python3 tests/a11y/closed_during_run.py PROGRAM
 
 The folders are made in a fresh folder, removed when the script ends.

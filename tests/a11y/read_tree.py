@@ -5,7 +5,7 @@ each object, and the status line after a command.
 
 Run it inside tests/a11y/with-a11y-bus.sh, which brings the bus up:
 
-    dbus-run-session -- xvfb-run -a tests/a11y/with-a11y-bus.sh \\
+    dbus-run-session -- scripts/virtual-screen.sh tests/a11y/with-a11y-bus.sh \\
         /usr/bin/python3 tests/a11y/read_tree.py PROGRAM [--check]
 
 With --check it also holds the tree to what a user of a screen reader needs and exits

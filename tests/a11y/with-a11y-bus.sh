@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs a command with the desktop's accessibility bus up, as a screen reader's desktop has
 # it: call it inside a private session bus and a display, for example
-#   dbus-run-session -- xvfb-run -a tests/a11y/with-a11y-bus.sh COMMAND...
+#   dbus-run-session -- scripts/virtual-screen.sh tests/a11y/with-a11y-bus.sh COMMAND...
 # Qt programs started by it report to the bus whether or not a screen reader listens.
 set -u
 

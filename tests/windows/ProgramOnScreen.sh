@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows program once as a user meets it: on a virtual X screen (run this under
-# xvfb-run), in Wine, with Qt's Windows platform plugin. It must start and show its main
+# scripts/virtual-screen.sh), in Wine, with Qt's Windows platform plugin. It must start and show its main
 # window, Preview must fill the list (the list's text is read back through the clipboard,
 # which Wine shares with X), and it must close cleanly when its window is closed with
 # Alt+F4. The screen is photographed with the list filled.
