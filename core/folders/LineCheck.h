@@ -7,6 +7,7 @@
 // two cannot disagree on those; what the disk holds the check reads the way Create meets it,
 // names from the top down, links inside the target followed.
 
+#include "folders/CheckDisk.h"
 #include "folders/FolderOps.h"
 #include "folders/FolderOutcome.h"
 #include "platform/FolderSystem.h"
@@ -66,7 +67,15 @@ struct ListCheckOutcome {
 // at before each line; progress is told the lines done now and then. Two lines name the same
 // folder when their names that go down are the same bytes; a line that repeats one that will
 // fail will fail too, for the same reason.
+//
+// Links inside the target are followed as Create meets them: a link that leads to a folder an
+// earlier line makes leads there, as it will once that line is made.
 ListCheckOutcome CheckLines(std::string_view prefix, std::span<const std::string_view> lines,
                             const FolderProgress& progress = {}, std::stop_token stop = {});
+
+// The same check on any disk that answers its questions (see CheckDisk.h); CheckLines
+// asks the target folder's.
+ListCheckOutcome CheckLinesOn(CheckDisk& disk, std::span<const std::string_view> lines,
+                              const FolderProgress& progress = {}, std::stop_token stop = {});
 
 } // namespace tesselmo

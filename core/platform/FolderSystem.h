@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -94,6 +95,15 @@ public:
     // What is at relative, the last name not followed (see EntryKind); status says why
     // for Failed. Reads the disk only.
     EntryKind Look(std::string_view relative, FolderStatus& status);
+
+    // The text of the symbolic link at relative, as written in it; nothing when no link is
+    // there or it cannot be read (always on Windows, where junctions are not read as text).
+    std::optional<std::string> LinkText(std::string_view relative);
+
+    // The target's own absolute path with every link in it resolved, as the links inside
+    // it that name it absolutely would spell it; nothing when it cannot be told (always on
+    // Windows).
+    std::optional<std::string> RealPath();
 
     // True when a directory is at relative (following links).
     bool IsDirectory(std::string_view relative);

@@ -1,6 +1,8 @@
 #include "platform/FolderSystem.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -153,6 +155,30 @@ EntryKind TargetFolder::Look(std::string_view relative, FolderStatus& status) {
     if (S_ISLNK(info.st_mode) && ::fstatat(handle_, path.c_str(), &info, 0) == 0 && S_ISDIR(info.st_mode))
         return EntryKind::LinkToDirectory;
     return EntryKind::NotDirectory;
+}
+
+std::optional<std::string> TargetFolder::LinkText(std::string_view relative) {
+    if (handle_ < 0 || HasNul(relative))
+        return std::nullopt;
+    const std::string path = Relative(relative);
+    // A link's text is at most PATH_MAX bytes; one that fills the buffer was cut short.
+    std::string text(PATH_MAX, '\0');
+    const ssize_t size = ::readlinkat(handle_, path.c_str(), text.data(), text.size());
+    if (size < 0 || static_cast<std::size_t>(size) >= text.size())
+        return std::nullopt;
+    text.resize(static_cast<std::size_t>(size));
+    return text;
+}
+
+std::optional<std::string> TargetFolder::RealPath() {
+    if (handle_ < 0)
+        return std::nullopt;
+    char* resolved = ::realpath(prefix_.c_str(), nullptr);
+    if (!resolved)
+        return std::nullopt;
+    std::string path(resolved);
+    std::free(resolved);
+    return path;
 }
 
 bool TargetFolder::IsDirectoryLink(std::string_view) {

@@ -185,6 +185,14 @@ namespace tesselmo::sys {
 
 // A reparse point that is a directory is a junction or a directory link; whether it leads
 // anywhere is asked of the path through it.
+std::optional<std::string> TargetFolder::LinkText(std::string_view) {
+    return std::nullopt;
+}
+
+std::optional<std::string> TargetFolder::RealPath() {
+    return std::nullopt;
+}
+
 EntryKind TargetFolder::Look(std::string_view relative, FolderStatus& status) {
     if (gone_) {
         status = FolderStatus::Missing;

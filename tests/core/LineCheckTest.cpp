@@ -42,6 +42,60 @@ void HostileTree(const TempDir& dir) {
     fs::create_symlink(dir / "file", dir / "filelink", ec);
 }
 
+#ifndef _WIN32
+// Links that lead nowhere yet, to folders that earlier lines of the list make, or that the
+// system cannot follow. Create follows each as the kernel does once the earlier lines are
+// made, so the check must too.
+void LinksToFoldersMadeLater(const TempDir& dir) {
+    dir.Write("file", "bytes");
+    fs::create_directory(dir / "plain");
+    const auto link = [&](const fs::path& to, const std::string& name) {
+        fs::create_symlink(to, dir / name);
+    };
+    link("real", "link");
+    link(fs::canonical(dir.Path()) / "absreal", "abslink");
+    link("later/deep", "deeplink");
+    link("link", "chain");
+    link("madelast", "finallink");
+    link("loop", "loop");
+    link("../outside-of-the-target", "outlink");
+    link("sub/../real2", "uplink");
+    link("file", "tofile");
+    link("plain/../link/inner", "mixed");
+}
+
+std::vector<std::string> LinesThroughLinksMadeLater() {
+    return {"link/x",         // before its folder is made: fails
+            "real",           //
+            "link/x",         // now real/x
+            "link",           // a link to a folder: there
+            "chain/y",        // a link to that link
+            "absreal/sub",    //
+            "abslink/sub/z",  // an absolute link into the target
+            "deeplink/x",     // later/deep is not made yet
+            "later/deep",     //
+            "deeplink/x",     //
+            "finallink",      // the link itself as the last name, before and after
+            "madelast",       //
+            "finallink",      //
+            "loop",           // a link to itself
+            "loop/x",         //
+            "outlink/x",      // out of the target, to nothing
+            "sub",            //
+            "real2",          //
+            "uplink/q",       // ".." inside a link's text
+            "tofile/x",       // a link to a file
+            "tofile",         //
+            "link/inner",     //
+            "mixed/w",        // ".." through a link to a link
+            "Case",           // names that differ by case only are two folders here
+            "case",           //
+            "dup/./b",        //
+            "dup/b",          // the same folder spelled twice
+            "plain/../real"}; // refused, whatever it would reach
+}
+#endif
+
 std::vector<std::string> HostileLines() {
     return {"new",
             "file",
@@ -97,6 +151,10 @@ TEST(LineCheck, MarksExactlyTheLinesCreateFails) {
              many.push_back("d1/1");
              return many;
          }()},
+#ifndef _WIN32
+        // Windows links are junctions, which the check takes as the disk holds them now.
+        {"links to folders made later", LinksToFoldersMadeLater, LinesThroughLinksMadeLater()},
+#endif
     };
     for (const LinePlan& plan : {LinePlan{1, 1, 0}, LinePlan{4, 64, 0}}) {
         for (const Tree& tree : trees) {
