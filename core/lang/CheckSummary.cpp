@@ -5,16 +5,19 @@ namespace tesselmo {
 std::string CheckSummary(const ListCheckOutcome& outcome, const MessageLookup& text,
                          std::string_view groupSeparator) {
     std::string summary;
-    const auto add = [&](std::size_t count, const MessageDef& message) {
+    // One line takes its own form of the text; a language file that has none yet says its
+    // text for many.
+    const auto add = [&](std::size_t count, const MessageDef& many, const MessageDef& one) {
         if (count == 0)
             return;
         if (!summary.empty())
             summary += ", ";
-        summary += GroupedCount(count, groupSeparator) + " " + text(message);
+        summary += GroupedCount(count, groupSeparator) + " " +
+                   (count == 1 ? TextOrFormer(one, many, text) : text(many));
     };
-    add(outcome.willFail, msg::CheckWillFail);
-    add(outcome.alreadyThere, msg::CheckAlreadyThere);
-    add(outcome.listedTwice, msg::CheckListedTwice);
+    add(outcome.willFail, msg::CheckWillFail, msg::CheckWillFailOne);
+    add(outcome.alreadyThere, msg::CheckAlreadyThere, msg::CheckAlreadyThereOne);
+    add(outcome.listedTwice, msg::CheckListedTwice, msg::CheckListedTwiceOne);
     return summary;
 }
 

@@ -10,7 +10,8 @@ namespace tesselmo {
 
 // What the list's tooltip and accessible description say after a check: "n " and
 // CheckWillFail, "n " and CheckAlreadyThere, "n " and CheckListedTwice, for each kind found,
-// joined by ", ", the counts grouped as the status line's are. Empty when every line is new.
+// joined by ", ", the counts grouped as the status line's are; a count of 1 takes the text's
+// ...One form (CheckWillFailOne, ...). Empty when every line is new.
 std::string CheckSummary(const ListCheckOutcome& outcome, const MessageLookup& text,
                          std::string_view groupSeparator);
 

@@ -120,10 +120,14 @@ struct MessageDef {
     /* Not written to a status line: what the two number boxes tell a screen reader. */                      \
     M(DigitsOnly, "DigitsOnly", "Digits only (0-9)")                                                         \
     /* Not written to a status line: the list's tooltip and description after its check, each text after     \
-       a count and one blank, the parts joined by ", "; then what a line's tooltip says of it. */            \
+       a count and one blank, the parts joined by ", "; ...One after a count of 1; then what a line's        \
+       tooltip says of it. */                                                                                \
     M(CheckWillFail, "CheckWillFail", "lines will fail")                                                     \
+    M(CheckWillFailOne, "CheckWillFailOne", "line will fail")                                                \
     M(CheckAlreadyThere, "CheckAlreadyThere", "folders are already there")                                   \
+    M(CheckAlreadyThereOne, "CheckAlreadyThereOne", "folder is already there")                               \
     M(CheckListedTwice, "CheckListedTwice", "lines name a folder of an earlier line")                        \
+    M(CheckListedTwiceOne, "CheckListedTwiceOne", "line names a folder of an earlier line")                  \
     M(CheckLineWillFail, "CheckLineWillFail", "This line will fail:")                                        \
     M(CheckLineThere, "CheckLineThere", "This folder is already there; Create leaves it as it is.")          \
     M(CheckLineTwice, "CheckLineTwice", "An earlier line names this folder already.")

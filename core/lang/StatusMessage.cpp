@@ -67,17 +67,6 @@ CommandMessages MessagesOf(FolderCommand command) {
     return {msg::DeleteResult, msg::DeleteFailed, msg::DeleteProgress, msg::CancelledDeleted};
 }
 
-// The language's text for message; for a language file made before message was, the text
-// it has for the message that message took over from; else message's built-in text.
-std::string TextOrFormer(const MessageDef& message, const MessageDef& former, const MessageLookup& text) {
-    // Looked up without a built-in text, a message the file does not have comes back empty.
-    if (std::string own = text({message.key, {}}); !own.empty())
-        return own;
-    if (std::string old = text({former.key, {}}); !old.empty())
-        return old;
-    return std::string(message.builtin);
-}
-
 // "Cancelled after done/total " and what the run was doing, or what a cancel said before
 // the commands were told apart.
 std::string CancelledAfter(std::size_t done, std::size_t total, const MessageDef& doing,
@@ -126,6 +115,15 @@ std::string OutcomeBody(FolderCommand command, const FolderOutcome& outcome, con
 }
 
 } // namespace
+
+std::string TextOrFormer(const MessageDef& message, const MessageDef& former, const MessageLookup& text) {
+    // Looked up without a built-in text, a message the file does not have comes back empty.
+    if (std::string own = text({message.key, {}}); !own.empty())
+        return own;
+    if (std::string old = text({former.key, {}}); !old.empty())
+        return old;
+    return std::string(message.builtin);
+}
 
 StatusMessage FolderOutcomeStatus(FolderCommand command, const FolderOutcome& outcome,
                                   const MessageLookup& text, std::string_view groupSeparator) {

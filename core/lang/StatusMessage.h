@@ -41,6 +41,10 @@ std::string ProgressCount(std::size_t done, std::size_t total, std::string_view 
 // the language has it.
 using MessageLookup = std::function<std::string(const MessageDef& message)>;
 
+// The language's text for message; for a language file made before message was, the text
+// it has for the message that message took over from; else message's built-in text.
+std::string TextOrFormer(const MessageDef& message, const MessageDef& former, const MessageLookup& text);
+
 // A message that stands alone: its separator, then its text exactly as looked up, leading
 // blanks included; no details.
 StatusMessage MessageStatus(std::string_view separator, const MessageDef& message, const MessageLookup& text);

@@ -289,15 +289,58 @@ TEST(CheckSummary, CountsEachKindFoundBeforeItsText) {
     outcome.alreadyThere = 12345;
     outcome.listedTwice = 1;
     EXPECT_EQ(CheckSummary(outcome, keys, "."),
-              "2 [CheckWillFail], 12.345 [CheckAlreadyThere], 1 [CheckListedTwice]");
+              "2 [CheckWillFail], 12.345 [CheckAlreadyThere], 1 [CheckListedTwiceOne]");
     outcome.willFail = 0;
-    EXPECT_EQ(CheckSummary(outcome, keys, ""), "12345 [CheckAlreadyThere], 1 [CheckListedTwice]");
+    EXPECT_EQ(CheckSummary(outcome, keys, ""), "12345 [CheckAlreadyThere], 1 [CheckListedTwiceOne]");
 
     EXPECT_EQ(CheckedLineNote(LineMeets::WillFail, LineFault::FileInTheWay, keys),
               "[CheckLineWillFail] [FaultFileInTheWay]");
     EXPECT_EQ(CheckedLineNote(LineMeets::AlreadyThere, LineFault::Other, keys), "[CheckLineThere]");
     EXPECT_EQ(CheckedLineNote(LineMeets::ListedTwice, LineFault::Other, keys), "[CheckLineTwice]");
     EXPECT_EQ(CheckedLineNote(LineMeets::Makes, LineFault::Other, keys), "");
+}
+
+struct SummaryCase {
+    std::size_t willFail, alreadyThere, listedTwice;
+    std::string english, german;
+};
+
+// One line reads in the singular and every other count in the plural, in the built-in texts
+// and in a language's own; a language file without the singular keys yet keeps its plural
+// rather than turning English.
+TEST(CheckSummary, OneAndManyEachReadRight) {
+    const std::map<std::string, std::string> german = {
+        {"CheckWillFail", "Zeilen werden fehlschlagen"},
+        {"CheckWillFailOne", "Zeile wird fehlschlagen"},
+        {"CheckAlreadyThere", "Ordner sind schon vorhanden"},
+        {"CheckAlreadyThereOne", "Ordner ist schon vorhanden"},
+        {"CheckListedTwice", "Zeilen nennen einen Ordner einer früheren Zeile"},
+    };
+    const MessageLookup inGerman = [&](const MessageDef& message) {
+        const auto found = german.find(std::string(message.key));
+        return found == german.end() ? std::string(message.builtin) : found->second;
+    };
+    const MessageLookup builtIn = [](const MessageDef& message) { return std::string(message.builtin); };
+    const std::vector<SummaryCase> cases = {
+        {1, 0, 0, "1 line will fail", "1 Zeile wird fehlschlagen"},
+        {2, 0, 0, "2 lines will fail", "2 Zeilen werden fehlschlagen"},
+        {0, 1, 0, "1 folder is already there", "1 Ordner ist schon vorhanden"},
+        {0, 1001, 0, "1,001 folders are already there", "1.001 Ordner sind schon vorhanden"},
+        {0, 0, 1, "1 line names a folder of an earlier line",
+         "1 Zeilen nennen einen Ordner einer früheren Zeile"},
+        {11, 1, 21,
+         "11 lines will fail, 1 folder is already there, 21 lines name a folder of an earlier line",
+         "11 Zeilen werden fehlschlagen, 1 Ordner ist schon vorhanden, 21 Zeilen nennen einen Ordner einer "
+         "früheren Zeile"},
+    };
+    for (const SummaryCase& c : cases) {
+        ListCheckOutcome outcome;
+        outcome.willFail = c.willFail;
+        outcome.alreadyThere = c.alreadyThere;
+        outcome.listedTwice = c.listedTwice;
+        EXPECT_EQ(CheckSummary(outcome, builtIn, ","), c.english);
+        EXPECT_EQ(CheckSummary(outcome, inGerman, "."), c.german);
+    }
 }
 
 } // namespace

@@ -99,7 +99,7 @@ TEST_F(ListCheckTest, MarksTheLinesThatWillFailAndSumsUpTheRest) {
     for (const QTextEdit::ExtraSelection& mark : List().extraSelections())
         EXPECT_EQ(mark.format.background().color(), QColor(255, 0, 0, 64));
     EXPECT_EQ(List().accessibleDescription(),
-              "3 lines will fail, 1 folders are already there, 1 lines name a folder of an earlier line");
+              "3 lines will fail, 1 folder is already there, 1 line names a folder of an earlier line");
     EXPECT_EQ(StatusText(), statusBefore) << "the status line is for commands";
 
     EXPECT_EQ(TipOverLine(1), "This line will fail: a file is in the way");
@@ -149,7 +149,7 @@ TEST_F(ListCheckTest, ChecksAgainAfterAnEditAndAfterANewTarget) {
     Browse(other.Path());
     ASSERT_TRUE(NextCheck());
     EXPECT_EQ(MarkedLines(), (std::vector<QString>{"../a"}));
-    EXPECT_EQ(List().accessibleDescription(), "1 lines will fail, 1 folders are already there");
+    EXPECT_EQ(List().accessibleDescription(), "1 line will fail, 1 folder is already there");
 }
 
 // A check in hand is stopped when a Create starts, none starts while it runs, and the run's
@@ -191,7 +191,7 @@ TEST_F(ListCheckTest, NoCheckWhileACreateRunsAndOneAfter) {
     EXPECT_EQ(*startsAtRun, startsBefore) << "no check started for the run";
     ASSERT_TRUE(checked.count() > 0 || checked.wait(Bound));
     EXPECT_EQ(MarkedLines(), (std::vector<QString>{"file"})) << "the run's mark, not doubled";
-    EXPECT_EQ(List().accessibleDescription(), "1 lines will fail, 1 folders are already there");
+    EXPECT_EQ(List().accessibleDescription(), "1 line will fail, 1 folder is already there");
 }
 
 // A target on a disk that does not answer holds the check, never the window; closing the
