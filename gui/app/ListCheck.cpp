@@ -14,7 +14,9 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -29,10 +31,21 @@ constexpr int CheckMarkProperty = QTextFormat::UserProperty + 31;
 
 } // namespace
 
+// What a check's thread shares with the window. The thread tells its end through it, and
+// hands its outcome to owner while there is one: a window that closed while the disk held
+// the check lets go of the thread, which then ends on its own and tells nobody.
 struct ListCheck::Job {
     std::string prefix;
     QString rawText;
-    std::atomic<bool> ended{false};
+    std::mutex mutex;
+    std::condition_variable endedChanged;
+    bool ended = false;
+    ListCheck* owner = nullptr;
+
+    bool Ended() {
+        const std::scoped_lock lock(mutex);
+        return ended;
+    }
 };
 
 ListCheck::ListCheck(QPlainTextEdit& list, ui::AppContext& context,
@@ -76,8 +89,21 @@ void ListCheck::Stop() {
 
 void ListCheck::StopAndWait() {
     Stop();
-    if (thread_.joinable())
-        thread_.join();
+    if (thread_.joinable()) {
+        // A check looks at its stop before each question to the disk, so it ends at once
+        // unless the disk is slow to answer the one in hand; then it is left to end by itself.
+        bool ended = false;
+        {
+            std::unique_lock lock(job_->mutex);
+            ended = job_->endedChanged.wait_for(lock, CloseWait, [this] { return job_->ended; });
+            if (!ended)
+                job_->owner = nullptr;
+        }
+        if (ended)
+            thread_.join();
+        else
+            thread_.detach();
+    }
     thread_ = std::jthread();
     job_.reset();
 }
@@ -92,7 +118,7 @@ void ListCheck::Start() {
     if (thread_.joinable()) {
         // A check that was asked to stop ends after the line in hand; its end starts this one,
         // so the window never waits on a slow disk.
-        if (!job_->ended.load()) {
+        if (!job_->Ended()) {
             startPending_ = true;
             return;
         }
@@ -131,36 +157,41 @@ void ListCheck::CopySlice() {
 void ListCheck::Launch(std::shared_ptr<Job> job) {
     const unsigned generation = generation_;
     const ui::ListChecker check = context_.checkList;
+    job->owner = this;
     try {
-        thread_ =
-            context_.startThread(ui::ThreadJob::Check, [this, job, generation, check](std::stop_token stop) {
-                // Stopped until the check says otherwise.
-                ListCheckOutcome outcome;
-                outcome.total = 1;
-                try {
-                    // Each step looks at the stop first, so a close never waits for the whole of one.
-                    const std::string text = ListTextOf(std::exchange(job->rawText, {}));
-                    if (!stop.stop_requested()) {
-                        const std::vector<std::string_view> lines = SplitListLines(text);
-                        outcome = check(job->prefix, lines, {}, stop);
-                        outcome.total = lines.size();
-                    }
-                } catch (...) {
-                    // A check that cannot be made shows nothing; Create reports for itself.
-                    outcome = {};
-                    outcome.total = 1;
+        thread_ = context_.startThread(ui::ThreadJob::Check, [job, generation, check](std::stop_token stop) {
+            // Stopped until the check says otherwise.
+            ListCheckOutcome outcome;
+            outcome.total = 1;
+            try {
+                // Each step looks at the stop first, so a close never waits for the whole of one.
+                const std::string text = ListTextOf(std::exchange(job->rawText, {}));
+                if (!stop.stop_requested()) {
+                    const std::vector<std::string_view> lines = SplitListLines(text);
+                    outcome = check(job->prefix, lines, {}, stop);
+                    outcome.total = lines.size();
                 }
-                // The copy of a long list and the check's tables were freed into this thread's
-                // own heap, which the C library would otherwise keep for good.
-                sys::ReturnFreedMemory();
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, generation, outcome = std::move(outcome)]() mutable {
-                        Finished(generation, std::move(outcome));
-                    },
-                    Qt::QueuedConnection);
-                job->ended.store(true);
-            });
+            } catch (...) {
+                // A check that cannot be made shows nothing; Create reports for itself.
+                outcome = {};
+                outcome.total = 1;
+            }
+            // The copy of a long list and the check's tables were freed into this thread's
+            // own heap, which the C library would otherwise keep for good.
+            sys::ReturnFreedMemory();
+            {
+                const std::scoped_lock lock(job->mutex);
+                if (ListCheck* owner = job->owner)
+                    QMetaObject::invokeMethod(
+                        owner,
+                        [owner, generation, outcome = std::move(outcome)]() mutable {
+                            owner->Finished(generation, std::move(outcome));
+                        },
+                        Qt::QueuedConnection);
+                job->ended = true;
+            }
+            job->endedChanged.notify_all();
+        });
     } catch (const std::system_error&) {
         thread_ = std::jthread();
         return;

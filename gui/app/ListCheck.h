@@ -36,6 +36,8 @@ class ListCheck : public QObject {
 
 public:
     static constexpr std::chrono::milliseconds Delay{300};
+    // How long a close waits for a check to end; one the disk holds longer is let go.
+    static constexpr std::chrono::milliseconds CloseWait{100};
 
     // target gives the chosen target's prefix, or nothing; busy tells whether a command of
     // the window runs; messages looks the texts up in the language in force.
@@ -52,7 +54,8 @@ public:
     // After a new target, or when a run has ended: a check at once.
     void CheckNow();
     // When a run starts or the window closes: the check in hand is asked to stop and its
-    // outcome dropped; on close it is also waited for.
+    // outcome dropped; on close it is also waited for, at most CloseWait: a check held by a
+    // disk that does not answer ends by itself later and shows nothing.
     void Stop();
     void StopAndWait();
     // The texts of the outcome shown, again in the language in force.

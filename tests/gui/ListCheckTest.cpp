@@ -225,6 +225,55 @@ TEST_F(ListCheckTest, ASlowDiskNeverHoldsTheWindowAndCloseStopsTheCheck) {
     EXPECT_FALSE(main->Check().Running());
 }
 
+// A disk whose every answer waits until the test lets it go, as a network disk that has
+// stopped answering does.
+class HeldDisk final : public CheckDisk {
+public:
+    bool Gone() override { return false; }
+    sys::EntryKind Look(std::string_view, sys::FolderStatus& status) override {
+        ++looks;
+        asked.Open();
+        (void)answer.WaitWithin(std::chrono::milliseconds(Bound));
+        status = sys::FolderStatus::Done;
+        return sys::EntryKind::Directory;
+    }
+    std::optional<std::string> LinkText(std::string_view) override { return std::nullopt; }
+    std::optional<std::string> RealPath() override { return std::nullopt; }
+
+    std::atomic<int> looks{0};
+    Latch asked;
+    Latch answer;
+};
+
+// Closing the window does not wait for a disk that holds the check in a call: the close
+// returns while the disk still holds it, and once the disk answers, the check looks at its
+// stop before asking anything more.
+TEST_F(ListCheckTest, CloseLetsGoOfACheckTheDiskHolds) {
+    HeldDisk disk;
+    Latch ended;
+    std::optional<ListCheckOutcome> outcome;
+    context->checkList = [&](std::string_view, std::span<const std::string_view> lines,
+                             const FolderProgress& progress, std::stop_token stop) {
+        outcome = CheckLinesOn(disk, lines, progress, stop);
+        ended.Open();
+        return *outcome;
+    };
+    Open();
+    List().setPlainText("a/b/c\nd/e");
+    Browse(target.Path());
+    ASSERT_TRUE(disk.asked.WaitWithin(std::chrono::milliseconds(Bound)));
+
+    main->close();
+    EXPECT_FALSE(disk.answer.IsOpen());
+    EXPECT_FALSE(ended.IsOpen()) << "the close returned while the disk held the check";
+    EXPECT_FALSE(main->Check().Running());
+
+    disk.answer.Open();
+    ASSERT_TRUE(ended.WaitWithin(std::chrono::milliseconds(Bound)));
+    EXPECT_EQ(disk.looks.load(), 1) << "nothing more was asked after the stop";
+    EXPECT_TRUE(outcome->Stopped());
+}
+
 // A thread the system refuses means no check; everything else goes on.
 TEST_F(ListCheckTest, ARefusedThreadMeansNoCheck) {
     refuseChecks = true;
