@@ -37,7 +37,7 @@ class ListCheck : public QObject {
 public:
     static constexpr std::chrono::milliseconds Delay{300};
     // How long a close waits for a check to end; one the disk holds longer is let go.
-    static constexpr std::chrono::milliseconds CloseWait{100};
+    static constexpr std::chrono::milliseconds CloseWait{80};
 
     // target gives the chosen target's prefix, or nothing; busy tells whether a command of
     // the window runs; messages looks the texts up in the language in force.
