@@ -6,6 +6,7 @@
 // over a list, Clear and a second Clear, each until the old list is gone.
 //
 //   bench_preview [rounds]
+//   bench_preview check-memory   # the memory after a Preview of 10^6 names and its check alone
 
 #include "BenchUtil.h"
 #include "StallMeter.h"
@@ -151,6 +152,19 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     tesselmo::ui::Application app(argc, argv);
+    // The memory of a Preview of 10^6 names with a target and its check, alone in a fresh
+    // process, so nothing of another measure is in its figure.
+    if (argc > 1 && std::string(argv[1]) == "check-memory") {
+        Bench bench;
+        bench.SetCount(1000000);
+        bench.ChooseTarget();
+        const double before = tesselmo::bench::ResidentMegabytes();
+        (void)bench.StallUntilChecked([&] { bench.Preview(); });
+        SettleMemory();
+        std::printf("memory, 1,000,000 names and their check: %.0f MB before, %.0f MB after, peak %.0f MB\n",
+                    before, tesselmo::bench::ResidentMegabytes(), tesselmo::bench::PeakMegabytes());
+        return 0;
+    }
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
     if (rounds <= 0) {
         std::fprintf(stderr, "usage: bench_preview [rounds]\n");
