@@ -64,9 +64,9 @@ struct ListCheckOutcome {
 };
 
 // Checks every line against the target named by prefix (see FolderPrefix). A stop is looked
-// at before each line; progress is told the lines done now and then. Two lines name the same
-// folder when their names that go down are the same bytes; a line that repeats one that will
-// fail will fail too, for the same reason.
+// at before each line and before each look at the disk; progress is told the lines done now
+// and then. Two lines name the same folder when their names that go down are the same bytes;
+// a line that repeats one that will fail will fail too, for the same reason.
 //
 // Links inside the target are followed as Create meets them: a link that leads to a folder an
 // earlier line makes leads there, as it will once that line is made.
