@@ -4,6 +4,7 @@
 #include "folders/LineNames.h"
 #include "folders/WindowsNames.h"
 #include "platform/FolderSystem.h"
+#include "platform/PageAllocator.h"
 
 #include <algorithm>
 #include <bit>
@@ -69,12 +70,12 @@ std::vector<std::string_view> FolderNames(std::string_view line) {
 // Each line that names a folder takes one 64-bit key, its index in the low bits and as much
 // of its hash as the rest holds: a million lines cost 8 bytes each here, not the 16 a pair
 // would. A shorter hash only makes more lines compare their names.
-std::vector<std::uint32_t> EarlierLines(std::span<const std::string_view> lines,
-                                        const std::stop_token& stop) {
-    std::vector<std::uint32_t> earlier(lines.size());
+sys::PageVector<std::uint32_t> EarlierLines(std::span<const std::string_view> lines,
+                                            const std::stop_token& stop) {
+    sys::PageVector<std::uint32_t> earlier(lines.size());
     const int indexBits = std::max(1, static_cast<int>(std::bit_width(lines.size())));
     const std::uint64_t indexMask = (std::uint64_t{1} << indexBits) - 1;
-    std::vector<std::uint64_t> keys;
+    sys::PageVector<std::uint64_t> keys;
     keys.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         earlier[i] = static_cast<std::uint32_t>(i);
@@ -456,8 +457,9 @@ ListCheckOutcome CheckLinesOn(CheckDisk& disk, std::span<const std::string_view>
                               const FolderProgress& progress, std::stop_token stop) {
     ListCheckOutcome outcome;
     outcome.total = lines.size();
-    const std::vector<std::uint32_t> earlier = EarlierLines(lines, stop);
-    std::vector<std::uint8_t> codes(lines.size(), NotChecked);
+    // The tables of a long list go back to the system as soon as the check is done.
+    const sys::PageVector<std::uint32_t> earlier = EarlierLines(lines, stop);
+    sys::PageVector<std::uint8_t> codes(lines.size(), NotChecked);
     DiskLook look(disk, stop);
     const bool targetGone = !stop.stop_requested() && disk.Gone();
     // The lines that are decided by their text, the target or an earlier line, and nothing

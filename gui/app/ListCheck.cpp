@@ -4,6 +4,8 @@
 #include "app/PreviewDocument.h"
 #include "lang/CheckSummary.h"
 #include "platform/FreedMemory.h"
+#include "platform/PageAllocator.h"
+#include "text/TextLines.h"
 #include "window/TextConv.h"
 
 #include <QElapsedTimer>
@@ -29,6 +31,48 @@ using ui::Q;
 // Marks of the check carry this, so they can be told from a run's marks.
 constexpr int CheckMarkProperty = QTextFormat::UserProperty + 31;
 
+// The list's text as the check reads it (as ListTextOf makes it: the document's paragraph
+// and line separators as line breaks, in UTF-8), in pages of its own that go back to the
+// system when the check is done (see PageAllocator.h). It is converted a piece at a time, so
+// no second whole copy of the text is made on the way, and raw is freed once it is read.
+sys::PageVector<char> CheckedText(sys::PageVector<char16_t> raw) {
+    for (char16_t& c : raw) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    sys::PageVector<char> text;
+    // A UTF-16 unit takes at most three bytes; pages not written to cost nothing.
+    text.reserve(raw.size() * 3);
+    constexpr std::size_t Piece = std::size_t{1} << 16;
+    for (std::size_t at = 0; at < raw.size();) {
+        std::size_t size = std::min(Piece, raw.size() - at);
+        // A pair of surrogates stays in one piece.
+        if (at + size < raw.size() && QChar::isHighSurrogate(raw[at + size - 1]))
+            ++size;
+        const QByteArray utf8 = QStringView(raw.data() + at, static_cast<qsizetype>(size)).toUtf8();
+        text.insert(text.end(), utf8.begin(), utf8.end());
+        at += size;
+    }
+    raw = {};
+    return text;
+}
+
+// The lines of the text, as SplitListLines splits them, in one table of exactly their number.
+sys::PageVector<std::string_view> CheckedLines(std::string_view text) {
+    std::size_t count = 0;
+    ForEachLine(text, [&](std::size_t, std::size_t, std::size_t) {
+        ++count;
+        return true;
+    });
+    sys::PageVector<std::string_view> lines;
+    lines.reserve(count);
+    ForEachLine(text, [&](std::size_t begin, std::size_t end, std::size_t) {
+        lines.push_back(text.substr(begin, end - begin));
+        return true;
+    });
+    return lines;
+}
+
 } // namespace
 
 // What a check's thread shares with the window. The thread tells its end through it, and
@@ -36,7 +80,8 @@ constexpr int CheckMarkProperty = QTextFormat::UserProperty + 31;
 // the check lets go of the thread, which then ends on its own and tells nobody.
 struct ListCheck::Job {
     std::string prefix;
-    QString rawText;
+    // The document's text as it holds it, paragraph separators and all.
+    sys::PageVector<char16_t> rawText;
     std::mutex mutex;
     std::condition_variable endedChanged;
     bool ended = false;
@@ -127,6 +172,8 @@ void ListCheck::Start() {
     startPending_ = false;
     copying_ = std::make_shared<Job>();
     copying_->prefix = *target;
+    // One block for the whole copy, rather than one after another as it grows.
+    copying_->rawText.reserve(static_cast<std::size_t>(list_.document()->characterCount()));
     nextBlock_ = 0;
     CopySlice();
 }
@@ -140,11 +187,12 @@ void ListCheck::CopySlice() {
     QElapsedTimer slice;
     slice.start();
     const QTextDocument& document = *list_.document();
-    QString& text = copying_->rawText;
+    sys::PageVector<char16_t>& text = copying_->rawText;
     for (QTextBlock block = document.findBlockByNumber(nextBlock_); block.isValid(); block = block.next()) {
         if (nextBlock_ > 0)
-            text += QChar::ParagraphSeparator;
-        text += block.text();
+            text.push_back(QChar::ParagraphSeparator);
+        const QString paragraph = block.text();
+        text.insert(text.end(), paragraph.utf16(), paragraph.utf16() + paragraph.size());
         ++nextBlock_;
         if ((nextBlock_ & 0xFF) == 0 && slice.elapsed() >= SliceMilliseconds && block.next().isValid()) {
             copyTimer_.start();
@@ -165,9 +213,10 @@ void ListCheck::Launch(std::shared_ptr<Job> job) {
             outcome.total = 1;
             try {
                 // Each step looks at the stop first, so a close never waits for the whole of one.
-                const std::string text = ListTextOf(std::exchange(job->rawText, {}));
+                const sys::PageVector<char> text = CheckedText(std::exchange(job->rawText, {}));
                 if (!stop.stop_requested()) {
-                    const std::vector<std::string_view> lines = SplitListLines(text);
+                    const sys::PageVector<std::string_view> lines =
+                        CheckedLines(std::string_view(text.data(), text.size()));
                     outcome = check(job->prefix, lines, {}, stop);
                     outcome.total = lines.size();
                 }

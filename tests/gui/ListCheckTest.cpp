@@ -6,6 +6,7 @@
 #include "GuiFixture.h"
 #include "support/Latch.h"
 #include "support/TempDir.h"
+#include "text/Utf8Path.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -223,6 +224,25 @@ TEST_F(ListCheckTest, ASlowDiskNeverHoldsTheWindowAndCloseStopsTheCheck) {
     main->close();
     EXPECT_TRUE(returned.load()) << "the check ended before the window closed";
     EXPECT_FALSE(main->Check().Running());
+}
+
+// The text goes to the check in pieces; a character beyond the BMP whose two halves fall on
+// either side of a piece's end still names its folder.
+TEST_F(ListCheckTest, ACharacterAcrossAPieceOfTheCopyNamesItsFolder) {
+    const std::string name = "a\xF0\x9F\x98\x80"; // "a" and U+1F600, two UTF-16 units
+    fs::create_directory(target.Path() / PathFromUtf8(name));
+    // 32,767 lines of one letter and their breaks fill the first 65,534 units, so the
+    // character's first half is the last unit of the first 65,536.
+    QString text;
+    for (int i = 0; i < 32767; ++i)
+        text += QStringLiteral("p\n");
+    text += QString::fromStdString(name);
+    Open();
+    List().setPlainText(text);
+    Browse(target.Path());
+    ASSERT_TRUE(NextCheck());
+    EXPECT_TRUE(List().accessibleDescription().contains("1 folder is already there"))
+        << List().accessibleDescription().toStdString();
 }
 
 // A disk whose every answer waits until the test lets it go, as a network disk that has
