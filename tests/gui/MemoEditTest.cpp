@@ -592,3 +592,194 @@ TEST_F(MemoEditTest, AssistiveTechnologyReadsAPreviewAsThePastedNames) {
 
 } // namespace
 } // namespace tesselmo::testing
+
+namespace tesselmo::testing {
+namespace {
+
+// What assistive technology is told of the list's changes, one line per event, with what the
+// list's text interface reads at the place an inserted text is said to be.
+class ListEvents {
+public:
+    explicit ListEvents(QPlainTextEdit& list) {
+        list_ = &list;
+        caret_ = list.textCursor().position();
+        Seen().clear();
+        previous_ = QAccessible::installUpdateHandler(Record);
+    }
+    ~ListEvents() {
+        QAccessible::installUpdateHandler(previous_);
+        list_ = nullptr;
+    }
+    ListEvents(const ListEvents&) = delete;
+    ListEvents& operator=(const ListEvents&) = delete;
+
+    static std::vector<std::string>& Seen() {
+        static std::vector<std::string> seen;
+        return seen;
+    }
+
+private:
+    static std::string Shown(const QString& text) {
+        std::string shown;
+        for (const QChar c : text) {
+            if (c == QChar::LineSeparator)
+                shown += "<LS>";
+            else if (c == QChar::ParagraphSeparator)
+                shown += "<PS>";
+            else if (c == u'\n')
+                shown += "\\n";
+            else
+                shown += QString(c).toStdString();
+        }
+        return shown;
+    }
+
+    // The interface's reading of the characters an event names, taken as the event is told.
+    static std::string Read(int from, qsizetype length) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list_);
+        if (!iface || !iface->textInterface())
+            return "<no text interface>";
+        return Shown(iface->textInterface()->text(from, from + static_cast<int>(length)));
+    }
+
+    static void Record(QAccessibleEvent* event) {
+        if (!list_ || event->object() != list_)
+            return;
+        std::string seen;
+        switch (event->type()) {
+        case QAccessible::TextInserted: {
+            const auto* insert = static_cast<QAccessibleTextInsertEvent*>(event);
+            const QString text = insert->textInserted();
+            seen = "insert at " + std::to_string(insert->changePosition()) + " \"" + Shown(text) +
+                   "\", which reads \"" + Read(insert->changePosition(), text.size()) + "\"";
+            break;
+        }
+        case QAccessible::TextRemoved: {
+            const auto* remove = static_cast<QAccessibleTextRemoveEvent*>(event);
+            seen = "remove at " + std::to_string(remove->changePosition()) + " of " +
+                   std::to_string(remove->textRemoved().size());
+            break;
+        }
+        case QAccessible::TextUpdated: {
+            const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+            const QString text = update->textInserted();
+            seen = "replace at " + std::to_string(update->changePosition()) + " of " +
+                   std::to_string(update->textRemoved().size()) + " by \"" + Shown(text) +
+                   "\", which reads \"" + Read(update->changePosition(), text.size()) + "\"";
+            break;
+        }
+        case QAccessible::TextSelectionChanged: {
+            const auto* selection = static_cast<QAccessibleTextSelectionEvent*>(event);
+            seen = "selection " + std::to_string(selection->selectionStart()) + "-" +
+                   std::to_string(selection->selectionEnd());
+            break;
+        }
+        case QAccessible::TextCaretMoved:
+            seen =
+                "caret " + std::to_string(static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
+            break;
+        default:
+            return;
+        }
+        if (event->type() != QAccessible::TextSelectionChanged) {
+            const int caret = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+            // A move to where the caret already is tells nothing: the box says it after its own
+            // edits at some times and not at others, and a reader takes it as no move.
+            if (event->type() == QAccessible::TextCaretMoved && caret == caret_)
+                return;
+            caret_ = caret;
+            seen += ", caret " + std::to_string(caret);
+        }
+        Seen().push_back(seen);
+    }
+
+    static inline QPlainTextEdit* list_ = nullptr;
+    static inline int caret_ = -1;
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
+
+// A reader told of an edit on a previewed list hears what it hears of the same edit on the
+// same names pasted in, a line end as "\n" in both, and each inserted text is where the
+// interface reads it. Events are delivered only while accessibility is active, on the
+// desktop's accessibility bus: the test command runs this there too.
+TEST_F(MemoEditTest, AReaderIsToldOfEditsOnAPreviewAsOnThePastedNames) {
+    REQUIRE_ACTIVE_ACCESSIBILITY();
+    QPlainTextEdit& list = *List();
+    ListDriver driver(list);
+    const std::vector<EditCase> cases = {{"Enter inside line 5",
+                                          [](ListDriver& d) {
+                                              d.Caret(d.At(4, 1));
+                                              d.Key(Qt::Key_Return);
+                                          }},
+                                         {"a name typed at the start of line 32",
+                                          [](ListDriver& d) {
+                                              d.Caret(d.At(31, 0));
+                                              d.Type("ab");
+                                          }},
+                                         {"Backspace at the start of line 3",
+                                          [](ListDriver& d) {
+                                              d.Caret(d.At(2, 0));
+                                              d.Key(Qt::Key_Backspace);
+                                          }},
+                                         {"Ctrl+Backspace at the start of line 5",
+                                          [](ListDriver& d) {
+                                              d.Caret(d.At(4, 0));
+                                              d.Keys(QKeySequence::DeleteStartOfWord);
+                                          }},
+                                         {"a selection over a paragraph's end deleted",
+                                          [](ListDriver& d) {
+                                              d.Caret(d.At(33, 1), d.At(29, 1));
+                                              d.Key(Qt::Key_Delete);
+                                          }},
+                                         {"two lines pasted inside line 31",
+                                          [](ListDriver& d) {
+                                              QGuiApplication::clipboard()->setText("x\ny");
+                                              d.Caret(d.At(30, 1));
+                                              d.Keys(QKeySequence::Paste);
+                                          }},
+                                         {"lines pasted over a selection",
+                                          [](ListDriver& d) {
+                                              QGuiApplication::clipboard()->setText("x\ny\n");
+                                              d.Caret(d.At(3, 1), d.At(1, 1));
+                                              d.Keys(QKeySequence::Paste);
+                                          }},
+                                         {"lines cut", [](ListDriver& d) {
+                                              d.Caret(d.At(3, 0), d.At(1, 0));
+                                              d.Keys(QKeySequence::Cut);
+                                          }}};
+    Preview(70, "Day-", " end");
+    const QString text = QString::fromStdString(ListText(list));
+    for (const EditCase& c : cases) {
+        std::vector<std::string> told[2];
+        for (int pasted = 0; pasted < 2; ++pasted) {
+            if (pasted)
+                list.setPlainText(text);
+            else
+                Preview(70, "Day-", " end");
+            driver.ForgetClicks();
+            driver.Caret(0);
+            const ListEvents events(list);
+            c.steps(driver);
+            driver.Keys(QKeySequence::Undo);
+            driver.Keys(QKeySequence::Redo);
+            told[pasted] = ListEvents::Seen();
+        }
+        EXPECT_EQ(told[0], told[1]) << c.what << " (previewed, pasted)";
+        bool changed = false;
+        for (const std::string& seen : told[1]) {
+            EXPECT_EQ(seen.find("<"), std::string::npos) << c.what << ": " << seen;
+            const std::size_t reads = seen.find("\", which reads \"");
+            if (reads != std::string::npos) {
+                const std::size_t start = seen.find('"') + 1;
+                EXPECT_EQ(seen.substr(start, reads - start),
+                          seen.substr(reads + 16, seen.find('"', reads + 16) - reads - 16))
+                    << c.what << ": " << seen;
+            }
+            changed = changed || (seen.rfind("caret", 0) != 0 && seen.rfind("selection", 0) != 0);
+        }
+        EXPECT_TRUE(changed) << c.what << ": no change was told";
+    }
+}
+
+} // namespace
+} // namespace tesselmo::testing
