@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <chrono>
 #include <condition_variable>
@@ -27,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,22 @@ public:
         QApplication::sendEvent(list_.viewport(), &move);
         QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::ControlModifier);
         QApplication::sendEvent(list_.viewport(), &drop);
+        Settle();
+    }
+
+    // Drags the selection from a place inside it to another and drops it there, which moves
+    // it, through the platform's own drag, as a user's mouse does. The drag runs an event loop
+    // of its own until the drop, which takes the rest of the gesture from there.
+    void DragSelection(int from, int to) {
+        QWidget& window = *list_.window();
+        const QPoint target = list_.viewport()->mapTo(&window, Point(to));
+        QTimer::singleShot(0, &list_, [&window, target] {
+            QTest::mouseMove(window.windowHandle(), target);
+            QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, target);
+        });
+        const QPoint start = Point(from);
+        QTest::mousePress(list_.viewport(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(list_.viewport(), start + QPoint(QApplication::startDragDistance() + 10, 0));
         Settle();
     }
 
@@ -280,22 +298,20 @@ struct WordKey {
     QKeySequence::StandardKey key;
 };
 constexpr WordKey WordKeys[] = {
-    {"Ctrl+Left", QKeySequence::MoveToPreviousWord},
-    {"Ctrl+Right", QKeySequence::MoveToNextWord},
-    {"Ctrl+Shift+Left", QKeySequence::SelectPreviousWord},
-    {"Ctrl+Shift+Right", QKeySequence::SelectNextWord},
-    {"Ctrl+Backspace", QKeySequence::DeleteStartOfWord},
-    {"Ctrl+Delete", QKeySequence::DeleteEndOfWord},
-    {"delete to the line's end", QKeySequence::DeleteEndOfLine},
+    {"Ctrl+Left", QKeySequence::MoveToPreviousWord},       {"Ctrl+Right", QKeySequence::MoveToNextWord},
+    {"Ctrl+Shift+Left", QKeySequence::SelectPreviousWord}, {"Ctrl+Shift+Right", QKeySequence::SelectNextWord},
+    {"Ctrl+Backspace", QKeySequence::DeleteStartOfWord},   {"Ctrl+Delete", QKeySequence::DeleteEndOfWord},
 };
+// Bound only on some platforms (Ctrl+K on X11), so driven where it is bound, below.
+constexpr WordKey LineEndKeys[] = {{"delete to the line's end", QKeySequence::DeleteEndOfLine}};
 
 std::string Where(int line, const Place& place) {
     return std::string(" at the ") + place.name + " of line " + std::to_string(line + 1);
 }
 
-std::vector<EditCase> WordCases() {
+std::vector<EditCase> WordCases(std::span<const WordKey> keys = WordKeys) {
     std::vector<EditCase> cases;
-    for (const WordKey& key : WordKeys) {
+    for (const WordKey& key : keys) {
         for (const int line : Lines) {
             for (const Place& place : Places) {
                 cases.push_back({key.name + Where(line, place), [=](ListDriver& d) {
@@ -471,6 +487,62 @@ TEST_F(MemoEditTest, WordKeysOnNamesWithBlanksAndSeparators) {
 
 TEST_F(MemoEditTest, OtherKeysClicksAndCommitsOnAPreviewAsOnThePastedNames) {
     ExpectSameAsPasted(70, "", "", OtherCases());
+}
+
+// What only a real screen's platform does: keys bound on X11 alone, and drag and drop
+// through the platform's own drag (the offscreen platform has none, and a drop sent without
+// it comes from no one, so the box takes even a move for a copy). The test command runs
+// these on a virtual X screen too (TESSELMO_X11_SCREEN set), where a skip is a failure.
+#define REQUIRE_X11_SCREEN(needed, why)                                                                      \
+    do {                                                                                                     \
+        if (!(needed)) {                                                                                     \
+            if (!qEnvironmentVariableIsEmpty("TESSELMO_X11_SCREEN"))                                         \
+                FAIL() << why << " on the X screen";                                                         \
+            GTEST_SKIP() << why << " here";                                                                  \
+        }                                                                                                    \
+    } while (false)
+
+TEST_F(MemoEditTest, DeleteToTheLineEndOnAPreviewAsOnThePastedNames) {
+    REQUIRE_X11_SCREEN(!QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).isEmpty(),
+                       "no key deletes to the line's end");
+    ExpectSameAsPasted(70, "", "", WordCases(LineEndKeys));
+    ExpectSameAsPasted(70, "Day-", " end", WordCases(LineEndKeys));
+    // The cases compare the two lists; the key must also have done what it says.
+    ListDriver driver(*List());
+    Preview(3, "", "");
+    driver.Caret(driver.At(1, 0));
+    driver.Keys(QKeySequence::DeleteEndOfLine);
+    EXPECT_EQ(ListText(*List()), "1\n\n3\n");
+}
+
+TEST_F(MemoEditTest, ASelectionMovedByDragAndDropOnAPreviewAsOnThePastedNames) {
+    REQUIRE_X11_SCREEN(QGuiApplication::platformName() == QLatin1String("xcb"), "no platform drag");
+    ExpectSameAsPasted(70, "", "",
+                       {{"a selection inside a paragraph moved down past a paragraph's end",
+                         [](ListDriver& d) {
+                             d.Caret(d.At(31, 1), d.At(29, 1));
+                             d.DragSelection(d.At(30, 1), d.At(34, 1));
+                         }},
+                        {"a selection over a paragraph's end moved up",
+                         [](ListDriver& d) {
+                             d.Caret(d.At(33, 1), d.At(30, 0));
+                             d.DragSelection(d.At(32, 1), d.At(3, 1));
+                         }},
+                        {"whole lines moved to a line's start further down",
+                         [](ListDriver& d) {
+                             d.Caret(d.At(4, 0), d.At(2, 0));
+                             d.DragSelection(d.At(3, 1), d.At(35, 0));
+                         }},
+                        {"a line's name moved to the end of the line before", [](ListDriver& d) {
+                             d.Caret(d.At(32, -1), d.At(32, 0));
+                             d.DragSelection(d.At(32, 1), d.At(31, -1));
+                         }}});
+    // The cases compare the two lists; the drag must also have moved the text.
+    ListDriver driver(*List());
+    Preview(4, "", "");
+    driver.Caret(driver.At(1, -1), driver.At(1, 0));
+    driver.DragSelection(driver.At(1, 1), driver.At(3, -1));
+    EXPECT_EQ(ListText(*List()), "1\n\n3\n42\n");
 }
 
 // A long list emptied and brought back has its whole scroll range at once, as the pasted
