@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -194,8 +193,6 @@ private:
 struct EditCase {
     std::string what;
     std::function<void(ListDriver&)> steps;
-    // The caret moves by pixels (a page), not by characters or lines.
-    bool byPixels = false;
 };
 
 class MemoEditTest : public ShownMainTest {
@@ -243,11 +240,6 @@ protected:
         Preview(count, prefix, postfix);
         const QString text = QString::fromStdString(ListText(list));
         ASSERT_GT(list.document()->blockCount(), 2) << "the preview shares paragraphs";
-        // Where the font's leading is negative (Wine's Tahoma), Qt stacks the lines of one
-        // paragraph a pixel closer than paragraphs of one line each, so what goes by pixels,
-        // the line a caret scrolls into view at and where a page key lands, may differ by a
-        // line there; text, caret and the scroll range still agree.
-        const bool samePixels = QFontMetricsF(list.font()).leading() >= 0;
         for (const EditCase& c : cases) {
             std::vector<ListState> states[2];
             for (int pasted = 0; pasted < 2; ++pasted) {
@@ -268,14 +260,6 @@ protected:
             }
             const char* const after[] = {"after the steps", "after undo", "after redo"};
             for (std::size_t i = 0; i < 3; ++i) {
-                if (!samePixels) {
-                    // Compared below as far as they can agree.
-                    for (ListState* state : {&states[0][i], &states[1][i]}) {
-                        state->scrollValue = 0;
-                        if (c.byPixels)
-                            state->position = state->anchor = 0;
-                    }
-                }
                 EXPECT_EQ(states[0][i], states[1][i]) << c.what << ", " << after[i] << " (previewed, pasted)";
             }
         }
@@ -362,26 +346,21 @@ std::vector<EditCase> OtherCases() {
         {"Delete", Qt::Key_Delete, Qt::NoModifier},
     };
     for (const Move& move : moves) {
-        const bool byPage = move.key == Qt::Key_PageUp || move.key == Qt::Key_PageDown;
         for (const int line : {1, 4, 31, 32, 33}) {
             for (const Place& place : Places) {
-                cases.push_back({move.name + Where(line, place),
-                                 [=](ListDriver& d) {
+                cases.push_back({move.name + Where(line, place), [=](ListDriver& d) {
                                      d.Caret(d.At(line, place.column));
                                      d.Key(move.key, move.modifiers);
-                                 },
-                                 byPage});
+                                 }});
             }
         }
     }
-    cases.push_back({"Page Down four times and Page Up twice",
-                     [](ListDriver& d) {
+    cases.push_back({"Page Down four times and Page Up twice", [](ListDriver& d) {
                          d.Caret(d.At(2, 1));
                          for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown,
                                                    Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_PageUp})
                              d.Key(key);
-                     },
-                     true});
+                     }});
     cases.push_back({"Down ten times from line 28, then End and Enter", [](ListDriver& d) {
                          d.Caret(d.At(27, 1));
                          for (int i = 0; i < 10; ++i)
