@@ -48,7 +48,8 @@ private:
 
     void Changed(int from, int removed, int added) {
         SilenceControl();
-        // Events reach no one else, and the changed text is worth copying out only then.
+        // Qt delivers no accessibility event while it is inactive, and copying the changed text
+        // out of a long list costs: only while someone listens.
         if (!QAccessible::isActive())
             return;
         const QTextDocument& document = *document_;
