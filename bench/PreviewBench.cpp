@@ -1,9 +1,9 @@
 // Preview through the real handler into the real list box, until the list is full and
 // painted, against the floor: building the same names in the core, which no Preview can
 // beat. Beside it, the widget's own fill: a bare QPlainTextEdit of the same size taking the
-// same text in one call. Then the memory the program holds after one Preview and after a
-// second one over it, and the longest stall of the window's thread across Preview, Preview
-// over a list, Clear and a second Clear, each until the old list is gone.
+// same text in one call. Then the memory the program holds after each of five Previews in a
+// row (only that with TESSELMO_BENCH_MEMORY_ONLY set), and the longest stall of the window's thread across
+// Preview, Preview over a list, Clear and a second Clear, each until the old list is gone.
 //
 //   bench_preview [rounds]
 //   bench_preview check-memory   # the memory after a Preview of 10^6 names and its check alone
@@ -173,21 +173,22 @@ int main(int argc, char** argv) {
     Bench bench;
     bool ok = true;
 
-    // Memory first, while nothing else of the benchmark is in the process.
+    // Memory first, while nothing else of the benchmark is in the process: after each of five
+    // Previews in a row, each over the last, which should hold no more than the first.
     {
         bench.SetCount(1000000);
         const double before = tesselmo::bench::ResidentMegabytes();
-        ok = bench.ActUntilOldGone([&] { bench.Preview(); }) && ok;
-        SettleMemory();
-        const double first = tesselmo::bench::ResidentMegabytes();
-        ok = bench.ActUntilOldGone([&] { bench.Preview(); }) && ok;
-        SettleMemory();
-        const double second = tesselmo::bench::ResidentMegabytes();
-        std::printf("memory, 1,000,000 names: %.0f MB before, %.0f MB after a Preview, %.0f MB after a "
-                    "second over it, peak %.0f MB\n",
-                    before, first, second, tesselmo::bench::PeakMegabytes());
+        std::printf("memory, 1,000,000 names: %.0f MB before, after Previews in a row:", before);
+        for (int preview = 1; preview <= 5; ++preview) {
+            ok = bench.ActUntilOldGone([&] { bench.Preview(); }) && ok;
+            SettleMemory();
+            std::printf(" %d: %.0f MB", preview, tesselmo::bench::ResidentMegabytes());
+        }
+        std::printf(", peak %.0f MB\n", tesselmo::bench::PeakMegabytes());
         std::fflush(stdout);
     }
+    if (qEnvironmentVariableIsSet("TESSELMO_BENCH_MEMORY_ONLY"))
+        return ok ? 0 : 1;
 
     for (int names : {100000, 1000000}) {
         bench.SetCount(names);

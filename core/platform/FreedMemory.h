@@ -9,4 +9,10 @@ namespace tesselmo::sys {
 // never set up.
 void ReturnFreedMemory() noexcept;
 
+// Once, at start: from then on the heap gives large freed blocks and free space
+// at the top of each thread's heap back when they are freed, also after a long list was built
+// on another thread and freed, so memory levels off at one list's from one list to the next.
+// Where ReturnFreedMemory does nothing, so does this.
+void KeepFreedMemoryReturnable() noexcept;
+
 } // namespace tesselmo::sys

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "BuildSettings.h"
+#include "platform/FreedMemory.h"
 #include "window/Accessibility.h"
 #include "window/ErrorBox.h"
 #include "window/WindowStyle.h"
@@ -32,6 +33,7 @@ QString ProgramTitle(const QString& programFile) {
 Application::Application(int argc, char** argv)
     : detail::ProgramPathOnly(ProgramPath(argc, argv)),
       QApplication(ProgramPathOnly::argc, ProgramPathOnly::argv) {
+    sys::KeepFreedMemoryReturnable();
     // The file as the system started it, not argv[0], which a caller may set at will. Qt's
     // own name would be argv[0] on Linux and cut at the first dot on Windows.
     setApplicationName(ProgramTitle(applicationFilePath()));

@@ -19,6 +19,7 @@
 #include "window/ElidedLabel.h"
 #include "window/ErrorBox.h"
 #include "window/LabelText.h"
+#include "window/LineTextEvents.h"
 #include "window/MenuText.h"
 #include "window/StatusLine.h"
 #include "window/TextConv.h"
@@ -97,6 +98,7 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     ui::SelectLineOnTripleClick(*ui_->memPreview);
     ui::StopWordKeysAtLineEnds(*ui_->memPreview);
     ui::KeepViewOnDrop(*ui_->memPreview);
+    ui::TellTextChangesAsLines(*ui_->memPreview);
     disposer_.HoldInputWhileDeleting(*ui_->memPreview->viewport());
     KeepNotedLineCounts(*ui_->memPreview);
     check_.emplace(

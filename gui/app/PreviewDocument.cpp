@@ -1,5 +1,7 @@
 #include "app/PreviewDocument.h"
 
+#include "app/ListDocumentLayout.h"
+
 #include "window/TextConv.h"
 
 #include <QEvent>
@@ -23,7 +25,7 @@ DocumentLook::DocumentLook(const QTextDocument& document)
 
 std::unique_ptr<QTextDocument> NewListDocument(const DocumentLook& look) {
     auto document = std::make_unique<QTextDocument>();
-    document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
+    document->setDocumentLayout(new ListDocumentLayout(document.get()));
     document->setDefaultFont(look.font);
     document->setDefaultTextOption(look.option);
     document->setDocumentMargin(look.margin);

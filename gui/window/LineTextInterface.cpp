@@ -9,17 +9,13 @@
 
 namespace tesselmo::ui {
 
-namespace {
-
-QString WithLineBreaks(QString text) {
+QString LineTextInterface::WithLineBreaks(QString text) {
     for (QChar& c : text) {
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
             c = u'\n';
     }
     return text;
 }
-
-} // namespace
 
 LineTextInterface::LineTextInterface(QPlainTextEdit* box)
     : QAccessibleWidget(box, QAccessible::EditableText) {}

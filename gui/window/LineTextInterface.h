@@ -18,6 +18,9 @@ class LineTextInterface : public QAccessibleWidget,
 public:
     explicit LineTextInterface(QPlainTextEdit* box);
 
+    // Text of the box's document as read out: "\n" for each paragraph end and line separator.
+    static QString WithLineBreaks(QString text);
+
     void* interface_cast(QAccessible::InterfaceType type) override;
     QString text(QAccessible::Text type) const override;
     void setText(QAccessible::Text type, const QString& text) override;

@@ -95,26 +95,6 @@ private:
     QAccessible::UpdateHandler previous_;
 };
 
-// Events flow only while accessibility is active: on the desktop's accessibility bus Qt
-// turns it on shortly after start. Without the bus the test is skipped, unless the run was
-// made for the bus (TESSELMO_A11Y_BUS set), where a missing bus is a failure.
-bool AccessibilityActive() {
-    if (QAccessible::isActive())
-        return true;
-    if (qEnvironmentVariableIsEmpty("TESSELMO_A11Y_BUS"))
-        return false;
-    return QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
-}
-
-#define REQUIRE_ACTIVE_ACCESSIBILITY()                                                                       \
-    do {                                                                                                     \
-        if (!AccessibilityActive()) {                                                                        \
-            if (!qEnvironmentVariableIsEmpty("TESSELMO_A11Y_BUS"))                                           \
-                FAIL() << "accessibility did not become active on the bus";                                  \
-            GTEST_SKIP() << "no accessibility bus: events are not delivered";                                \
-        }                                                                                                    \
-    } while (false)
-
 class AccessibilityTest : public WithAboutTest {
 protected:
     MainWindow& ShowMain() {

@@ -6,15 +6,16 @@
 
 #include "about/AboutWindow.h"
 #include "app/MainWindow.h"
-#include "text/Utf8Path.h"
 #include "settings/SettingsFile.h"
 #include "support/TempDir.h"
+#include "text/Utf8Path.h"
 #include "window/AppContext.h"
-#include "window/WidgetWindow.h"
 #include "window/ErrorBox.h"
 #include "window/MenuText.h"
+#include "window/WidgetWindow.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QGroupBox>
@@ -45,6 +46,26 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace tesselmo::testing {
+
+// Events flow only while accessibility is active: on the desktop's accessibility bus Qt
+// turns it on shortly after start. Without the bus the test is skipped, unless the run was
+// made for the bus (TESSELMO_A11Y_BUS set), where a missing bus is a failure.
+inline bool AccessibilityActive() {
+    if (QAccessible::isActive())
+        return true;
+    if (qEnvironmentVariableIsEmpty("TESSELMO_A11Y_BUS"))
+        return false;
+    return QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
+}
+
+#define REQUIRE_ACTIVE_ACCESSIBILITY()                                                                       \
+    do {                                                                                                     \
+        if (!AccessibilityActive()) {                                                                        \
+            if (!qEnvironmentVariableIsEmpty("TESSELMO_A11Y_BUS"))                                           \
+                FAIL() << "accessibility did not become active on the bus";                                  \
+            GTEST_SKIP() << "no accessibility bus: events are not delivered";                                \
+        }                                                                                                    \
+    } while (false)
 
 inline std::filesystem::path ToPath(const QString& path) {
     return PathFromUtf8(path.toStdString());

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -20,6 +19,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <chrono>
 #include <condition_variable>
@@ -27,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,22 @@ public:
         Settle();
     }
 
+    // Drags the selection from a place inside it to another and drops it there, which moves
+    // it, through the platform's own drag, as a user's mouse does. The drag runs an event loop
+    // of its own until the drop, which takes the rest of the gesture from there.
+    void DragSelection(int from, int to) {
+        QWidget& window = *list_.window();
+        const QPoint target = list_.viewport()->mapTo(&window, Point(to));
+        QTimer::singleShot(0, &list_, [&window, target] {
+            QTest::mouseMove(window.windowHandle(), target);
+            QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, target);
+        });
+        const QPoint start = Point(from);
+        QTest::mousePress(list_.viewport(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(list_.viewport(), start + QPoint(QApplication::startDragDistance() + 10, 0));
+        Settle();
+    }
+
     // An input method's commit, replacing the given characters around the caret.
     void Commit(const QString& text, int replaceFrom = 0, int replaceLength = 0) {
         QInputMethodEvent preedit(QStringLiteral("x"), {});
@@ -176,8 +193,6 @@ private:
 struct EditCase {
     std::string what;
     std::function<void(ListDriver&)> steps;
-    // The caret moves by pixels (a page), not by characters or lines.
-    bool byPixels = false;
 };
 
 class MemoEditTest : public ShownMainTest {
@@ -225,11 +240,6 @@ protected:
         Preview(count, prefix, postfix);
         const QString text = QString::fromStdString(ListText(list));
         ASSERT_GT(list.document()->blockCount(), 2) << "the preview shares paragraphs";
-        // Where the font's leading is negative (Wine's Tahoma), Qt stacks the lines of one
-        // paragraph a pixel closer than paragraphs of one line each, so what goes by pixels,
-        // the line a caret scrolls into view at and where a page key lands, may differ by a
-        // line there; text, caret and the scroll range still agree.
-        const bool samePixels = QFontMetricsF(list.font()).leading() >= 0;
         for (const EditCase& c : cases) {
             std::vector<ListState> states[2];
             for (int pasted = 0; pasted < 2; ++pasted) {
@@ -250,14 +260,6 @@ protected:
             }
             const char* const after[] = {"after the steps", "after undo", "after redo"};
             for (std::size_t i = 0; i < 3; ++i) {
-                if (!samePixels) {
-                    // Compared below as far as they can agree.
-                    for (ListState* state : {&states[0][i], &states[1][i]}) {
-                        state->scrollValue = 0;
-                        if (c.byPixels)
-                            state->position = state->anchor = 0;
-                    }
-                }
                 EXPECT_EQ(states[0][i], states[1][i]) << c.what << ", " << after[i] << " (previewed, pasted)";
             }
         }
@@ -280,22 +282,20 @@ struct WordKey {
     QKeySequence::StandardKey key;
 };
 constexpr WordKey WordKeys[] = {
-    {"Ctrl+Left", QKeySequence::MoveToPreviousWord},
-    {"Ctrl+Right", QKeySequence::MoveToNextWord},
-    {"Ctrl+Shift+Left", QKeySequence::SelectPreviousWord},
-    {"Ctrl+Shift+Right", QKeySequence::SelectNextWord},
-    {"Ctrl+Backspace", QKeySequence::DeleteStartOfWord},
-    {"Ctrl+Delete", QKeySequence::DeleteEndOfWord},
-    {"delete to the line's end", QKeySequence::DeleteEndOfLine},
+    {"Ctrl+Left", QKeySequence::MoveToPreviousWord},       {"Ctrl+Right", QKeySequence::MoveToNextWord},
+    {"Ctrl+Shift+Left", QKeySequence::SelectPreviousWord}, {"Ctrl+Shift+Right", QKeySequence::SelectNextWord},
+    {"Ctrl+Backspace", QKeySequence::DeleteStartOfWord},   {"Ctrl+Delete", QKeySequence::DeleteEndOfWord},
 };
+// Bound only on some platforms (Ctrl+K on X11), so driven where it is bound, below.
+constexpr WordKey LineEndKeys[] = {{"delete to the line's end", QKeySequence::DeleteEndOfLine}};
 
 std::string Where(int line, const Place& place) {
     return std::string(" at the ") + place.name + " of line " + std::to_string(line + 1);
 }
 
-std::vector<EditCase> WordCases() {
+std::vector<EditCase> WordCases(std::span<const WordKey> keys = WordKeys) {
     std::vector<EditCase> cases;
-    for (const WordKey& key : WordKeys) {
+    for (const WordKey& key : keys) {
         for (const int line : Lines) {
             for (const Place& place : Places) {
                 cases.push_back({key.name + Where(line, place), [=](ListDriver& d) {
@@ -346,26 +346,21 @@ std::vector<EditCase> OtherCases() {
         {"Delete", Qt::Key_Delete, Qt::NoModifier},
     };
     for (const Move& move : moves) {
-        const bool byPage = move.key == Qt::Key_PageUp || move.key == Qt::Key_PageDown;
         for (const int line : {1, 4, 31, 32, 33}) {
             for (const Place& place : Places) {
-                cases.push_back({move.name + Where(line, place),
-                                 [=](ListDriver& d) {
+                cases.push_back({move.name + Where(line, place), [=](ListDriver& d) {
                                      d.Caret(d.At(line, place.column));
                                      d.Key(move.key, move.modifiers);
-                                 },
-                                 byPage});
+                                 }});
             }
         }
     }
-    cases.push_back({"Page Down four times and Page Up twice",
-                     [](ListDriver& d) {
+    cases.push_back({"Page Down four times and Page Up twice", [](ListDriver& d) {
                          d.Caret(d.At(2, 1));
                          for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown,
                                                    Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_PageUp})
                              d.Key(key);
-                     },
-                     true});
+                     }});
     cases.push_back({"Down ten times from line 28, then End and Enter", [](ListDriver& d) {
                          d.Caret(d.At(27, 1));
                          for (int i = 0; i < 10; ++i)
@@ -471,6 +466,62 @@ TEST_F(MemoEditTest, WordKeysOnNamesWithBlanksAndSeparators) {
 
 TEST_F(MemoEditTest, OtherKeysClicksAndCommitsOnAPreviewAsOnThePastedNames) {
     ExpectSameAsPasted(70, "", "", OtherCases());
+}
+
+// What only a real screen's platform does: keys bound on X11 alone, and drag and drop
+// through the platform's own drag (the offscreen platform has none, and a drop sent without
+// it comes from no one, so the box takes even a move for a copy). The test command runs
+// these on a virtual X screen too (TESSELMO_X11_SCREEN set), where a skip is a failure.
+#define REQUIRE_X11_SCREEN(needed, why)                                                                      \
+    do {                                                                                                     \
+        if (!(needed)) {                                                                                     \
+            if (!qEnvironmentVariableIsEmpty("TESSELMO_X11_SCREEN"))                                         \
+                FAIL() << why << " on the X screen";                                                         \
+            GTEST_SKIP() << why << " here";                                                                  \
+        }                                                                                                    \
+    } while (false)
+
+TEST_F(MemoEditTest, DeleteToTheLineEndOnAPreviewAsOnThePastedNames) {
+    REQUIRE_X11_SCREEN(!QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).isEmpty(),
+                       "no key deletes to the line's end");
+    ExpectSameAsPasted(70, "", "", WordCases(LineEndKeys));
+    ExpectSameAsPasted(70, "Day-", " end", WordCases(LineEndKeys));
+    // The cases compare the two lists; the key must also have done what it says.
+    ListDriver driver(*List());
+    Preview(3, "", "");
+    driver.Caret(driver.At(1, 0));
+    driver.Keys(QKeySequence::DeleteEndOfLine);
+    EXPECT_EQ(ListText(*List()), "1\n\n3\n");
+}
+
+TEST_F(MemoEditTest, ASelectionMovedByDragAndDropOnAPreviewAsOnThePastedNames) {
+    REQUIRE_X11_SCREEN(QGuiApplication::platformName() == QLatin1String("xcb"), "no platform drag");
+    ExpectSameAsPasted(70, "", "",
+                       {{"a selection inside a paragraph moved down past a paragraph's end",
+                         [](ListDriver& d) {
+                             d.Caret(d.At(31, 1), d.At(29, 1));
+                             d.DragSelection(d.At(30, 1), d.At(34, 1));
+                         }},
+                        {"a selection over a paragraph's end moved up",
+                         [](ListDriver& d) {
+                             d.Caret(d.At(33, 1), d.At(30, 0));
+                             d.DragSelection(d.At(32, 1), d.At(3, 1));
+                         }},
+                        {"whole lines moved to a line's start further down",
+                         [](ListDriver& d) {
+                             d.Caret(d.At(4, 0), d.At(2, 0));
+                             d.DragSelection(d.At(3, 1), d.At(35, 0));
+                         }},
+                        {"a line's name moved to the end of the line before", [](ListDriver& d) {
+                             d.Caret(d.At(32, -1), d.At(32, 0));
+                             d.DragSelection(d.At(32, 1), d.At(31, -1));
+                         }}});
+    // The cases compare the two lists; the drag must also have moved the text.
+    ListDriver driver(*List());
+    Preview(4, "", "");
+    driver.Caret(driver.At(1, -1), driver.At(1, 0));
+    driver.DragSelection(driver.At(1, 1), driver.At(3, -1));
+    EXPECT_EQ(ListText(*List()), "1\n\n3\n42\n");
 }
 
 // A long list emptied and brought back has its whole scroll range at once, as the pasted
@@ -588,6 +639,197 @@ TEST_F(MemoEditTest, AssistiveTechnologyReadsAPreviewAsThePastedNames) {
     }
     EXPECT_EQ(edited[0], edited[1]);
     EXPECT_NE(edited[0], shown);
+}
+
+} // namespace
+} // namespace tesselmo::testing
+
+namespace tesselmo::testing {
+namespace {
+
+// What assistive technology is told of the list's changes, one line per event, with what the
+// list's text interface reads at the place an inserted text is said to be.
+class ListEvents {
+public:
+    explicit ListEvents(QPlainTextEdit& list) {
+        list_ = &list;
+        caret_ = list.textCursor().position();
+        Seen().clear();
+        previous_ = QAccessible::installUpdateHandler(Record);
+    }
+    ~ListEvents() {
+        QAccessible::installUpdateHandler(previous_);
+        list_ = nullptr;
+    }
+    ListEvents(const ListEvents&) = delete;
+    ListEvents& operator=(const ListEvents&) = delete;
+
+    static std::vector<std::string>& Seen() {
+        static std::vector<std::string> seen;
+        return seen;
+    }
+
+private:
+    static std::string Shown(const QString& text) {
+        std::string shown;
+        for (const QChar c : text) {
+            if (c == QChar::LineSeparator)
+                shown += "<LS>";
+            else if (c == QChar::ParagraphSeparator)
+                shown += "<PS>";
+            else if (c == u'\n')
+                shown += "\\n";
+            else
+                shown += QString(c).toStdString();
+        }
+        return shown;
+    }
+
+    // The interface's reading of the characters an event names, taken as the event is told.
+    static std::string Read(int from, qsizetype length) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list_);
+        if (!iface || !iface->textInterface())
+            return "<no text interface>";
+        return Shown(iface->textInterface()->text(from, from + static_cast<int>(length)));
+    }
+
+    static void Record(QAccessibleEvent* event) {
+        if (!list_ || event->object() != list_)
+            return;
+        std::string seen;
+        switch (event->type()) {
+        case QAccessible::TextInserted: {
+            const auto* insert = static_cast<QAccessibleTextInsertEvent*>(event);
+            const QString text = insert->textInserted();
+            seen = "insert at " + std::to_string(insert->changePosition()) + " \"" + Shown(text) +
+                   "\", which reads \"" + Read(insert->changePosition(), text.size()) + "\"";
+            break;
+        }
+        case QAccessible::TextRemoved: {
+            const auto* remove = static_cast<QAccessibleTextRemoveEvent*>(event);
+            seen = "remove at " + std::to_string(remove->changePosition()) + " of " +
+                   std::to_string(remove->textRemoved().size());
+            break;
+        }
+        case QAccessible::TextUpdated: {
+            const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+            const QString text = update->textInserted();
+            seen = "replace at " + std::to_string(update->changePosition()) + " of " +
+                   std::to_string(update->textRemoved().size()) + " by \"" + Shown(text) +
+                   "\", which reads \"" + Read(update->changePosition(), text.size()) + "\"";
+            break;
+        }
+        case QAccessible::TextSelectionChanged: {
+            const auto* selection = static_cast<QAccessibleTextSelectionEvent*>(event);
+            seen = "selection " + std::to_string(selection->selectionStart()) + "-" +
+                   std::to_string(selection->selectionEnd());
+            break;
+        }
+        case QAccessible::TextCaretMoved:
+            seen =
+                "caret " + std::to_string(static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
+            break;
+        default:
+            return;
+        }
+        if (event->type() != QAccessible::TextSelectionChanged) {
+            const int caret = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+            // A move to where the caret already is tells nothing: the box says it after its own
+            // edits at some times and not at others, and a reader takes it as no move.
+            if (event->type() == QAccessible::TextCaretMoved && caret == caret_)
+                return;
+            caret_ = caret;
+            seen += ", caret " + std::to_string(caret);
+        }
+        Seen().push_back(seen);
+    }
+
+    static inline QPlainTextEdit* list_ = nullptr;
+    static inline int caret_ = -1;
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
+
+// A reader told of an edit on a previewed list hears what it hears of the same edit on the
+// same names pasted in, a line end as "\n" in both, and each inserted text is where the
+// interface reads it. Events are delivered only while accessibility is active, on the
+// desktop's accessibility bus: the test command runs this there too.
+TEST_F(MemoEditTest, AReaderIsToldOfEditsOnAPreviewAsOnThePastedNames) {
+    REQUIRE_ACTIVE_ACCESSIBILITY();
+    QPlainTextEdit& list = *List();
+    ListDriver driver(list);
+    const std::vector<EditCase> cases = {{"Enter inside line 5",
+                                          [](ListDriver& d) {
+                                              d.Caret(d.At(4, 1));
+                                              d.Key(Qt::Key_Return);
+                                          }},
+                                         {"a name typed at the start of line 32",
+                                          [](ListDriver& d) {
+                                              d.Caret(d.At(31, 0));
+                                              d.Type("ab");
+                                          }},
+                                         {"Backspace at the start of line 3",
+                                          [](ListDriver& d) {
+                                              d.Caret(d.At(2, 0));
+                                              d.Key(Qt::Key_Backspace);
+                                          }},
+                                         {"Ctrl+Backspace at the start of line 5",
+                                          [](ListDriver& d) {
+                                              d.Caret(d.At(4, 0));
+                                              d.Keys(QKeySequence::DeleteStartOfWord);
+                                          }},
+                                         {"a selection over a paragraph's end deleted",
+                                          [](ListDriver& d) {
+                                              d.Caret(d.At(33, 1), d.At(29, 1));
+                                              d.Key(Qt::Key_Delete);
+                                          }},
+                                         {"two lines pasted inside line 31",
+                                          [](ListDriver& d) {
+                                              QGuiApplication::clipboard()->setText("x\ny");
+                                              d.Caret(d.At(30, 1));
+                                              d.Keys(QKeySequence::Paste);
+                                          }},
+                                         {"lines pasted over a selection",
+                                          [](ListDriver& d) {
+                                              QGuiApplication::clipboard()->setText("x\ny\n");
+                                              d.Caret(d.At(3, 1), d.At(1, 1));
+                                              d.Keys(QKeySequence::Paste);
+                                          }},
+                                         {"lines cut", [](ListDriver& d) {
+                                              d.Caret(d.At(3, 0), d.At(1, 0));
+                                              d.Keys(QKeySequence::Cut);
+                                          }}};
+    Preview(70, "Day-", " end");
+    const QString text = QString::fromStdString(ListText(list));
+    for (const EditCase& c : cases) {
+        std::vector<std::string> told[2];
+        for (int pasted = 0; pasted < 2; ++pasted) {
+            if (pasted)
+                list.setPlainText(text);
+            else
+                Preview(70, "Day-", " end");
+            driver.ForgetClicks();
+            driver.Caret(0);
+            const ListEvents events(list);
+            c.steps(driver);
+            driver.Keys(QKeySequence::Undo);
+            driver.Keys(QKeySequence::Redo);
+            told[pasted] = ListEvents::Seen();
+        }
+        EXPECT_EQ(told[0], told[1]) << c.what << " (previewed, pasted)";
+        bool changed = false;
+        for (const std::string& seen : told[1]) {
+            EXPECT_EQ(seen.find("<"), std::string::npos) << c.what << ": " << seen;
+            const std::size_t reads = seen.find("\", which reads \"");
+            if (reads != std::string::npos) {
+                const std::size_t start = seen.find('"') + 1;
+                EXPECT_EQ(seen.substr(start, reads - start),
+                          seen.substr(reads + 16, seen.find('"', reads + 16) - reads - 16))
+                    << c.what << ": " << seen;
+            }
+            changed = changed || (seen.rfind("caret", 0) != 0 && seen.rfind("selection", 0) != 0);
+        }
+        EXPECT_TRUE(changed) << c.what << ": no change was told";
+    }
 }
 
 } // namespace
