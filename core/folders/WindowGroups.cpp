@@ -161,7 +161,7 @@ bool WindowGroups::MeetOnTheWay() {
 
 void WindowGroups::Run(const LineTask& line) {
     // As many takers as threads run at once: each stays until the window has no line left for
-    // it, so a taker that had to wait for a thread already busy with another would never come.
+    // it, so a taker beyond the threads would only come once the window is done.
     const auto threads = static_cast<unsigned>(std::min<std::size_t>(threads_, pool_->Workers() + 1));
     ChunkQueue queue(groupOf_, groups_.size() - 1, plan_.chunk, threads, threads);
     pool_->Run(
