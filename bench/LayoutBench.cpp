@@ -14,11 +14,12 @@
 // entry at a time, so these loops bound what threads can gain there; so does the share of the serial loop's
 // time that goes to the parents' mkdir(2) calls, which it also prints.
 //
-//   bench_folder_layouts [lines] [rounds] [disk folder] [shape] [loop threads]
+//   bench_folder_layouts [lines] [rounds] [disk folder] [shape] [loop threads] [chunk]
 //
 // The disk folder defaults to the folder of this executable; tmpfs is /dev/shm. A shape ("one parent",
 // "100 parents", "parents of one", or a part of one such as "of one") runs that shape alone. The threaded
-// loops use the core's number of threads unless told another.
+// loops use the core's number of threads unless told another. A chunk runs the core with that many lines
+// handed to a thread at a time instead of the machine plan's (what a kill may leave grows with it).
 
 #include "BenchUtil.h"
 #include "folders/FolderOps.h"
@@ -145,7 +146,7 @@ void ThreadedLoop(const std::filesystem::path& where, const Layout& layout, unsi
 }
 
 bool RunAt(const std::filesystem::path& where, const char* label, const Layout& layout, int rounds,
-           unsigned threads) {
+           unsigned threads, const tesselmo::LinePlan& plan) {
     std::error_code ec;
     if (!std::filesystem::is_directory(where, ec)) {
         std::printf("%-6s %s is not there; skipped\n", label, where.string().c_str());
@@ -205,7 +206,7 @@ bool RunAt(const std::filesystem::path& where, const char* label, const Layout& 
         for (int side = 0; side < sides; ++side) {
             switch ((side + round) % sides) {
             case Core:
-                core(tesselmo::MachinePlan(), times[Core]);
+                core(plan, times[Core]);
                 break;
             case CoreAlone:
                 core(tesselmo::LinePlan{}, times[CoreAlone]);
@@ -276,16 +277,20 @@ int main(int argc, char* argv[]) {
     const std::filesystem::path disk =
         argc > 3 && argv[3][0] ? std::filesystem::path(argv[3]) : tesselmo::ExecutableFolder();
     const std::string shape = argc > 4 ? argv[4] : "";
-    const tesselmo::LinePlan plan = tesselmo::MachinePlan();
+    tesselmo::LinePlan plan = tesselmo::MachinePlan();
     const int loopThreads = argc > 5 ? std::atoi(argv[5]) : static_cast<int>(plan.threads);
-    if (lineCount <= 0 || rounds <= 0 || loopThreads <= 0) {
-        std::fprintf(stderr,
-                     "usage: bench_folder_layouts [lines] [rounds] [disk folder] [shape] [loop threads]\n");
+    const long chunk = argc > 6 ? std::atol(argv[6]) : static_cast<long>(plan.chunk);
+    if (lineCount <= 0 || rounds <= 0 || loopThreads <= 0 || chunk <= 0) {
+        std::fprintf(
+            stderr,
+            "usage: bench_folder_layouts [lines] [rounds] [disk folder] [shape] [loop threads] [chunk]\n");
         return 2;
     }
-    std::printf(
-        "%d lines, %u threads (%u for many small groups), threaded loops on %d, median of %d rounds\n",
-        lineCount, plan.threads, std::min(plan.threads, plan.crowdedThreads), loopThreads, rounds);
+    plan.chunk = static_cast<std::size_t>(chunk);
+    std::printf("%d lines, %u threads (%u for many small groups), chunks of %zu lines, threaded loops on %d, "
+                "median of %d rounds\n",
+                lineCount, plan.threads, std::min(plan.threads, plan.crowdedThreads), plan.chunk, loopThreads,
+                rounds);
     const std::vector<Layout> layouts = {MakeLayout("one parent", lineCount, 0),
                                          MakeLayout("100 parents", lineCount, std::max(1, lineCount / 100)),
                                          MakeLayout("parents of one", lineCount, 1)};
@@ -293,8 +298,8 @@ int main(int argc, char* argv[]) {
     for (const Layout& layout : layouts) {
         if (std::string(layout.name).find(shape) == std::string::npos)
             continue;
-        ok = RunAt("/dev/shm", "tmpfs", layout, rounds, static_cast<unsigned>(loopThreads)) && ok;
-        ok = RunAt(disk, "disk", layout, rounds, static_cast<unsigned>(loopThreads)) && ok;
+        ok = RunAt("/dev/shm", "tmpfs", layout, rounds, static_cast<unsigned>(loopThreads), plan) && ok;
+        ok = RunAt(disk, "disk", layout, rounds, static_cast<unsigned>(loopThreads), plan) && ok;
     }
     return ok ? 0 : 1;
 }

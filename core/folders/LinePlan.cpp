@@ -12,6 +12,7 @@ LinePlan MachinePlan() {
     plan.window = 1024 * static_cast<std::size_t>(plan.threads);
     plan.serialBelow = 4096;
     plan.crowdedThreads = 3;
+    plan.chunk = 64;
     return plan;
 }
 

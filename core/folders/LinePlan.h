@@ -18,6 +18,10 @@ struct LinePlan {
     // Where the run's threads come from; the system's when null. A thread that cannot be had
     // is done without: the run goes on with those it has, down to the caller's alone.
     const ThreadStarter* starter = nullptr;
+    // Lines a thread takes from a window at a time, in list order (stretched to the end of a run of lines
+    // of one first name). A thread takes one only while fewer chunks than the window's threads are begun
+    // since the first one not finished, so a run cut short (a kill) has begun no line past those.
+    std::size_t chunk = 1;
 };
 
 // The plan for this machine: one thread per core, at most 8, fewer for a window of many

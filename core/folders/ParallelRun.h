@@ -9,6 +9,13 @@
 // side by side. A window is taken only after the one before it is finished, so whatever a
 // stop leaves behind is always the first lines of the list, each done in full.
 //
+// Within a window the threads take the lines in list order, a chunk of the plan's at a time,
+// and a chunk is begun only while fewer chunks than threads are begun since the first one not
+// finished (see ChunkQueue.h). A kill, which no run can answer, leaves the first lines of the list done,
+// then some of the next threads × chunk lines done or begun (a chunk stretched to the end of
+// a run of lines of one first name), nothing after them touched, and at most one line half
+// made per thread.
+//
 // A window runs on the caller's thread alone, line by line, when the lines cannot be shown
 // to be apart: a first name, or a folder a line passes through below it, that is a link, the
 // root of a mount (a bind mount of another folder of the target, or of the target itself),

@@ -1,5 +1,6 @@
 #include "folders/WindowGroups.h"
 
+#include "folders/ChunkQueue.h"
 #include "folders/LineNames.h"
 #include "folders/LinePool.h"
 #include "folders/ThreadStarter.h"
@@ -88,11 +89,17 @@ void WindowGroups::SortIntoGroups() {
         return inTargetOnly_[a] ? a < b : byName(a, b);
     });
     groups_.clear();
+    groupOf_.resize(count);
+    firstOfName_.assign(count, 0);
     for (std::size_t k = 0; k < count; ++k) {
-        const bool sameGroup = k > 0 && (inTargetOnly_[order_[k]] ? inTargetOnly_[order_[k - 1]]
-                                                                  : keys_[order_[k]] == keys_[order_[k - 1]]);
-        if (!sameGroup)
+        const std::uint32_t line = order_[k];
+        const bool sameGroup = k > 0 && (inTargetOnly_[line] ? inTargetOnly_[order_[k - 1]]
+                                                             : keys_[line] == keys_[order_[k - 1]]);
+        if (!sameGroup) {
             groups_.push_back(static_cast<std::uint32_t>(k));
+            firstOfName_[line] = !inTargetOnly_[line] && GoesBelowFirstFolder(window_[line]);
+        }
+        groupOf_[line] = static_cast<std::uint32_t>(groups_.size() - 1);
     }
     threads_ = plan_.crowdedThreads != 0 && groups_.size() * 2 > count
                    ? std::min(plan_.threads, plan_.crowdedThreads)
@@ -153,17 +160,19 @@ bool WindowGroups::MeetOnTheWay() {
 }
 
 void WindowGroups::Run(const LineTask& line) {
+    // As many takers as threads run at once: each stays until the window has no line left for
+    // it, so a taker beyond the threads would only come once the window is done.
+    const auto threads = static_cast<unsigned>(std::min<std::size_t>(threads_, pool_->Workers() + 1));
+    ChunkQueue queue(groupOf_, groups_.size() - 1, plan_.chunk, threads, threads);
     pool_->Run(
-        groups_.size() - 1, target_,
-        [&](sys::TargetFolder& folder, std::size_t group) {
-            const std::uint32_t first = groups_[group];
-            for (std::uint32_t k = first; k < groups_[group + 1]; ++k) {
-                const std::uint32_t index = order_[k];
-                line(folder, index,
-                     k == first && !inTargetOnly_[index] && GoesBelowFirstFolder(window_[index]));
-            }
+        threads, target_,
+        [&](sys::TargetFolder& folder, std::size_t taker) {
+            std::vector<std::uint32_t> lines;
+            while (queue.Next(taker, lines))
+                for (const std::uint32_t k : lines)
+                    line(folder, k, firstOfName_[k] != 0);
         },
-        threads_);
+        threads);
 }
 
 } // namespace tesselmo

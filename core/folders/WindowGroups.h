@@ -39,8 +39,10 @@ public:
 
     // Calls line(folder, k, firstOfName) once for each line k of the window grouped last,
     // the lines of a group in list order on one thread and the groups side by side, and
-    // returns when all have returned. firstOfName is true for the first line of a group that
-    // goes below its first folder: no earlier line of the window can have made that folder.
+    // returns when all have returned. The lines are handed out in list order, a chunk of the
+    // plan's at a time (see ChunkQueue.h). firstOfName is true for the first line of a group
+    // that goes below its first folder: no earlier line of the window can have made that
+    // folder.
     using LineTask = std::function<void(sys::TargetFolder& folder, std::size_t k, bool firstOfName)>;
     void Run(const LineTask& line);
 
@@ -56,10 +58,12 @@ private:
     std::unique_ptr<LinePool> pool_;
     bool noThreads_ = false;
     std::span<const std::string_view> window_;
-    std::vector<std::string_view> keys_;  // each line's first name
-    std::vector<std::uint32_t> order_;    // the window's lines, group by group
-    std::vector<char> inTargetOnly_;      // the line's group makes nothing below its first folder
-    std::vector<std::uint32_t> groups_;   // where each group starts in order_, then the end
+    std::vector<std::string_view> keys_; // each line's first name
+    std::vector<std::uint32_t> order_;   // the window's lines, group by group
+    std::vector<char> inTargetOnly_;     // the line's group makes nothing below its first folder
+    std::vector<std::uint32_t> groups_;  // where each group starts in order_, then the end
+    std::vector<std::uint32_t> groupOf_; // each line's group
+    std::vector<char> firstOfName_;      // the line is the first of its group and goes below its first folder
     std::vector<std::string_view> names_; // first names and the folders below them on the way, each once
     struct Look {
         std::uint64_t number = 0; // the folder's number on the target's device

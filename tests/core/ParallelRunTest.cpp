@@ -2,18 +2,20 @@
 #include "folders/FolderOps.h"
 #include "folders/LineNames.h"
 #include "folders/ThreadStarter.h"
-#include "support/ProgressWatch.h"
 #include "support/FolderTree.h"
+#include "support/ProgressWatch.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
 #include "text/Utf8Path.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <stop_token>
@@ -27,8 +29,8 @@ namespace tesselmo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::MakeDirectoryLink;
 using testing::FolderTree;
+using testing::MakeDirectoryLink;
 using testing::TempDir;
 
 // Many threads, and windows small enough that groups are cut at their edges.
@@ -345,6 +347,61 @@ TEST_F(DispatchTest, LinesOfOneFirstNameKeepTheirOrderAndOthersRunSideBySide) {
         EXPECT_LT(seen[i].turn, (i / 64 + 1) * 64) << i;
     }
     EXPECT_GT(threads.size(), 1u);
+}
+
+// The lines of a window are begun in list order, a chunk at a time: none is begun more than
+// threads chunks past the first line not finished, a chunk being stretched to the end of a run
+// of lines of one first name. So a run cut short where it stands has touched nothing further.
+TEST_F(DispatchTest, NoLineIsBegunMoreThanThreadsChunksPastTheFirstNotFinished) {
+    if (!sys::TargetFolder(FolderPrefix(Utf8FromPath(dir.Path()))).NamesAreExact())
+        GTEST_SKIP() << "the file system of the temporary folder is not known to compare names as bytes, so "
+                        "every run there is serial";
+    const struct {
+        const char* what;
+        std::size_t run; // lines one after the other under one first name
+        std::size_t firstNames;
+    } cases[] = {
+        {"a first name per line", 1, 600},
+        {"nine first names in turn", 1, 9},
+        {"runs of ten lines", 10, 60},
+    };
+    constexpr LinePlan plan{4, 64, 0, 0, nullptr, 3};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> texts;
+        for (std::size_t i = 0; i < 600; ++i)
+            texts.push_back("f" + std::to_string(i / c.run % c.firstNames) + "/" + std::to_string(i));
+        const std::vector<std::string_view> lines(texts.begin(), texts.end());
+        std::map<const char*, std::size_t> indexOf;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            indexOf[lines[i].data()] = i;
+        std::mutex mutex;
+        std::vector<char> finished(lines.size());
+        std::size_t firstOpen = 0, farthest = 0;
+        std::vector<std::size_t> recorded;
+        SpreadGate spread(2);
+        sys::TargetFolder target(FolderPrefix(Utf8FromPath(dir.Path())));
+        RunLines<std::size_t>(
+            target, lines, std::stop_token{}, plan,
+            [&](sys::TargetFolder&, std::string_view line) {
+                const std::size_t k = indexOf.at(line.data());
+                {
+                    std::lock_guard lock(mutex);
+                    farthest = std::max(farthest, k - firstOpen);
+                }
+                spread.Pass();
+                std::lock_guard lock(mutex);
+                finished[k] = 1;
+                while (firstOpen < lines.size() && finished[firstOpen])
+                    ++firstOpen;
+                return k;
+            },
+            [&](std::size_t index, std::size_t) { recorded.push_back(index); });
+        ASSERT_EQ(recorded.size(), lines.size());
+        for (std::size_t i = 0; i < recorded.size(); ++i)
+            EXPECT_EQ(recorded[i], i);
+        EXPECT_LT(farthest, plan.threads * (plan.chunk + c.run - 1));
+    }
 }
 
 // A window of groups of one line each, whose first folders all go into the target, runs on
