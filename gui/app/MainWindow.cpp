@@ -99,9 +99,10 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     ui::KeepViewOnDrop(*ui_->memPreview);
     disposer_.HoldInputWhileDeleting(*ui_->memPreview->viewport());
     KeepNotedLineCounts(*ui_->memPreview);
+    marks_ = new LineMarks(*ui_->memPreview);
     check_.emplace(
-        *ui_->memPreview, context_, [this] { return targetPrefix_; }, [this] { return worker_.Busy(); },
-        [this] { return Messages(); });
+        *ui_->memPreview, *marks_, context_, [this] { return targetPrefix_; },
+        [this] { return worker_.Busy(); }, [this] { return Messages(); });
     // A document of ours from the start, so whatever the user types in goes off this thread too.
     EmptyList();
     ui::OnKeyPress(*ui_->edNumber, this, &MainWindow::edNumberKeyPress);
@@ -117,8 +118,7 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     Wire(ui_->btnUndo, &QPushButton::clicked, &MainWindow::btnUndoClick);
     // Marks of failed lines hold only for the list they were made on.
     connect(ui_->memPreview, &QPlainTextEdit::textChanged, this, [this] {
-        if (!ui_->memPreview->extraSelections().isEmpty())
-            ui_->memPreview->setExtraSelections({});
+        marks_->Clear();
         check_->ListChanged();
     });
 
@@ -278,7 +278,7 @@ void MainWindow::btnPreviewClick() {
 }
 
 void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
-    ui_->memPreview->setExtraSelections({});
+    marks_->Clear();
     check_->ListChanged();
     const QPointer<QTextDocument> previous = ui_->memPreview->document();
     document->setParent(ui_->memPreview);
@@ -386,7 +386,7 @@ void MainWindow::MarkFailedLines(const std::vector<FailedLine>& failures) {
     lines.reserve(failures.size());
     for (const FailedLine& failure : failures)
         lines.push_back(failure.index);
-    ui_->memPreview->setExtraSelections(LineMarks(*ui_->memPreview->document(), lines, FailedLineFormat()));
+    marks_->Set(LineMarks::Kind::Run, std::move(lines));
 }
 
 void MainWindow::btnCreateFoldersClick() {

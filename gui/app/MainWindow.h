@@ -21,7 +21,8 @@ class QTextDocument;
 
 namespace tesselmo {
 class AboutWindow;
-}
+class LineMarks;
+} // namespace tesselmo
 
 namespace Ui {
 class MainWindow;
@@ -122,6 +123,8 @@ private:
     // and Undo starts; nothing until a Browse is confirmed. It is kept apart from the caption
     // of lblDir, which a language file may change.
     std::optional<std::string> targetPrefix_;
+    // The failed lines' marks in the list, owned by the list.
+    LineMarks* marks_ = nullptr;
 
     ui::ListDisposer disposer_{context_.startThread};
     // The list checked against the target while it is edited.

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@
 #include <qt_windows.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -270,6 +272,40 @@ TEST_F(FolderCommandsTest, FailedLinesOfAPreviewAreMarkedWhereTheyStand) {
     Click("btnCreateFolders");
     EXPECT_EQ(StatusText(), "09:05:07  2/80 folders could not be created!");
     EXPECT_EQ(MarkedLines(list), (std::vector<int>{34, 69}));
+}
+
+// A line far longer than any name is marked whole, as a short one is, once it is in view:
+// the list would lay out every marked paragraph at once, which for such lines takes long.
+TEST_F(FolderCommandsTest, FailedLongLinesAreMarkedWholeWhenInView) {
+    Open();
+    Browse(QPath(target.Path()));
+    const QString first(20000, u'a'), second(20000, u'b');
+    SetList("ok\n" + first + "\nok2\n" + second + "\n" + QString(300, u'n') + "\n");
+    Click("btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07  3/5 folders could not be created!");
+    auto& status = *Find<QLabel>(*main, "lblMsg");
+    EXPECT_TRUE(status.accessibleDescription().startsWith("Lines that failed:\nLine 2: " + first.left(200) +
+                                                          "\u2026 \u2014 " + TooLongReason() + "\nLine 4: "));
+    auto& list = *Find<QPlainTextEdit>(*main, "memPreview");
+    list.viewport()->repaint();
+    EXPECT_EQ(MarkedLines(list), (std::vector<int>{1, 4}));
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+    list.viewport()->repaint();
+    std::vector<int> marked = MarkedLines(list);
+    EXPECT_EQ(std::count(marked.begin(), marked.end(), 3), 1);
+    EXPECT_EQ(std::count(marked.begin(), marked.end(), 4), 1);
+    EXPECT_EQ(std::count(marked.begin(), marked.end(), 0) + std::count(marked.begin(), marked.end(), 2), 0);
+    list.verticalScrollBar()->setValue(0);
+    list.viewport()->repaint();
+    EXPECT_EQ(MarkedLines(list), (std::vector<int>{1, 4}));
+
+    // Any change takes every mark away, those of lines out of view too.
+    list.setFocus();
+    QTest::keyClicks(&list, "x");
+    list.viewport()->repaint();
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+    list.viewport()->repaint();
+    EXPECT_TRUE(MarkedLines(list).empty());
 }
 
 TEST_F(FolderCommandsTest, MessagesComeFromTheLanguageFile) {
