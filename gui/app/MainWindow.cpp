@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "about/AboutWindow.h"
 #include "app/LineMarks.h"
+#include "app/LongLineWrap.h"
 #include "app/PreviewDocument.h"
 #include "folders/FolderOps.h"
 #include "input/DropView.h"
@@ -230,7 +231,7 @@ void MainWindow::AboutClick() {
 }
 
 void MainWindow::btnPreviewClick() {
-    const DocumentLook look(*ui_->memPreview->document());
+    const DocumentLook look = ListLook();
     QThread* const windowThread = thread();
     PreviewProgress progress;
     const MessageLookup messages = Messages();
@@ -284,6 +285,7 @@ void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
     document->setParent(ui_->memPreview);
     ui_->memPreview->setDocument(document.release());
     ApplyNotedLineCounts(*ui_->memPreview);
+    WrapLongLinesAnywhere(*ui_->memPreview);
     // The view would keep the old scroll position over the new document.
     ui_->memPreview->verticalScrollBar()->setValue(0);
     ui_->memPreview->horizontalScrollBar()->setValue(0);
@@ -294,9 +296,17 @@ void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
     }
 }
 
+DocumentLook MainWindow::ListLook() const {
+    DocumentLook look(*ui_->memPreview->document());
+    // The document in the list may wrap anywhere for a long line it holds; a new one wraps
+    // as the list does.
+    look.option.setWrapMode(ui_->memPreview->wordWrapMode());
+    return look;
+}
+
 void MainWindow::EmptyList() {
     // Emptying a long document in place would hold up this thread.
-    SetListDocument(NewListDocument(DocumentLook(*ui_->memPreview->document())));
+    SetListDocument(NewListDocument(ListLook()));
 }
 
 void MainWindow::edNumberKeyPress(QChar& key) {

@@ -22,6 +22,7 @@ class QTextDocument;
 namespace tesselmo {
 class AboutWindow;
 class LineMarks;
+struct DocumentLook;
 } // namespace tesselmo
 
 namespace Ui {
@@ -111,6 +112,8 @@ private:
     // Puts a document into the list in one step, the list at its top; the one it held
     // before is deleted off this thread.
     void SetListDocument(std::unique_ptr<QTextDocument> document);
+    // The look of a new document for the list.
+    DocumentLook ListLook() const;
     // Empties the list as Clear Preview does: no text, nothing to undo.
     void EmptyList();
 

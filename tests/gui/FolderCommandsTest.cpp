@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -21,7 +22,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTextOption>
 #include <QTimer>
 #include <QTreeView>
 
@@ -306,6 +309,34 @@ TEST_F(FolderCommandsTest, FailedLongLinesAreMarkedWholeWhenInView) {
     list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
     list.viewport()->repaint();
     EXPECT_TRUE(MarkedLines(list).empty());
+}
+
+// A list that takes a line longer than any name wraps anywhere from then on, so showing the
+// line does not hold the window; the paste lands as any paste does and undoes in one step.
+// A new list wraps at word ends again.
+TEST_F(FolderCommandsTest, AListWithALongLineWrapsAnywhereUntilANewList) {
+    Open();
+    auto& list = *Find<QPlainTextEdit>(*main, "memPreview");
+    const auto wrap = [&] { return list.document()->defaultTextOption().wrapMode(); };
+    SetList("a b\nc d\n");
+    EXPECT_EQ(wrap(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QString line = QString(9000, u'x') + " y";
+    QApplication::clipboard()->setText(line + "\n");
+    list.setFocus();
+    QTextCursor caret = list.textCursor();
+    caret.setPosition(4);
+    list.setTextCursor(caret);
+    list.paste();
+    EXPECT_EQ(list.toPlainText(), "a b\n" + line + "\nc d\n");
+    EXPECT_EQ(wrap(), QTextOption::WrapAnywhere);
+    QTest::keyClick(&list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(list.toPlainText(), "a b\nc d\n");
+
+    Click("btnClearPreview");
+    EXPECT_EQ(wrap(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Find<QLineEdit>(*main, "edNumber")->setText("3");
+    Click("btnPreview");
+    EXPECT_EQ(wrap(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 TEST_F(FolderCommandsTest, MessagesComeFromTheLanguageFile) {
