@@ -38,12 +38,10 @@ void WrapAnywhere(QTextDocument& document) {
 
 void WrapLongLinesAnywhere(QPlainTextEdit& list) {
     QTextDocument& document = *list.document();
-    if (!WrapsAtWords(document) || document.property(WatchedProperty).toBool())
-        return;
-    if (HoldsLongParagraph(document.firstBlock(), document.lastBlock())) {
+    if (WrapsAtWords(document) && HoldsLongParagraph(document.firstBlock(), document.lastBlock()))
         WrapAnywhere(document);
+    if (document.property(WatchedProperty).toBool())
         return;
-    }
     document.setProperty(WatchedProperty, true);
     // The document tells of a change before its layout takes it.
     QObject::connect(&document, &QTextDocument::contentsChange, &document,
