@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "about/AboutWindow.h"
 #include "app/LineMarks.h"
+#include "app/ListEdit.h"
 #include "app/LongLineWrap.h"
 #include "app/PreviewDocument.h"
 #include "folders/FolderOps.h"
@@ -101,6 +102,15 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     disposer_.HoldInputWhileDeleting(*ui_->memPreview->viewport());
     KeepNotedLineCounts(*ui_->memPreview);
     marks_ = new LineMarks(*ui_->memPreview);
+    history_.emplace(
+        nullptr,
+        [this](QTextDocument& document, const ListHistory::Caret& caret) {
+            ShowListDocument(document, caret);
+        },
+        [this](QTextDocument* document) { DisposeListDocument(*document); });
+    ui_->memPreview->takeLongPaste = [this](const QString& text) {
+        worker_.Admit([&] { ui::RunGuarded([&] { PasteLong(text); }); });
+    };
     check_.emplace(
         *ui_->memPreview, *marks_, context_, [this] { return targetPrefix_; },
         [this] { return worker_.Busy(); }, [this] { return Messages(); });
@@ -279,21 +289,80 @@ void MainWindow::btnPreviewClick() {
 }
 
 void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
-    marks_->Clear();
-    check_->ListChanged();
     const QPointer<QTextDocument> previous = ui_->memPreview->document();
-    document->setParent(ui_->memPreview);
-    ui_->memPreview->setDocument(document.release());
-    ApplyNotedLineCounts(*ui_->memPreview);
-    WrapLongLinesAnywhere(*ui_->memPreview);
+    QTextDocument& taken = *document.release();
+    PutListDocument(taken);
     // The view would keep the old scroll position over the new document.
     ui_->memPreview->verticalScrollBar()->setValue(0);
     ui_->memPreview->horizontalScrollBar()->setValue(0);
+    // Nothing to undo in a new list, so nothing of earlier lists is kept for it.
+    history_->Forget(&taken);
     // The list's own first document went with the swap; every later one is ours.
-    if (previous && previous->parent() == ui_->memPreview) {
-        previous->setParent(nullptr);
-        disposer_.Dispose(previous.data());
-    }
+    if (previous && previous->parent() == ui_->memPreview)
+        DisposeListDocument(*previous);
+}
+
+void MainWindow::PutListDocument(QTextDocument& document) {
+    marks_->Clear();
+    check_->ListChanged();
+    document.setParent(ui_->memPreview);
+    ui_->memPreview->setDocument(&document);
+    ApplyNotedLineCounts(*ui_->memPreview);
+    WrapLongLinesAnywhere(*ui_->memPreview);
+}
+
+void MainWindow::ShowListDocument(QTextDocument& document, const ListHistory::Caret& caret) {
+    PutListDocument(document);
+    QTextCursor cursor(&document);
+    cursor.setPosition(std::min(caret.anchor, document.characterCount() - 1));
+    cursor.setPosition(std::min(caret.position, document.characterCount() - 1), QTextCursor::KeepAnchor);
+    ui_->memPreview->setTextCursor(cursor);
+    if (caret.scroll >= 0)
+        ui_->memPreview->verticalScrollBar()->setValue(caret.scroll);
+    ui_->memPreview->ensureCursorVisible();
+}
+
+void MainWindow::DisposeListDocument(QTextDocument& document) {
+    document.setParent(nullptr);
+    disposer_.Dispose(&document);
+}
+
+void MainWindow::PasteLong(const QString& pasted) {
+    QPlainTextEdit& list = *ui_->memPreview;
+    const QTextCursor caret = list.textCursor();
+    const int from = caret.selectionStart();
+    const int to = caret.selectionEnd();
+    QTextDocument& before = *list.document();
+    DocumentLook look(before);
+    QThread* const windowThread = thread();
+    PreviewProgress progress;
+    const MessageLookup messages = Messages();
+    std::optional<PasteBuild> build = worker_.Run(
+        [raw = before.toRawText(), from, to, &pasted, &look, windowThread,
+         &progress](std::stop_token stop) mutable {
+            return BuildPaste(std::move(raw), from, to, pasted, look, windowThread, stop, progress);
+        },
+        true,
+        [&] {
+            const std::size_t total = progress.total.load();
+            if (total == 0)
+                return;
+            status_->ShowProgress(PreviewProgressStatus(progress.done.load(std::memory_order_relaxed), total,
+                                                        messages, context_.groupSeparator));
+        });
+    if (!build)
+        return;
+    // Stopped, the list is as it was; a paste has no message of its own.
+    status_->RestoreBeforeProgress();
+    if (build->stopped || !build->document)
+        return;
+    const int scroll = list.verticalScrollBar()->value();
+    QTextDocument& after = *build->document.release();
+    const ListHistory::Caret done{build->caret, build->caret, -1};
+    ShowListDocument(after, done);
+    // Undone, the caret stands where Qt's own undo of a paste puts it: past the text the
+    // paste had replaced.
+    history_->Replaced(before, after, {to, to, scroll}, done);
 }
 
 DocumentLook MainWindow::ListLook() const {
