@@ -1,8 +1,9 @@
 // Long lines in the real main window: the window's longest stall and the time taken for
 // (a) marking the failed lines after a Create of 8 and of 64 lines of a million characters
-// each (all fail: the names are too long), (b) pasting 8 and 64 such lines into the list,
-// and (c) pasting a list of short lines up to the list's size limit, each against the same
-// work on short lines (8 and 64 lines of 300 characters, which fail alike).
+// each (all fail: the names are too long), against marking as many lines of 300 characters,
+// which fail alike; (b) pasting 8 and 64 such lines into the list, and (c) pasting a list of
+// short lines up to the list's size limit, each against a bare QPlainTextEdit shown with
+// the same text by setPlainText.
 //
 //   bench_long_lines [characters per long line [mark|paste|full]]
 
@@ -12,6 +13,7 @@
 #include "app/MainWindow.h"
 
 #include <QClipboard>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -75,7 +77,13 @@ public:
     Figure Paste(const QString& text) {
         QGuiApplication::clipboard()->setText(text);
         list_->setFocus();
-        return Measure([&] { list_->paste(); });
+        const QTextDocument* before = list_->document();
+        // A long paste is built off the window's thread, then swapped in.
+        return Measure([&] {
+            list_->paste();
+            while (list_->document() == before || window_->Busy())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        });
     }
 
 private:
@@ -87,6 +95,25 @@ private:
     tesselmo::bench::StallMeter meter_;
 };
 
+// The floor of a paste: a bare list shown with the same text, painted. It wraps anywhere,
+// as the list does once it holds a long line: at word ends a line of a million characters
+// with no blank takes minutes.
+Figure Floor(const QString& text) {
+    QPlainTextEdit bare;
+    bare.setWordWrapMode(QTextOption::WrapAnywhere);
+    bare.resize(400, 300);
+    bare.show();
+    (void)QTest::qWaitForWindowExposed(&bare);
+    tesselmo::bench::StallMeter meter;
+    meter.Start();
+    const double seconds = tesselmo::bench::Seconds([&] {
+        bare.setPlainText(text);
+        bare.viewport()->repaint();
+        QCoreApplication::processEvents();
+    });
+    return {seconds, meter.Stop()};
+}
+
 QString Lines(int count, int length) {
     QString text;
     text.reserve(static_cast<qsizetype>(count) * (length + 1));
@@ -97,9 +124,9 @@ QString Lines(int count, int length) {
     return text;
 }
 
-void Print(const char* what, const Figure& program, const Figure& floor) {
-    std::printf("%-46s %9.3f s, longest stall %9.1f ms; against short lines: %8.1fx time, %8.1fx stall\n",
-                what, program.seconds, program.stall * 1e3, program.seconds / floor.seconds,
+void Print(const char* what, const Figure& program, const Figure& floor, const char* against) {
+    std::printf("%-46s %9.3f s, longest stall %9.1f ms; against %s: %8.2fx time, %8.2fx stall\n", what,
+                program.seconds, program.stall * 1e3, against, program.seconds / floor.seconds,
                 program.stall / floor.stall);
     std::fflush(stdout);
 }
@@ -130,16 +157,16 @@ int main(int argc, char** argv) {
             bench.Clear();
             bench.List().setPlainText(longLines);
             const Figure markLong = bench.Create();
-            Print(("mark " + std::to_string(count) + " lines of " + label).c_str(), markLong, markShort);
+            Print(("mark " + std::to_string(count) + " lines of " + label).c_str(), markLong, markShort,
+                  "short lines");
         }
         if (!runs("paste"))
             continue;
 
         bench.Clear();
-        const Figure pasteShort = bench.Paste(shortLines);
-        bench.Clear();
         const Figure pasteLong = bench.Paste(longLines);
-        Print(("paste " + std::to_string(count) + " lines of " + label).c_str(), pasteLong, pasteShort);
+        Print(("paste " + std::to_string(count) + " lines of " + label).c_str(), pasteLong, Floor(longLines),
+              "a bare list's setPlainText");
     }
 
     if (!runs("full"))
@@ -149,9 +176,7 @@ int main(int argc, char** argv) {
     for (int i = 1; full.size() < 64 * 1024 * 1024 - 16; ++i)
         full += QStringLiteral("Folder %1\n").arg(i, 7, 10, QChar(u'0'));
     bench.Clear();
-    const Figure pasteFew = bench.Paste(full.left(full.indexOf(u'\n', 16000) + 1));
-    bench.Clear();
     const Figure pasteFull = bench.Paste(full);
-    Print("paste 64 MiB of short lines", pasteFull, pasteFew);
+    Print("paste 64 MiB of short lines", pasteFull, Floor(full), "a bare list's setPlainText");
     return 0;
 }

@@ -101,6 +101,7 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     ui::KeepViewOnDrop(*ui_->memPreview);
     disposer_.HoldInputWhileDeleting(*ui_->memPreview->viewport());
     KeepNotedLineCounts(*ui_->memPreview);
+    wordsWrap_ = ui_->memPreview->wordWrapMode();
     marks_ = new LineMarks(*ui_->memPreview);
     history_.emplace(
         nullptr,
@@ -306,7 +307,19 @@ void MainWindow::PutListDocument(QTextDocument& document) {
     marks_->Clear();
     check_->ListChanged();
     document.setParent(ui_->memPreview);
-    ui_->memPreview->setDocument(&document);
+    // The list gives a document it takes its own wrap mode and lays the first paragraphs out
+    // at once, which at word ends would take minutes for a long line; so the list takes the
+    // document's mode first. It would lay its document out anew for that, so it holds an
+    // empty one meanwhile.
+    const QTextOption::WrapMode wrap = document.defaultTextOption().wrapMode();
+    if (ui_->memPreview->wordWrapMode() != wrap) {
+        const std::unique_ptr<QTextDocument> empty = NewListDocument(DocumentLook(document));
+        ui_->memPreview->setDocument(empty.get());
+        ui_->memPreview->setWordWrapMode(wrap);
+        ui_->memPreview->setDocument(&document);
+    } else {
+        ui_->memPreview->setDocument(&document);
+    }
     ApplyNotedLineCounts(*ui_->memPreview);
     WrapLongLinesAnywhere(*ui_->memPreview);
 }
@@ -369,7 +382,7 @@ DocumentLook MainWindow::ListLook() const {
     DocumentLook look(*ui_->memPreview->document());
     // The document in the list may wrap anywhere for a long line it holds; a new one wraps
     // as the list does.
-    look.option.setWrapMode(ui_->memPreview->wordWrapMode());
+    look.option.setWrapMode(wordsWrap_);
     return look;
 }
 

@@ -12,6 +12,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QTextOption>
 
 #include <memory>
 #include <optional>
@@ -138,6 +139,8 @@ private:
     // and Undo starts; nothing until a Browse is confirmed. It is kept apart from the caption
     // of lblDir, which a language file may change.
     std::optional<std::string> targetPrefix_;
+    // How the list wraps a document without long lines.
+    QTextOption::WrapMode wordsWrap_ = QTextOption::WrapAtWordBoundaryOrAnywhere;
     // The failed lines' marks in the list, owned by the list.
     LineMarks* marks_ = nullptr;
 

@@ -194,7 +194,20 @@ PasteBuild BuildPaste(QString rawText, int from, int to, const QString& pasted, 
     rawText = QString();
     progress.total.store(lines);
 
-    std::unique_ptr<QTextDocument> document = NewListDocument(look);
+    // A document that holds a paragraph longer than any name wraps anywhere (see
+    // LongLineWrap), from before the list first lays it out.
+    DocumentLook shown = look;
+    for (qsizetype at = 0; at <= text.size();) {
+        qsizetype next = text.indexOf(u'\n', at);
+        if (next < 0)
+            next = text.size();
+        if (next - at >= LineMarks::LongParagraph) {
+            shown.option.setWrapMode(QTextOption::WrapAnywhere);
+            break;
+        }
+        at = next + 1;
+    }
+    std::unique_ptr<QTextDocument> document = NewListDocument(shown);
     const qsizetype pastedEnd = build.caret;
     const bool filled = FillInSlices(*document, text, stop, [&](std::size_t) {
         // Lines of the paste in hand, in the share of its text put in.
@@ -209,7 +222,7 @@ PasteBuild BuildPaste(QString rawText, int from, int to, const QString& pasted, 
     }
     text = QString();
     progress.done.store(lines, std::memory_order_relaxed);
-    HandOver(*document, look, target);
+    HandOver(*document, shown, target);
     build.document = std::move(document);
     return build;
 }
