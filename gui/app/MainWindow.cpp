@@ -445,7 +445,9 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, Folder
         return;
     }
     const std::string prefix = *targetPrefix_;
-    const std::string listText = ListText(*ui_->memPreview);
+    // Only the raw text is taken here; making it readable for the core is the worker's, so a
+    // list of tens of megabytes does not hold this thread for it.
+    QString rawText = ui_->memPreview->document()->toRawText();
     // Written by the worker, read here by the ticks; 0 lines until the list is split.
     std::atomic<std::size_t> linesDone{0};
     std::atomic<std::size_t> lineCount{0};
@@ -453,6 +455,7 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, Folder
 
     const std::optional<FolderOutcome> outcome = worker_.Run(
         [&](std::stop_token stop) {
+            const std::string listText = ListTextOf(std::exchange(rawText, {}));
             const std::vector<std::string_view> lines = SplitListLines(listText);
             lineCount.store(lines.size());
             return operation(

@@ -353,7 +353,12 @@ std::vector<std::pair<int, int>> LinePositions(const QTextDocument& document,
          block = block.next()) {
         const QString text = block.text();
         const int base = block.position();
-        for (int i = 0; i < text.size(); ++i) {
+        // Most paragraphs hold one line; a line of a million characters is then passed over
+        // at the speed of a search rather than a character at a time.
+        const bool oneLine = !text.contains(QChar::LineSeparator) && !text.contains(u'\r');
+        if (oneLine && !text.isEmpty())
+            afterCr = false;
+        for (int i = 0; !oneLine && i < text.size(); ++i) {
             const QChar c = text[i];
             if (c == QChar::LineSeparator || c == u'\r') {
                 if (c == u'\r' || !afterCr)
