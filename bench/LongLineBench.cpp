@@ -5,15 +5,18 @@
 // short lines up to the list's size limit, each against a bare QPlainTextEdit shown with
 // the same text by setPlainText.
 //
+// Qt's own paste of the same text is measured beside it (of the 64 MiB only when full alone
+// is asked for: it takes about a minute).
+//
 //   bench_long_lines [characters per long line [mark|paste|full]]
 
 #include "BenchUtil.h"
 #include "StallMeter.h"
 #include "app/Application.h"
+#include "app/ListEdit.h"
 #include "app/MainWindow.h"
 
 #include <QClipboard>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -30,6 +33,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -45,7 +49,7 @@ public:
         window_.emplace(context_);
         window_->show();
         (void)QTest::qWaitForWindowExposed(&*window_);
-        list_ = window_->findChild<QPlainTextEdit*>("memPreview");
+        list_ = window_->findChild<tesselmo::ListEdit*>("memPreview");
         create_ = window_->findChild<QPushButton*>("btnCreateFolders");
         clear_ = window_->findChild<QPushButton*>("btnClearPreview");
         window_->findChild<QPushButton*>("btnBrowse")->click();
@@ -77,19 +81,28 @@ public:
     Figure Paste(const QString& text) {
         QGuiApplication::clipboard()->setText(text);
         list_->setFocus();
-        const QTextDocument* before = list_->document();
-        // A long paste is built off the window's thread, then swapped in.
+        // A long paste is taken when the event loop gets to it, off the window's thread, and
+        // is in the list when that returns.
         return Measure([&] {
             list_->paste();
-            while (list_->document() == before || window_->Busy())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QCoreApplication::processEvents();
         });
+    }
+
+    // The same paste as Qt's own would take it, on the window's thread.
+    Figure QtPaste(const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        list_->setFocus();
+        const auto taken = std::exchange(list_->takeLongPaste, {});
+        const Figure figure = Measure([&] { list_->paste(); });
+        list_->takeLongPaste = taken;
+        return figure;
     }
 
 private:
     tesselmo::ui::AppContext context_;
     std::optional<tesselmo::MainWindow> window_;
-    QPlainTextEdit* list_ = nullptr;
+    tesselmo::ListEdit* list_ = nullptr;
     QPushButton* create_ = nullptr;
     QPushButton* clear_ = nullptr;
     tesselmo::bench::StallMeter meter_;
@@ -165,8 +178,12 @@ int main(int argc, char** argv) {
 
         bench.Clear();
         const Figure pasteLong = bench.Paste(longLines);
-        Print(("paste " + std::to_string(count) + " lines of " + label).c_str(), pasteLong, Floor(longLines),
+        const Figure floor = Floor(longLines);
+        Print(("paste " + std::to_string(count) + " lines of " + label).c_str(), pasteLong, floor,
               "a bare list's setPlainText");
+        bench.Clear();
+        Print(("Qt's own paste of " + std::to_string(count) + " lines").c_str(), bench.QtPaste(longLines),
+              floor, "a bare list's setPlainText");
     }
 
     if (!runs("full"))
@@ -177,6 +194,13 @@ int main(int argc, char** argv) {
         full += QStringLiteral("Folder %1\n").arg(i, 7, 10, QChar(u'0'));
     bench.Clear();
     const Figure pasteFull = bench.Paste(full);
-    Print("paste 64 MiB of short lines", pasteFull, Floor(full), "a bare list's setPlainText");
+    const Figure floor = Floor(full);
+    Print("paste 64 MiB of short lines", pasteFull, floor, "a bare list's setPlainText");
+    // Qt's own takes about a minute here.
+    if (only == "full") {
+        bench.Clear();
+        Print("Qt's own paste of 64 MiB of short lines", bench.QtPaste(full), floor,
+              "a bare list's setPlainText");
+    }
     return 0;
 }

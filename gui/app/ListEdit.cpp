@@ -14,7 +14,7 @@ void ListEdit::insertFromMimeData(const QMimeData* source) {
         return;
     }
     QString text = source->text();
-    if (text.size() < LongPaste) {
+    if (text.size() < LongPaste || text.count(u'\n') + text.count(u'\r') < LongPasteLines) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }

@@ -10,19 +10,21 @@ class QMimeData;
 
 namespace tesselmo {
 
-// The list's text box. A paste of a long text, by key, menu, middle click or drop from
+// The list's text box. A paste of many lines, by key, menu, middle click or drop from
 // elsewhere, goes to takeLongPaste instead of into the document: Qt puts text in a paragraph
-// at a time on the window's thread, which for tens of megabytes holds the window for a
-// minute. It is handed over once the event that brought it has been handled, with the caret
-// and selection where the text goes. Shorter texts, and text dragged within the list, go in
-// as Qt puts them.
+// at a time on the window's thread, which for tens of megabytes of names holds the window for
+// a minute. It is handed over once the event that brought it has been handled, with the caret
+// and selection where the text goes. Fewer lines, however long, and text dragged within the
+// list go in as Qt puts them: what a few long lines cost is Qt's layout of those in view,
+// which a document put in whole costs no less.
 class ListEdit : public QPlainTextEdit {
     Q_OBJECT
 
 public:
-    // From this many characters on a paste is long: Qt takes less in well under a tenth of
-    // a second.
+    // A paste is long from this many characters and line ends on: Qt takes fewer lines in
+    // about a tenth of a second.
     static constexpr qsizetype LongPaste = 128 * 1024;
+    static constexpr qsizetype LongPasteLines = 8192;
 
     explicit ListEdit(QWidget* parent = nullptr);
 

@@ -48,7 +48,7 @@ protected:
         List().setFocus();
         const QTextDocument* before = List().document();
         QTest::keyClick(&List(), Qt::Key_V, Qt::ControlModifier);
-        if (text.size() >= ListEdit::LongPaste) {
+        if (text.size() >= ListEdit::LongPaste && text.count(u'\n') >= ListEdit::LongPasteLines) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return List().document() != before && !main->Busy(); }, Bound));
         }
     }
@@ -76,14 +76,15 @@ TEST_F(LongPasteTest, ALongPasteEndsAsQtsOwnPaste) {
         QString paste;
     };
     const QString body = QString("line\n").repeated(ListEdit::LongPaste / 5);
+    ASSERT_GE(body.count(u'\n'), ListEdit::LongPasteLines);
     const Case cases[] = {
         {"at the caret in a line", "abc\ndef\nghi", 5, 5, "XY\n" + body + "Z"},
         {"over a selection across lines", "abc\ndef\nghi", 6, 2, "XY\n" + body + "Z"},
         {"at the end, CR LF and lone CR", "abc\ndef\nghi", 11, 11, "\nXY\r\n" + body + "Z\rW"},
         {"into an empty list", "", 0, 0, body + "Z"},
-        {"one long line", "a\nb", 1, 1, QString(ListEdit::LongPaste, u'q')},
+        {"a long line among them", "a\nb", 1, 1, QString(20000, u'q') + "\n" + body},
         {"a paragraph separator and a line separator", "a\nb", 2, 3,
-         QString(ListEdit::LongPaste, u'p') + QChar::ParagraphSeparator + "x" + QChar::LineSeparator + "y"},
+         body + QChar::ParagraphSeparator + "x" + QChar::LineSeparator + "y"},
     };
     Open();
     for (const Case& c : cases) {
@@ -122,7 +123,7 @@ TEST_F(LongPasteTest, UndoAndRedoTakeTheLongPasteAsOneStepAmongEdits) {
     Open();
     List().setFocus();
     QTest::keyClicks(&List(), "ab");
-    const QString body = QString(ListEdit::LongPaste, u'x');
+    const QString body = QString("x\n").repeated(ListEdit::LongPaste);
     Paste(body);
     QTest::keyClicks(&List(), "c");
     EXPECT_EQ(List().toPlainText(), "ab" + body + "c");
@@ -185,7 +186,7 @@ TEST_F(LongPasteTest, EscapeStopsALongPasteAndTheWindowAnswersMeanwhile) {
         escaped.Open();
     });
     tick.start(0);
-    QApplication::clipboard()->setText(QString(ListEdit::LongPaste * 4, u'x'));
+    QApplication::clipboard()->setText(QString("x\n").repeated(ListEdit::LongPaste * 2));
     QTest::keyClick(&List(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticked && !main->Busy(); }, Bound));
     EXPECT_TRUE(ticked) << "the event loop ran during the paste";
