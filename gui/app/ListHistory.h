@@ -38,7 +38,8 @@ public:
     // steps go, as an edit's would.
     void Replaced(QTextDocument& before, QTextDocument& after, const Caret& undone, const Caret& done);
 
-    // For a list that starts anew with nothing to undo: every document but keep goes.
+    // For a list that starts anew with nothing to undo: every document the history holds
+    // goes, but keep, which the caller sees to.
     void Forget(QTextDocument* keep);
 
 private:

@@ -290,16 +290,16 @@ void MainWindow::btnPreviewClick() {
 }
 
 void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
-    const QPointer<QTextDocument> previous = ui_->memPreview->document();
-    QTextDocument& taken = *document.release();
-    PutListDocument(taken);
+    QTextDocument* const previous = ui_->memPreview->document();
+    // The list's own first document goes with the swap; every later one is ours.
+    const bool ours = previous->parent() == ui_->memPreview;
+    PutListDocument(*document.release());
     // The view would keep the old scroll position over the new document.
     ui_->memPreview->verticalScrollBar()->setValue(0);
     ui_->memPreview->horizontalScrollBar()->setValue(0);
     // Nothing to undo in a new list, so nothing of earlier lists is kept for it.
-    history_->Forget(&taken);
-    // The list's own first document went with the swap; every later one is ours.
-    if (previous && previous->parent() == ui_->memPreview)
+    history_->Forget(previous);
+    if (ours)
         DisposeListDocument(*previous);
 }
 
