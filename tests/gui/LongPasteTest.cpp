@@ -82,6 +82,7 @@ TEST_F(LongPasteTest, ALongPasteEndsAsQtsOwnPaste) {
         {"over a selection across lines", "abc\ndef\nghi", 6, 2, "XY\n" + body + "Z"},
         {"at the end, CR LF and lone CR", "abc\ndef\nghi", 11, 11, "\nXY\r\n" + body + "Z\rW"},
         {"into an empty list", "", 0, 0, body + "Z"},
+        {"ending in a line break, at a line's start", "abc\ndef", 0, 0, body},
         {"a long line among them", "a\nb", 1, 1, QString(20000, u'q') + "\n" + body},
         {"a paragraph separator and a line separator", "a\nb", 2, 3,
          body + QChar::ParagraphSeparator + "x" + QChar::LineSeparator + "y"},
