@@ -28,9 +28,6 @@ namespace {
 
 using ui::Q;
 
-// Marks of the check carry this, so they can be told from a run's marks.
-constexpr int CheckMarkProperty = QTextFormat::UserProperty + 31;
-
 // The list's text as the check reads it (as ListTextOf makes it: the document's paragraph
 // and line separators as line breaks, in UTF-8), in pages of its own that go back to the
 // system when the check is done (see PageAllocator.h). It is converted a piece at a time, so
@@ -93,10 +90,10 @@ struct ListCheck::Job {
     }
 };
 
-ListCheck::ListCheck(QPlainTextEdit& list, ui::AppContext& context,
+ListCheck::ListCheck(QPlainTextEdit& list, LineMarks& marks, ui::AppContext& context,
                      std::function<std::optional<std::string>()> target, std::function<bool()> busy,
                      std::function<MessageLookup()> messages)
-    : list_(list), context_(context), target_(std::move(target)), busy_(std::move(busy)),
+    : list_(list), marks_(marks), context_(context), target_(std::move(target)), busy_(std::move(busy)),
       messages_(std::move(messages)) {
     timer_.setSingleShot(true);
     timer_.setInterval(Delay);
@@ -275,22 +272,7 @@ void ListCheck::Show() {
         failing.push_back(line.index);
 
     // A run's own marks stay; the check's take the lines they do not already mark.
-    QList<QTextEdit::ExtraSelection> marks;
-    std::vector<int> runMarked;
-    for (const QTextEdit::ExtraSelection& mark : list_.extraSelections()) {
-        if (mark.format.hasProperty(CheckMarkProperty))
-            continue;
-        marks.append(mark);
-        runMarked.push_back(mark.cursor.selectionStart());
-    }
-    std::sort(runMarked.begin(), runMarked.end());
-    QTextCharFormat format = FailedLineFormat();
-    format.setProperty(CheckMarkProperty, true);
-    for (const QTextEdit::ExtraSelection& mark : LineMarks(document, failing, format)) {
-        if (!std::binary_search(runMarked.begin(), runMarked.end(), mark.cursor.selectionStart()))
-            marks.append(mark);
-    }
-    list_.setExtraSelections(marks);
+    marks_.Set(LineMarks::Kind::Check, failing);
 
     notes_.clear();
     const auto note = [&](const std::vector<std::size_t>& lines, const auto& kindOf) {
@@ -322,14 +304,7 @@ void ListCheck::ClearShown() {
     if (!had)
         return;
     list_.setAccessibleDescription({});
-    QList<QTextEdit::ExtraSelection> marks = list_.extraSelections();
-    const auto isCheckMark = [](const QTextEdit::ExtraSelection& mark) {
-        return mark.format.hasProperty(CheckMarkProperty);
-    };
-    if (std::any_of(marks.begin(), marks.end(), isCheckMark)) {
-        marks.erase(std::remove_if(marks.begin(), marks.end(), isCheckMark), marks.end());
-        list_.setExtraSelections(marks);
-    }
+    marks_.Clear(LineMarks::Kind::Check);
 }
 
 bool ListCheck::eventFilter(QObject* watched, QEvent* event) {

@@ -21,6 +21,8 @@ class QPlainTextEdit;
 
 namespace tesselmo {
 
+class LineMarks;
+
 // Checks the list against the target while the user edits it, before any Create: on a
 // thread of its own, with a copy of the list's text taken on the window's thread. The lines
 // that will fail are marked as failed lines are after a run, a marked line's tooltip says
@@ -41,7 +43,7 @@ public:
 
     // target gives the chosen target's prefix, or nothing; busy tells whether a command of
     // the window runs; messages looks the texts up in the language in force.
-    ListCheck(QPlainTextEdit& list, ui::AppContext& context,
+    ListCheck(QPlainTextEdit& list, LineMarks& marks, ui::AppContext& context,
               std::function<std::optional<std::string>()> target, std::function<bool()> busy,
               std::function<MessageLookup()> messages);
     ~ListCheck() override;
@@ -81,6 +83,7 @@ private:
     void ClearShown();
 
     QPlainTextEdit& list_;
+    LineMarks& marks_;
     ui::AppContext& context_;
     std::function<std::optional<std::string>()> target_;
     std::function<bool()> busy_;

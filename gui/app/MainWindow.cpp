@@ -3,6 +3,8 @@
 #include "BuildSettings.h"
 #include "about/AboutWindow.h"
 #include "app/LineMarks.h"
+#include "app/ListEdit.h"
+#include "app/LongLineWrap.h"
 #include "app/PreviewDocument.h"
 #include "folders/FolderOps.h"
 #include "input/DropView.h"
@@ -101,9 +103,20 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     ui::TellTextChangesAsLines(*ui_->memPreview);
     disposer_.HoldInputWhileDeleting(*ui_->memPreview->viewport());
     KeepNotedLineCounts(*ui_->memPreview);
+    wordsWrap_ = ui_->memPreview->wordWrapMode();
+    marks_ = new LineMarks(*ui_->memPreview);
+    history_.emplace(
+        nullptr,
+        [this](QTextDocument& document, const ListHistory::Caret& caret) {
+            ShowListDocument(document, caret);
+        },
+        [this](QTextDocument* document) { DisposeListDocument(*document); });
+    ui_->memPreview->takeLongPaste = [this](const QString& text) {
+        worker_.Admit([&] { ui::RunGuarded([&] { PasteLong(text); }); });
+    };
     check_.emplace(
-        *ui_->memPreview, context_, [this] { return targetPrefix_; }, [this] { return worker_.Busy(); },
-        [this] { return Messages(); });
+        *ui_->memPreview, *marks_, context_, [this] { return targetPrefix_; },
+        [this] { return worker_.Busy(); }, [this] { return Messages(); });
     // A document of ours from the start, so whatever the user types in goes off this thread too.
     EmptyList();
     ui::OnKeyPress(*ui_->edNumber, this, &MainWindow::edNumberKeyPress);
@@ -119,8 +132,7 @@ MainWindow::MainWindow(ui::AppContext& context, QWidget* parent)
     Wire(ui_->btnUndo, &QPushButton::clicked, &MainWindow::btnUndoClick);
     // Marks of failed lines hold only for the list they were made on.
     connect(ui_->memPreview, &QPlainTextEdit::textChanged, this, [this] {
-        if (!ui_->memPreview->extraSelections().isEmpty())
-            ui_->memPreview->setExtraSelections({});
+        marks_->Clear();
         check_->ListChanged();
     });
 
@@ -232,7 +244,7 @@ void MainWindow::AboutClick() {
 }
 
 void MainWindow::btnPreviewClick() {
-    const DocumentLook look(*ui_->memPreview->document());
+    const DocumentLook look = ListLook();
     QThread* const windowThread = thread();
     PreviewProgress progress;
     const MessageLookup messages = Messages();
@@ -280,25 +292,105 @@ void MainWindow::btnPreviewClick() {
 }
 
 void MainWindow::SetListDocument(std::unique_ptr<QTextDocument> document) {
-    ui_->memPreview->setExtraSelections({});
-    check_->ListChanged();
-    const QPointer<QTextDocument> previous = ui_->memPreview->document();
-    document->setParent(ui_->memPreview);
-    ui_->memPreview->setDocument(document.release());
-    ApplyNotedLineCounts(*ui_->memPreview);
+    QTextDocument* const previous = ui_->memPreview->document();
+    // The list's own first document goes with the swap; every later one is ours.
+    const bool ours = previous->parent() == ui_->memPreview;
+    PutListDocument(*document.release());
     // The view would keep the old scroll position over the new document.
     ui_->memPreview->verticalScrollBar()->setValue(0);
     ui_->memPreview->horizontalScrollBar()->setValue(0);
-    // The list's own first document went with the swap; every later one is ours.
-    if (previous && previous->parent() == ui_->memPreview) {
-        previous->setParent(nullptr);
-        disposer_.Dispose(previous.data());
+    // Nothing to undo in a new list, so nothing of earlier lists is kept for it.
+    history_->Forget(previous);
+    if (ours)
+        DisposeListDocument(*previous);
+}
+
+void MainWindow::PutListDocument(QTextDocument& document) {
+    marks_->Clear();
+    check_->ListChanged();
+    document.setParent(ui_->memPreview);
+    // The list gives a document it takes its own wrap mode and lays the first paragraphs out
+    // at once, which at word ends would take minutes for a long line; so the list takes the
+    // document's mode first. It would lay its document out anew for that, so it holds an
+    // empty one meanwhile.
+    const QTextOption::WrapMode wrap = document.defaultTextOption().wrapMode();
+    if (ui_->memPreview->wordWrapMode() != wrap) {
+        const std::unique_ptr<QTextDocument> empty = NewListDocument(DocumentLook(document));
+        ui_->memPreview->setDocument(empty.get());
+        ui_->memPreview->setWordWrapMode(wrap);
+        ui_->memPreview->setDocument(&document);
+    } else {
+        ui_->memPreview->setDocument(&document);
     }
+    ApplyNotedLineCounts(*ui_->memPreview);
+    WrapLongLinesAnywhere(*ui_->memPreview);
+}
+
+void MainWindow::ShowListDocument(QTextDocument& document, const ListHistory::Caret& caret) {
+    PutListDocument(document);
+    QTextCursor cursor(&document);
+    cursor.setPosition(std::min(caret.anchor, document.characterCount() - 1));
+    cursor.setPosition(std::min(caret.position, document.characterCount() - 1), QTextCursor::KeepAnchor);
+    ui_->memPreview->setTextCursor(cursor);
+    if (caret.scroll >= 0)
+        ui_->memPreview->verticalScrollBar()->setValue(caret.scroll);
+    ui_->memPreview->ensureCursorVisible();
+}
+
+void MainWindow::DisposeListDocument(QTextDocument& document) {
+    document.setParent(nullptr);
+    disposer_.Dispose(&document);
+}
+
+void MainWindow::PasteLong(const QString& pasted) {
+    QPlainTextEdit& list = *ui_->memPreview;
+    const QTextCursor caret = list.textCursor();
+    const int from = caret.selectionStart();
+    const int to = caret.selectionEnd();
+    QTextDocument& before = *list.document();
+    DocumentLook look(before);
+    QThread* const windowThread = thread();
+    PreviewProgress progress;
+    const MessageLookup messages = Messages();
+    std::optional<PasteBuild> build = worker_.Run(
+        [raw = before.toRawText(), from, to, &pasted, &look, windowThread,
+         &progress](std::stop_token stop) mutable {
+            return BuildPaste(std::move(raw), from, to, pasted, look, windowThread, stop, progress);
+        },
+        true,
+        [&] {
+            const std::size_t total = progress.total.load();
+            if (total == 0)
+                return;
+            status_->ShowProgress(PreviewProgressStatus(progress.done.load(std::memory_order_relaxed), total,
+                                                        messages, context_.groupSeparator));
+        });
+    if (!build)
+        return;
+    // Stopped, the list is as it was; a paste has no message of its own.
+    status_->RestoreBeforeProgress();
+    if (build->stopped || !build->document)
+        return;
+    const int scroll = list.verticalScrollBar()->value();
+    QTextDocument& after = *build->document.release();
+    const ListHistory::Caret done{build->caret, build->caret, -1};
+    ShowListDocument(after, done);
+    // Undone, the caret stands where Qt's own undo of a paste puts it: past the text the
+    // paste had replaced.
+    history_->Replaced(before, after, {to, to, scroll}, done);
+}
+
+DocumentLook MainWindow::ListLook() const {
+    DocumentLook look(*ui_->memPreview->document());
+    // The document in the list may wrap anywhere for a long line it holds; a new one wraps
+    // as the list does.
+    look.option.setWrapMode(wordsWrap_);
+    return look;
 }
 
 void MainWindow::EmptyList() {
     // Emptying a long document in place would hold up this thread.
-    SetListDocument(NewListDocument(DocumentLook(*ui_->memPreview->document())));
+    SetListDocument(NewListDocument(ListLook()));
 }
 
 void MainWindow::edNumberKeyPress(QChar& key) {
@@ -355,7 +447,9 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, Folder
         return;
     }
     const std::string prefix = *targetPrefix_;
-    const std::string listText = ListText(*ui_->memPreview);
+    // Only the raw text is taken here; making it readable for the core is the worker's, so a
+    // list of tens of megabytes does not hold this thread for it.
+    QString rawText = ui_->memPreview->document()->toRawText();
     // Written by the worker, read here by the ticks; 0 lines until the list is split.
     std::atomic<std::size_t> linesDone{0};
     std::atomic<std::size_t> lineCount{0};
@@ -363,6 +457,7 @@ void MainWindow::RunOnListedFolders(const ui::FolderOperation& operation, Folder
 
     const std::optional<FolderOutcome> outcome = worker_.Run(
         [&](std::stop_token stop) {
+            const std::string listText = ListTextOf(std::exchange(rawText, {}));
             const std::vector<std::string_view> lines = SplitListLines(listText);
             lineCount.store(lines.size());
             return operation(
@@ -388,7 +483,7 @@ void MainWindow::MarkFailedLines(const std::vector<FailedLine>& failures) {
     lines.reserve(failures.size());
     for (const FailedLine& failure : failures)
         lines.push_back(failure.index);
-    ui_->memPreview->setExtraSelections(LineMarks(*ui_->memPreview->document(), lines, FailedLineFormat()));
+    marks_->Set(LineMarks::Kind::Run, std::move(lines));
 }
 
 void MainWindow::btnCreateFoldersClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ListCheck.h"
+#include "app/ListHistory.h"
 #include "folders/FolderOps.h"
 #include "lang/Messages.h"
 #include "lang/StatusMessage.h"
@@ -11,6 +12,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QTextOption>
 
 #include <memory>
 #include <optional>
@@ -21,7 +23,9 @@ class QTextDocument;
 
 namespace tesselmo {
 class AboutWindow;
-}
+class LineMarks;
+struct DocumentLook;
+} // namespace tesselmo
 
 namespace Ui {
 class MainWindow;
@@ -64,6 +68,8 @@ public:
 
     // The check of the list against the target.
     ListCheck& Check() { return *check_; }
+    // The marks of failed lines in the list.
+    const LineMarks& Marks() const { return *marks_; }
 
     // For an end of the program that the system will not wait for: stops a run in hand
     // after the lines in hand and waits until they are done.
@@ -110,6 +116,17 @@ private:
     // Puts a document into the list in one step, the list at its top; the one it held
     // before is deleted off this thread.
     void SetListDocument(std::unique_ptr<QTextDocument> document);
+    // Puts a document into the list as it is, the marks and the check of the one before gone.
+    void PutListDocument(QTextDocument& document);
+    // The same, with the caret and the view of a step of the list's history.
+    void ShowListDocument(QTextDocument& document, const ListHistory::Caret& caret);
+    // Deletes a document that is out of the list off this thread.
+    void DisposeListDocument(QTextDocument& document);
+    // A long paste in place of the selection, built off this thread as a preview is and put
+    // into the list in one step, undone and redone in one; Escape stops it.
+    void PasteLong(const QString& pasted);
+    // The look of a new document for the list.
+    DocumentLook ListLook() const;
     // Empties the list as Clear Preview does: no text, nothing to undo.
     void EmptyList();
 
@@ -122,8 +139,14 @@ private:
     // and Undo starts; nothing until a Browse is confirmed. It is kept apart from the caption
     // of lblDir, which a language file may change.
     std::optional<std::string> targetPrefix_;
+    // How the list wraps a document without long lines.
+    QTextOption::WrapMode wordsWrap_ = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    // The failed lines' marks in the list, owned by the list.
+    LineMarks* marks_ = nullptr;
 
     ui::ListDisposer disposer_{context_.startThread};
+    // Replacements of the whole list that undo and redo; gone before the documents it keeps.
+    std::optional<ListHistory> history_;
     // The list checked against the target while it is edited.
     std::optional<ListCheck> check_;
     // Declared last, so that a run still in hand ends before anything it may use goes.

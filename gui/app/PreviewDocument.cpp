@@ -1,5 +1,6 @@
 #include "app/PreviewDocument.h"
 
+#include "app/LineMarks.h"
 #include "app/ListDocumentLayout.h"
 
 #include "window/TextConv.h"
@@ -15,6 +16,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace tesselmo {
@@ -57,6 +59,47 @@ std::size_t JoinIntoParagraphs(QString& text) {
     return lines;
 }
 
+// As setPlainText fills document, but in slices of paragraphs, so a stop and the progress get
+// their turn: false when stopped. Line feeds in text end paragraphs; sliced is told the
+// paragraphs put in so far.
+bool FillInSlices(QTextDocument& document, const QString& text, std::stop_token stop,
+                  const std::function<void(std::size_t paragraphs)>& sliced) {
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    constexpr qsizetype SliceParagraphs = 512;
+    qsizetype from = 0;
+    std::size_t paragraphs = 0;
+    while (from < text.size()) {
+        if (stop.stop_requested()) {
+            cursor.endEditBlock();
+            return false;
+        }
+        qsizetype to = from;
+        for (qsizetype i = 0; i < SliceParagraphs && to < text.size(); ++i, ++paragraphs) {
+            const qsizetype next = text.indexOf(u'\n', to);
+            to = next < 0 ? text.size() : next + 1;
+        }
+        cursor.insertText(QStringView(text).sliced(from, to - from).toString());
+        from = to;
+        sliced(paragraphs);
+    }
+    cursor.endEditBlock();
+    return true;
+}
+
+// Readies a filled document for the list and hands it over to the target thread.
+void HandOver(QTextDocument& document, const DocumentLook& look, QThread* target) {
+    document.setUndoRedoEnabled(look.undoRedo);
+    document.setModified(false);
+    // Made here, they are not made on the window's thread when the list takes the document.
+    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
+        block.layout();
+        block.setUserState(1 + static_cast<int>(block.text().count(QChar::LineSeparator)));
+    }
+    document.moveToThread(target);
+}
+
 } // namespace
 
 PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix, const std::string& count,
@@ -77,41 +120,111 @@ PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix,
     progress.total.store(build.total);
 
     std::unique_ptr<QTextDocument> document = NewListDocument(look);
-    // As setPlainText fills it, but in slices, so a stop and the progress get their turn.
-    document->setUndoRedoEnabled(false);
-    QTextCursor cursor(document.get());
-    cursor.beginEditBlock();
-    constexpr qsizetype SliceParagraphs = 512;
-    qsizetype from = 0;
-    std::size_t paragraphs = 0;
-    while (from < text.size()) {
-        if (stop.stop_requested()) {
-            cursor.endEditBlock();
+    const bool filled = FillInSlices(*document, text, stop, [&](std::size_t paragraphs) {
+        build.done = std::min(build.total, paragraphs == 0 ? 0 : 1 + (paragraphs - 1) * LinesPerParagraph);
+        progress.done.store(build.done, std::memory_order_relaxed);
+    });
+    if (!filled) {
+        build.stopped = true;
+        return build;
+    }
+    text = QString();
+    build.done = build.total;
+    progress.done.store(build.done, std::memory_order_relaxed);
+    HandOver(*document, look, target);
+    build.document = std::move(document);
+    return build;
+}
+
+PasteBuild BuildPaste(QString rawText, int from, int to, const QString& pasted, const DocumentLook& look,
+                      QThread* target, std::stop_token stop, PreviewProgress& progress) {
+    PasteBuild build;
+    QString text;
+    text.reserve(from + pasted.size() + (rawText.size() - to));
+    // The list's own paragraphs stay as they are.
+    const auto keep = [&](QStringView part) {
+        const qsizetype at = text.size();
+        text += part;
+        for (QChar* c = text.data() + at; c != text.data() + text.size(); ++c) {
+            if (*c == QChar::ParagraphSeparator)
+                *c = u'\n';
+        }
+    };
+    keep(QStringView(rawText).first(from));
+    // The paste's lines end where a paste into the list ends them. They share paragraphs as a
+    // preview's names do, but a paragraph takes no line once it is long: a line longer than
+    // any name keeps the lines after it out of its paragraph, so they are not laid out with it.
+    std::size_t lines = 1;
+    std::size_t linesInParagraph = 0;
+    qsizetype paragraphStart = text.size();
+    qsizetype lastBreak = -1;
+    const auto lineEnd = [&] {
+        ++lines;
+        const bool first = lastBreak < 0;
+        lastBreak = text.size();
+        if (first || ++linesInParagraph >= LinesPerParagraph ||
+            text.size() - paragraphStart >= LineMarks::LongParagraph) {
+            text += u'\n';
+            linesInParagraph = 0;
+            paragraphStart = text.size();
+        } else {
+            text += QChar::LineSeparator;
+        }
+    };
+    for (qsizetype i = 0; i < pasted.size(); ++i) {
+        const QChar c = pasted[i];
+        if (c == u'\r') {
+            if (i + 1 < pasted.size() && pasted[i + 1] == u'\n')
+                ++i;
+            lineEnd();
+        } else if (c == u'\n' || c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 ||
+                   c.unicode() == 0xFDD1) {
+            lineEnd();
+        } else {
+            text += c;
+        }
+        if ((i & 0xFFFF) == 0 && stop.stop_requested()) {
             build.stopped = true;
             return build;
         }
-        qsizetype to = from;
-        for (qsizetype i = 0; i < SliceParagraphs && to < text.size(); ++i, ++paragraphs) {
-            const qsizetype next = text.indexOf(u'\n', to);
-            to = next < 0 ? text.size() : next + 1;
+    }
+    // As for a preview, the last line end is a paragraph's.
+    if (lastBreak >= 0)
+        text[lastBreak] = u'\n';
+    build.caret = static_cast<int>(text.size());
+    keep(QStringView(rawText).sliced(to));
+    rawText = QString();
+    progress.total.store(lines);
+
+    // A document that holds a paragraph longer than any name wraps anywhere (see
+    // LongLineWrap), from before the list first lays it out.
+    DocumentLook shown = look;
+    for (qsizetype at = 0; at <= text.size();) {
+        qsizetype next = text.indexOf(u'\n', at);
+        if (next < 0)
+            next = text.size();
+        if (next - at >= LineMarks::LongParagraph) {
+            shown.option.setWrapMode(QTextOption::WrapAnywhere);
+            break;
         }
-        cursor.insertText(QStringView(text).sliced(from, to - from).toString());
-        from = to;
-        build.done = std::min(build.total, paragraphs == 0 ? 0 : 1 + (paragraphs - 1) * LinesPerParagraph);
-        progress.done.store(build.done, std::memory_order_relaxed);
+        at = next + 1;
     }
-    cursor.endEditBlock();
+    std::unique_ptr<QTextDocument> document = NewListDocument(shown);
+    const qsizetype pastedEnd = build.caret;
+    const bool filled = FillInSlices(*document, text, stop, [&](std::size_t) {
+        // Lines of the paste in hand, in the share of its text put in.
+        const qsizetype put = std::clamp<qsizetype>(document->characterCount() - from, 0, pastedEnd - from);
+        progress.done.store(pastedEnd == from ? lines
+                                              : static_cast<std::size_t>(lines * put / (pastedEnd - from)),
+                            std::memory_order_relaxed);
+    });
+    if (!filled) {
+        build.stopped = true;
+        return build;
+    }
     text = QString();
-    document->setUndoRedoEnabled(look.undoRedo);
-    document->setModified(false);
-    build.done = build.total;
-    progress.done.store(build.done, std::memory_order_relaxed);
-    // Made here, they are not made on the window's thread when the list takes the document.
-    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
-        block.layout();
-        block.setUserState(1 + static_cast<int>(block.text().count(QChar::LineSeparator)));
-    }
-    document->moveToThread(target);
+    progress.done.store(lines, std::memory_order_relaxed);
+    HandOver(*document, shown, target);
     build.document = std::move(document);
     return build;
 }
@@ -242,7 +355,12 @@ std::vector<std::pair<int, int>> LinePositions(const QTextDocument& document,
          block = block.next()) {
         const QString text = block.text();
         const int base = block.position();
-        for (int i = 0; i < text.size(); ++i) {
+        // Most paragraphs hold one line; a line of a million characters is then passed over
+        // at the speed of a search rather than a character at a time.
+        const bool oneLine = !text.contains(QChar::LineSeparator) && !text.contains(u'\r');
+        if (oneLine && !text.isEmpty())
+            afterCr = false;
+        for (int i = 0; !oneLine && i < text.size(); ++i) {
             const QChar c = text[i];
             if (c == QChar::LineSeparator || c == u'\r') {
                 if (c == u'\r' || !afterCr)

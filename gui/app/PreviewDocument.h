@@ -69,6 +69,23 @@ PreviewBuild BuildPreview(const std::string& prefix, const std::string& postfix,
                           const std::string& start, bool padZeros, const DocumentLook& look, QThread* target,
                           std::stop_token stop, PreviewProgress& progress);
 
+// A paste as the worker builds it: the list's whole document with the pasted text in place,
+// ready to be shown, and where the caret goes; when it was stopped, no document.
+struct PasteBuild {
+    std::unique_ptr<QTextDocument> document;
+    int caret = 0;
+    bool stopped = false;
+};
+
+// For any thread: a document that holds rawText (the list's text as
+// QTextDocument::toRawText gives it) with the characters from from to just before to
+// replaced by pasted, its lines ended where a paste into the list ends them (a line feed, a
+// CR, CR LF, a paragraph separator), handed over to the target thread when done; the caret
+// goes just past the pasted text. A stop asked for through stop ends it with no document;
+// progress counts the pasted lines put in.
+PasteBuild BuildPaste(QString rawText, int from, int to, const QString& pasted, const DocumentLook& look,
+                      QThread* target, std::stop_token stop, PreviewProgress& progress);
+
 // The list counts a paragraph it has not laid out yet as one line, so its scroll bar would
 // grow as the user scrolls a long preview, and stand where the lines are not. A built
 // preview notes in each paragraph the lines its names take unwrapped; this gives every

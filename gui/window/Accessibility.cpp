@@ -64,7 +64,7 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
         return new ShownChildrenInterface(widget, QAccessible::Dialog);
     if (className == QLatin1String("QWidget") && !widget->isWindow())
         return new ShownChildrenInterface(widget, QAccessible::Client);
-    if (className == QLatin1String("QPlainTextEdit"))
+    if (qobject_cast<QPlainTextEdit*>(widget))
         return new LineTextInterface(static_cast<QPlainTextEdit*>(widget));
     return nullptr;
 }

@@ -9,18 +9,22 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTextOption>
 #include <QTimer>
 #include <QTreeView>
 
@@ -30,6 +34,7 @@
 #include <qt_windows.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -270,6 +275,68 @@ TEST_F(FolderCommandsTest, FailedLinesOfAPreviewAreMarkedWhereTheyStand) {
     Click("btnCreateFolders");
     EXPECT_EQ(StatusText(), "09:05:07  2/80 folders could not be created!");
     EXPECT_EQ(MarkedLines(list), (std::vector<int>{34, 69}));
+}
+
+// A line far longer than any name is marked whole, as a short one is, once it is in view:
+// the list would lay out every marked paragraph at once, which for such lines takes long.
+TEST_F(FolderCommandsTest, FailedLongLinesAreMarkedWholeWhenInView) {
+    Open();
+    Browse(QPath(target.Path()));
+    const QString first(20000, u'a'), second(20000, u'b');
+    SetList("ok\n" + first + "\nok2\n" + second + "\n" + QString(300, u'n') + "\n");
+    Click("btnCreateFolders");
+    EXPECT_EQ(StatusText(), "09:05:07  3/5 folders could not be created!");
+    auto& status = *Find<QLabel>(*main, "lblMsg");
+    EXPECT_TRUE(status.accessibleDescription().startsWith("Lines that failed:\nLine 2: " + first.left(200) +
+                                                          "\u2026 \u2014 " + TooLongReason() + "\nLine 4: "));
+    auto& list = *Find<QPlainTextEdit>(*main, "memPreview");
+    list.viewport()->repaint();
+    EXPECT_EQ(MarkedLines(list), (std::vector<int>{1, 4}));
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+    list.viewport()->repaint();
+    std::vector<int> marked = MarkedLines(list);
+    EXPECT_EQ(std::count(marked.begin(), marked.end(), 3), 1);
+    EXPECT_EQ(std::count(marked.begin(), marked.end(), 4), 1);
+    EXPECT_EQ(std::count(marked.begin(), marked.end(), 0) + std::count(marked.begin(), marked.end(), 2), 0);
+    list.verticalScrollBar()->setValue(0);
+    list.viewport()->repaint();
+    EXPECT_EQ(MarkedLines(list), (std::vector<int>{1, 4}));
+
+    // Any change takes every mark away, those of lines out of view too.
+    list.setFocus();
+    QTest::keyClicks(&list, "x");
+    list.viewport()->repaint();
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+    list.viewport()->repaint();
+    EXPECT_TRUE(MarkedLines(list).empty());
+}
+
+// A list that takes a line longer than any name wraps anywhere from then on, so showing the
+// line does not hold the window; the paste lands as any paste does and undoes in one step.
+// A new list wraps at word ends again.
+TEST_F(FolderCommandsTest, AListWithALongLineWrapsAnywhereUntilANewList) {
+    Open();
+    auto& list = *Find<QPlainTextEdit>(*main, "memPreview");
+    const auto wrap = [&] { return list.document()->defaultTextOption().wrapMode(); };
+    SetList("a b\nc d\n");
+    EXPECT_EQ(wrap(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QString line = QString(9000, u'x') + " y";
+    QApplication::clipboard()->setText(line + "\n");
+    list.setFocus();
+    QTextCursor caret = list.textCursor();
+    caret.setPosition(4);
+    list.setTextCursor(caret);
+    list.paste();
+    EXPECT_EQ(list.toPlainText(), "a b\n" + line + "\nc d\n");
+    EXPECT_EQ(wrap(), QTextOption::WrapAnywhere);
+    QTest::keyClick(&list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(list.toPlainText(), "a b\nc d\n");
+
+    Click("btnClearPreview");
+    EXPECT_EQ(wrap(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Find<QLineEdit>(*main, "edNumber")->setText("3");
+    Click("btnPreview");
+    EXPECT_EQ(wrap(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 TEST_F(FolderCommandsTest, MessagesComeFromTheLanguageFile) {

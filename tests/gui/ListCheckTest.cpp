@@ -4,6 +4,7 @@
 
 #include "app/ListCheck.h"
 #include "GuiFixture.h"
+#include "app/LineMarks.h"
 #include "support/Latch.h"
 #include "support/TempDir.h"
 #include "text/Utf8Path.h"
@@ -14,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include <atomic>
@@ -22,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tesselmo::testing {
@@ -110,6 +114,36 @@ TEST_F(ListCheckTest, MarksTheLinesThatWillFailAndSumsUpTheRest) {
     EXPECT_EQ(TipOverLine(4), "An earlier line names this folder already.");
     EXPECT_TRUE(TipOverLine(0).contains(List().accessibleDescription()));
     EXPECT_FALSE(fs::exists(target / "new")) << "the check makes nothing";
+}
+
+// A line far longer than any name that will fail is marked as a short one is, but without
+// laying it out while it is out of view; in view it is marked whole and says why on hover.
+// The run's mark of the same line later stands alone.
+TEST_F(ListCheckTest, ALongLineThatWillFailIsMarkedOnceInViewAndSaysWhy) {
+    Open();
+    const QString longLine = QString(20000, u'x');
+    List().setPlainText(QString("new\n").repeated(100) + longLine + "\n../x");
+    Browse(target.Path());
+    ASSERT_TRUE(NextCheck());
+    const QTextBlock block = List().document()->findBlockByNumber(100);
+    ASSERT_EQ(block.text(), longLine);
+    EXPECT_EQ(block.layout()->lineCount(), 0) << "the long line was not laid out";
+    EXPECT_EQ(main->Marks().Marked(),
+              (std::vector<std::pair<int, int>>{{block.position(), block.position() + int(longLine.size())},
+                                                {block.next().position(), block.next().position() + 4}}));
+    EXPECT_EQ(MarkedLines(), (std::vector<QString>{"../x"})) << "the long line's mark waits";
+
+    List().setTextCursor(QTextCursor(block));
+    List().ensureCursorVisible();
+    List().viewport()->repaint();
+    EXPECT_EQ(MarkedLines(), (std::vector<QString>{longLine, "../x"}));
+    EXPECT_EQ(TipOverLine(100), "This line will fail: the name or the path is too long");
+
+    QSignalSpy checked(&main->Check(), &ListCheck::Checked);
+    Click("btnCreateFolders");
+    ASSERT_TRUE(checked.count() > 0 || checked.wait(Bound));
+    List().viewport()->repaint();
+    EXPECT_EQ(MarkedLines(), (std::vector<QString>{longLine, "../x"})) << "the run's marks, not doubled";
 }
 
 TEST_F(ListCheckTest, SpeaksTheLanguageInForce) {

@@ -1,0 +1,228 @@
+// Long pastes into the list on the real main window: built off the window's thread and put
+// in in one step, with the text, caret, selection and undo of Qt's own paste; Escape; the
+// event loop meanwhile; and marks of failed long lines that cost no layout of their line.
+
+#include "GuiFixture.h"
+#include "app/LineMarks.h"
+#include "app/ListEdit.h"
+#include "support/Latch.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tesselmo::testing {
+namespace {
+
+constexpr int Bound = 20000;
+
+class LongPasteTest : public GuiTest {
+protected:
+    void Open() {
+        CreateMain();
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    }
+
+    ListEdit& List() { return *Find<ListEdit>(*main, "memPreview"); }
+
+    void Select(int anchor, int position) {
+        QTextCursor cursor(List().document());
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        List().setTextCursor(cursor);
+    }
+
+    // Pastes text with Ctrl+V, as the user would, and waits until the list holds its outcome.
+    void Paste(const QString& text) {
+        QApplication::clipboard()->setText(text);
+        List().setFocus();
+        const QTextDocument* before = List().document();
+        QTest::keyClick(&List(), Qt::Key_V, Qt::ControlModifier);
+        if (text.size() >= ListEdit::LongPaste && text.count(u'\n') >= ListEdit::LongPasteLines) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return List().document() != before && !main->Busy(); }, Bound));
+        }
+    }
+
+    struct Seen {
+        QString text;
+        int anchor;
+        int position;
+        bool operator==(const Seen&) const = default;
+    };
+    Seen Now() {
+        return {List().toPlainText(), List().textCursor().anchor(), List().textCursor().position()};
+    }
+};
+
+// The same paste, long enough for the fast way, padded or not, so one goes through Qt's
+// own paste and one through the list's: text, caret and selection, then after Ctrl+Z and
+// after Ctrl+Y, are the same.
+TEST_F(LongPasteTest, ALongPasteEndsAsQtsOwnPaste) {
+    struct Case {
+        const char* what;
+        QString list;
+        int anchor;
+        int position;
+        QString paste;
+    };
+    const QString body = QString("line\n").repeated(ListEdit::LongPaste / 5);
+    ASSERT_GE(body.count(u'\n'), ListEdit::LongPasteLines);
+    const Case cases[] = {
+        {"at the caret in a line", "abc\ndef\nghi", 5, 5, "XY\n" + body + "Z"},
+        {"over a selection across lines", "abc\ndef\nghi", 6, 2, "XY\n" + body + "Z"},
+        {"at the end, CR LF and lone CR", "abc\ndef\nghi", 11, 11, "\nXY\r\n" + body + "Z\rW"},
+        {"into an empty list", "", 0, 0, body + "Z"},
+        {"ending in a line break, at a line's start", "abc\ndef", 0, 0, body},
+        {"a long line among them", "a\nb", 1, 1, QString(20000, u'q') + "\n" + body},
+        {"a paragraph separator and a line separator", "a\nb", 2, 3,
+         body + QChar::ParagraphSeparator + "x" + QChar::LineSeparator + "y"},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Seen> seen[2];
+        for (const bool fast : {false, true}) {
+            List().setPlainText(c.list);
+            Select(c.anchor, c.position);
+            if (fast) {
+                Paste(c.paste);
+            } else {
+                // Qt's own paste, through the list's base class.
+                QApplication::clipboard()->setText(c.paste);
+                std::function<void(const QString&)> taken = std::exchange(List().takeLongPaste, {});
+                List().paste();
+                List().takeLongPaste = std::move(taken);
+            }
+            seen[fast].push_back(Now());
+            QTest::keyClick(&List(), Qt::Key_Z, Qt::ControlModifier);
+            seen[fast].push_back(Now());
+            QTest::keyClick(&List(), Qt::Key_Y, Qt::ControlModifier);
+            seen[fast].push_back(Now());
+        }
+        ASSERT_EQ(seen[0].size(), seen[1].size());
+        for (std::size_t i = 0; i < seen[0].size(); ++i) {
+            EXPECT_TRUE(seen[0][i].text == seen[1][i].text) << "text, step " << i;
+            EXPECT_EQ(seen[0][i].anchor, seen[1][i].anchor) << "step " << i;
+            EXPECT_EQ(seen[0][i].position, seen[1][i].position) << "step " << i;
+        }
+    }
+}
+
+// Undo goes back through the edits made after a long paste, then the paste, then the edits
+// before it; Redo comes forward the same way. An edit after undoing the paste drops it.
+TEST_F(LongPasteTest, UndoAndRedoTakeTheLongPasteAsOneStepAmongEdits) {
+    Open();
+    List().setFocus();
+    QTest::keyClicks(&List(), "ab");
+    const QString body = QString("x\n").repeated(ListEdit::LongPaste);
+    Paste(body);
+    QTest::keyClicks(&List(), "c");
+    EXPECT_EQ(List().toPlainText(), "ab" + body + "c");
+    const auto key = [&](Qt::Key k) { QTest::keyClick(&List(), k, Qt::ControlModifier); };
+    key(Qt::Key_Z);
+    EXPECT_EQ(List().toPlainText(), "ab" + body);
+    key(Qt::Key_Z);
+    EXPECT_EQ(List().toPlainText(), "ab");
+    EXPECT_TRUE(List().document()->isRedoAvailable()) << "the menu offers Redo";
+    key(Qt::Key_Y);
+    EXPECT_EQ(List().toPlainText(), "ab" + body);
+    key(Qt::Key_Y);
+    EXPECT_EQ(List().toPlainText(), "ab" + body + "c");
+    key(Qt::Key_Z);
+    key(Qt::Key_Z);
+    key(Qt::Key_Z);
+    EXPECT_EQ(List().toPlainText(), "");
+
+    // An edit where the paste could have been redone takes its place.
+    key(Qt::Key_Y);
+    key(Qt::Key_Y);
+    key(Qt::Key_Z);
+    EXPECT_EQ(List().toPlainText(), "ab");
+    QTest::keyClicks(&List(), "d");
+    key(Qt::Key_Y);
+    EXPECT_EQ(List().toPlainText(), "abd");
+    EXPECT_FALSE(List().document()->isRedoAvailable());
+
+    // A new list has nothing to undo.
+    Paste(body);
+    Click("btnClearPreview");
+    EXPECT_FALSE(List().document()->isUndoAvailable());
+}
+
+// Escape during a long paste leaves the list as it was, undo included; the window's event
+// loop runs all the while.
+TEST_F(LongPasteTest, EscapeStopsALongPasteAndTheWindowAnswersMeanwhile) {
+    Latch escaped;
+    const ui::JobStarter real = context->startThread;
+    context->startThread = [&escaped, real](ui::ThreadJob job, ui::ThreadBody body) {
+        if (job != ui::ThreadJob::Work)
+            return real(job, std::move(body));
+        return real(job, [&escaped, body = std::move(body)](std::stop_token stop) {
+            EXPECT_TRUE(escaped.WaitWithin(std::chrono::milliseconds(Bound)));
+            body(stop);
+        });
+    };
+    Open();
+    List().setFocus();
+    QTest::keyClicks(&List(), "ab");
+    const QTextDocument* before = List().document();
+    bool ticked = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (!main->Busy() || ticked)
+            return;
+        // The worker holds until this timer has fired on the window's thread.
+        ticked = true;
+        QTest::keyClick(&List(), Qt::Key_Escape);
+        escaped.Open();
+    });
+    tick.start(0);
+    QApplication::clipboard()->setText(QString("x\n").repeated(ListEdit::LongPaste * 2));
+    QTest::keyClick(&List(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticked && !main->Busy(); }, Bound));
+    EXPECT_TRUE(ticked) << "the event loop ran during the paste";
+    EXPECT_EQ(List().document(), before);
+    EXPECT_EQ(List().toPlainText(), "ab");
+    QTest::keyClick(&List(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(List().toPlainText(), "") << "the typing before is the next undo step";
+}
+
+// A failed line far longer than any name is marked without laying it out while it is out of
+// view, for a run's marks; once in view it is marked whole.
+TEST_F(LongPasteTest, AFailedLongLineIsMarkedWithoutItsLayoutUntilInView) {
+    Open();
+    QTemporaryDir target;
+    context->pickFolder = [&](const QString&) { return std::optional<QString>(target.path()); };
+    Click("btnBrowse");
+    const QString longLine(1000000, u'a');
+    List().setPlainText(QString("ok\n").repeated(200) + longLine + "\nok2\n");
+    Click("btnCreateFolders");
+    const QTextBlock block = List().document()->findBlockByNumber(200);
+    ASSERT_EQ(block.length(), longLine.size() + 1);
+    EXPECT_EQ(block.layout()->lineCount(), 0) << "the failed long line was not laid out";
+    const std::vector<std::pair<int, int>> marked = main->Marks().Marked();
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked[0], (std::pair<int, int>{block.position(), block.position() + longLine.size()}));
+    EXPECT_TRUE(List().extraSelections().isEmpty()) << "its mark waits until it is in view";
+
+    QTextCursor caret(block);
+    List().setTextCursor(caret);
+    List().ensureCursorVisible();
+    List().viewport()->repaint();
+    ASSERT_EQ(List().extraSelections().size(), 1);
+    EXPECT_EQ(List().extraSelections()[0].cursor.selectionStart(), block.position());
+    EXPECT_EQ(List().extraSelections()[0].cursor.selectionEnd(), block.position() + longLine.size());
+}
+
+} // namespace
+} // namespace tesselmo::testing
