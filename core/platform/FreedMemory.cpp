@@ -4,13 +4,7 @@
 // (__GLIBC__), and without it the trim would be compiled out everywhere.
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TESSELMO_SANITIZED_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define TESSELMO_SANITIZED_HEAP 1
-#endif
-#endif
+#include "platform/SanitizedHeap.h"
 
 #if defined(__GLIBC__) && !defined(TESSELMO_SANITIZED_HEAP)
 #define TESSELMO_TRIMMED_HEAP 1

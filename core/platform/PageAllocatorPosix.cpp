@@ -1,12 +1,6 @@
 #include "platform/PageAllocator.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TESSELMO_SANITIZED_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define TESSELMO_SANITIZED_HEAP 1
-#endif
-#endif
+#include "platform/SanitizedHeap.h"
 
 #include <sys/mman.h>
 

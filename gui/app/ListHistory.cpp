@@ -18,10 +18,12 @@ struct ListHistory::Step {
     bool live = true;
 };
 
-// The first undo step of the new document: undone, the old document comes back.
-class ListHistory::UndoItem : public QAbstractUndoItem {
+// Either side of a swap in a document's own undo stack: undone, the old document comes back;
+// redone, the new one. Each document's stack holds one, so the keys and the menu take the swap
+// as they take any edit.
+class ListHistory::StepItem : public QAbstractUndoItem {
 public:
-    explicit UndoItem(std::shared_ptr<Step> step) : step_(std::move(step)) {}
+    explicit StepItem(std::shared_ptr<Step> step) : step_(std::move(step)) {}
     void undo() override {
         if (step_->live && !step_->history->arranging_)
             step_->history->Undo(*step_);
@@ -31,30 +33,25 @@ public:
             step_->history->Redo(*step_);
     }
 
-private:
+protected:
     std::shared_ptr<Step> step_;
 };
 
-// The step's place in the old document's stack: redone, the new document comes back.
-class ListHistory::RedoItem : public QAbstractUndoItem {
+// The first undo step of the new document.
+class ListHistory::UndoItem : public StepItem {
 public:
-    explicit RedoItem(std::shared_ptr<Step> step) : step_(std::move(step)) {}
+    using StepItem::StepItem;
+};
+
+// The step's place in the old document's stack.
+class ListHistory::RedoItem : public StepItem {
+public:
+    using StepItem::StepItem;
     // Deleted while the step lives, the old document has dropped its redo steps for an edit.
     ~RedoItem() override {
         if (step_->live)
             step_->history->Unreachable(*step_);
     }
-    void undo() override {
-        if (step_->live && !step_->history->arranging_)
-            step_->history->Undo(*step_);
-    }
-    void redo() override {
-        if (step_->live && !step_->history->arranging_)
-            step_->history->Redo(*step_);
-    }
-
-private:
-    std::shared_ptr<Step> step_;
 };
 
 ListHistory::ListHistory(QObject* parent, Show show, Dispose dispose)

@@ -44,6 +44,7 @@ public:
 
 private:
     struct Step;
+    class StepItem;
     class UndoItem;
     class RedoItem;
 

@@ -243,6 +243,14 @@ void MainWindow::AboutClick() {
     aboutWindow_->activateWindow();
 }
 
+void MainWindow::ShowListProgress(const PreviewProgress& progress, const MessageLookup& messages) {
+    const std::size_t total = progress.total.load();
+    if (total == 0)
+        return;
+    status_->ShowProgress(PreviewProgressStatus(progress.done.load(std::memory_order_relaxed), total,
+                                                messages, context_.groupSeparator));
+}
+
 void MainWindow::btnPreviewClick() {
     const DocumentLook look = ListLook();
     QThread* const windowThread = thread();
@@ -254,14 +262,7 @@ void MainWindow::btnPreviewClick() {
          padZeros = ui_->cbPadZeros->isChecked(), &look, windowThread, &progress](std::stop_token stop) {
             return BuildPreview(prefix, postfix, count, start, padZeros, look, windowThread, stop, progress);
         },
-        true,
-        [&] {
-            const std::size_t total = progress.total.load();
-            if (total == 0)
-                return;
-            status_->ShowProgress(PreviewProgressStatus(progress.done.load(std::memory_order_relaxed), total,
-                                                        messages, context_.groupSeparator));
-        });
+        true, [&] { ShowListProgress(progress, messages); });
     if (!build)
         return;
     switch (build->kind) {
@@ -357,14 +358,7 @@ void MainWindow::PasteLong(const QString& pasted) {
          &progress](std::stop_token stop) mutable {
             return BuildPaste(std::move(raw), from, to, pasted, look, windowThread, stop, progress);
         },
-        true,
-        [&] {
-            const std::size_t total = progress.total.load();
-            if (total == 0)
-                return;
-            status_->ShowProgress(PreviewProgressStatus(progress.done.load(std::memory_order_relaxed), total,
-                                                        messages, context_.groupSeparator));
-        });
+        true, [&] { ShowListProgress(progress, messages); });
     if (!build)
         return;
     // Stopped, the list is as it was; a paste has no message of its own.

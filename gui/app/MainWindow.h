@@ -25,6 +25,7 @@ namespace tesselmo {
 class AboutWindow;
 class LineMarks;
 struct DocumentLook;
+struct PreviewProgress;
 } // namespace tesselmo
 
 namespace Ui {
@@ -125,6 +126,8 @@ private:
     // A long paste in place of the selection, built off this thread as a preview is and put
     // into the list in one step, undone and redone in one; Escape stops it.
     void PasteLong(const QString& pasted);
+    // How far a Preview or a long paste has come, in the status line.
+    void ShowListProgress(const PreviewProgress& progress, const MessageLookup& messages);
     // The look of a new document for the list.
     DocumentLook ListLook() const;
     // Empties the list as Clear Preview does: no text, nothing to undo.
