@@ -29,7 +29,7 @@ using testing::TempDir;
 
 // Waits until line n of the run is done on disk: made by a Create, its leaf gone after an Undo.
 // The bound is a safety net for a child that hangs, not a measure of speed.
-bool AwaitLine(const fs::path& dir, const std::string& shape, std::size_t n, bool undo) {
+[[maybe_unused]] bool AwaitLine(const fs::path& dir, const std::string& shape, std::size_t n, bool undo) {
     const fs::path leaf = dir / testing::KilledRunLine(shape, n);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (fs::exists(leaf) == undo) {
