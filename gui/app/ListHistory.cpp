@@ -91,21 +91,22 @@ void ListHistory::Forget(QTextDocument* keep) {
 }
 
 void ListHistory::Undo(Step& step) {
-    if (!step.before)
-        return;
-    arranging_ = true;
-    step.before->undo();
-    arranging_ = false;
-    show_(*step.before, step.undone);
+    Bring(step.before, &QTextDocument::undo, step.undone);
 }
 
 void ListHistory::Redo(Step& step) {
-    if (!step.after)
+    Bring(step.after, &QTextDocument::redo, step.done);
+}
+
+void ListHistory::Bring(QTextDocument* document, void (QTextDocument::*move)(), const Caret& caret) {
+    if (!document)
         return;
+    // The document's own step back or forward lands on this swap's item again, which must then
+    // leave it alone.
     arranging_ = true;
-    step.after->redo();
+    (document->*move)();
     arranging_ = false;
-    show_(*step.after, step.done);
+    show_(*document, caret);
 }
 
 void ListHistory::Unreachable(Step& step) {

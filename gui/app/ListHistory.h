@@ -50,6 +50,8 @@ private:
 
     void Undo(Step& step);
     void Redo(Step& step);
+    // Shows document after its own undo or redo, with the caret at caret.
+    void Bring(QTextDocument* document, void (QTextDocument::*move)(), const Caret& caret);
     // before of step lost its redo steps: the documents after it can no longer be reached.
     void Unreachable(Step& step);
     void Drop(QTextDocument* document);

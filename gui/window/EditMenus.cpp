@@ -192,83 +192,97 @@ QString ShortcutText(QKeySequence::StandardKey key, const MessageLookup& text) {
     return steps.join(QStringLiteral(", "));
 }
 
+namespace {
+
+// What the items of an edit box's menu may do now.
+struct EditItems {
+    bool editable = false;
+    bool selectable = false;
+    bool undo = false;
+    bool redo = false;
+    bool cut = false;
+    bool copy = false;
+    bool paste = false;
+    bool remove = false;
+    bool selectAll = false;
+};
+
+// The items of an edit box's menu, in the order every such menu has them. Both kinds of box
+// have slots of the same names; deleting the selection alone is for each box to say.
+template <class Box, class RemoveSelection>
+void AddEditItems(QMenu& menu, const MessageLookup& text, Box& box, const EditItems& can,
+                  RemoveSelection removeSelection) {
+    if (can.editable) {
+        QObject::connect(AddItem(menu, text, msg::EditUndo, QKeySequence::Undo, "edit-undo", can.undo),
+                         &QAction::triggered, &box, &Box::undo);
+        QObject::connect(AddItem(menu, text, msg::EditRedo, QKeySequence::Redo, "edit-redo", can.redo),
+                         &QAction::triggered, &box, &Box::redo);
+        menu.addSeparator();
+        QObject::connect(AddItem(menu, text, msg::EditCut, QKeySequence::Cut, "edit-cut", can.cut),
+                         &QAction::triggered, &box, &Box::cut);
+    }
+    if (can.selectable)
+        QObject::connect(AddItem(menu, text, msg::EditCopy, QKeySequence::Copy, "edit-copy", can.copy),
+                         &QAction::triggered, &box, &Box::copy);
+    if (can.editable) {
+        QObject::connect(AddItem(menu, text, msg::EditPaste, QKeySequence::Paste, "edit-paste", can.paste),
+                         &QAction::triggered, &box, &Box::paste);
+        QObject::connect(AddItem(menu, text, msg::EditDelete, std::nullopt, "edit-delete", can.remove),
+                         &QAction::triggered, &box, removeSelection);
+    }
+    if (can.selectable) {
+        menu.addSeparator();
+        QObject::connect(AddItem(menu, text, msg::EditSelectAll, QKeySequence::SelectAll, "edit-select-all",
+                                 can.selectAll),
+                         &QAction::triggered, &box, &Box::selectAll);
+    }
+}
+
+} // namespace
+
 QMenu* EditMenu(QLineEdit& edit, const MessageLookup& text) {
     QMenu* menu = NewMenu(edit);
     menu->setObjectName(QStringLiteral("qt_edit_menu"));
-    const bool editable = !edit.isReadOnly();
     const bool selected = edit.hasSelectedText();
     const bool shown = edit.echoMode() == QLineEdit::Normal;
-    if (editable) {
-        QObject::connect(
-            AddItem(*menu, text, msg::EditUndo, QKeySequence::Undo, "edit-undo", edit.isUndoAvailable()),
-            &QAction::triggered, &edit, &QLineEdit::undo);
-        QObject::connect(
-            AddItem(*menu, text, msg::EditRedo, QKeySequence::Redo, "edit-redo", edit.isRedoAvailable()),
-            &QAction::triggered, &edit, &QLineEdit::redo);
-        menu->addSeparator();
-        QObject::connect(AddItem(*menu, text, msg::EditCut, QKeySequence::Cut, "edit-cut", selected && shown),
-                         &QAction::triggered, &edit, &QLineEdit::cut);
-    }
-    QObject::connect(AddItem(*menu, text, msg::EditCopy, QKeySequence::Copy, "edit-copy", selected && shown),
-                     &QAction::triggered, &edit, &QLineEdit::copy);
-    if (editable) {
-        const bool pasteable = !QGuiApplication::clipboard()->text().isEmpty();
-        QObject::connect(AddItem(*menu, text, msg::EditPaste, QKeySequence::Paste, "edit-paste", pasteable),
-                         &QAction::triggered, &edit, &QLineEdit::paste);
-        // Deletes the selection alone: enabled only with one, so del() does just that.
-        QObject::connect(AddItem(*menu, text, msg::EditDelete, std::nullopt, "edit-delete", selected),
-                         &QAction::triggered, &edit, [&edit] {
-                             if (edit.hasSelectedText())
-                                 edit.del();
-                         });
-    }
-    menu->addSeparator();
-    const bool allSelected = edit.selectedText().size() == edit.text().size();
-    QObject::connect(AddItem(*menu, text, msg::EditSelectAll, QKeySequence::SelectAll, "edit-select-all",
-                             !edit.text().isEmpty() && !allSelected),
-                     &QAction::triggered, &edit, &QLineEdit::selectAll);
+    EditItems can;
+    can.editable = !edit.isReadOnly();
+    can.selectable = true;
+    can.undo = edit.isUndoAvailable();
+    can.redo = edit.isRedoAvailable();
+    can.cut = selected && shown;
+    can.copy = selected && shown;
+    can.paste = can.editable && !QGuiApplication::clipboard()->text().isEmpty();
+    can.remove = selected;
+    can.selectAll = !edit.text().isEmpty() && edit.selectedText().size() != edit.text().size();
+    // Deletes the selection alone: enabled only with one, so del() does just that.
+    AddEditItems(*menu, text, edit, can, [&edit] {
+        if (edit.hasSelectedText())
+            edit.del();
+    });
     return menu;
 }
 
 QMenu* EditMenu(QPlainTextEdit& edit, const MessageLookup& text) {
     QMenu* menu = NewMenu(edit);
     const Qt::TextInteractionFlags flags = edit.textInteractionFlags();
-    const bool editable = flags & Qt::TextEditable;
-    const bool selectable =
-        flags & (Qt::TextEditable | Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     const QTextDocument& document = *edit.document();
     const bool selected = edit.textCursor().hasSelection();
-    if (editable) {
-        QObject::connect(
-            AddItem(*menu, text, msg::EditUndo, QKeySequence::Undo, "edit-undo", document.isUndoAvailable()),
-            &QAction::triggered, &edit, &QPlainTextEdit::undo);
-        QObject::connect(
-            AddItem(*menu, text, msg::EditRedo, QKeySequence::Redo, "edit-redo", document.isRedoAvailable()),
-            &QAction::triggered, &edit, &QPlainTextEdit::redo);
-        menu->addSeparator();
-        QObject::connect(AddItem(*menu, text, msg::EditCut, QKeySequence::Cut, "edit-cut", selected),
-                         &QAction::triggered, &edit, &QPlainTextEdit::cut);
-    }
-    if (selectable)
-        QObject::connect(AddItem(*menu, text, msg::EditCopy, QKeySequence::Copy, "edit-copy", selected),
-                         &QAction::triggered, &edit, &QPlainTextEdit::copy);
-    if (editable) {
-        QObject::connect(
-            AddItem(*menu, text, msg::EditPaste, QKeySequence::Paste, "edit-paste", edit.canPaste()),
-            &QAction::triggered, &edit, &QPlainTextEdit::paste);
-        QObject::connect(AddItem(*menu, text, msg::EditDelete, std::nullopt, "edit-delete", selected),
-                         &QAction::triggered, &edit, [&edit] {
-                             QTextCursor cursor = edit.textCursor();
-                             cursor.removeSelectedText();
-                             edit.setTextCursor(cursor);
-                         });
-    }
-    if (selectable) {
-        menu->addSeparator();
-        QObject::connect(AddItem(*menu, text, msg::EditSelectAll, QKeySequence::SelectAll, "edit-select-all",
-                                 !document.isEmpty()),
-                         &QAction::triggered, &edit, &QPlainTextEdit::selectAll);
-    }
+    EditItems can;
+    can.editable = flags & Qt::TextEditable;
+    can.selectable = flags & (Qt::TextEditable | Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    can.undo = document.isUndoAvailable();
+    can.redo = document.isRedoAvailable();
+    can.cut = selected;
+    can.copy = selected;
+    can.paste = can.editable && edit.canPaste();
+    can.remove = selected;
+    can.selectAll = !document.isEmpty();
+    AddEditItems(*menu, text, edit, can, [&edit] {
+        QTextCursor cursor = edit.textCursor();
+        cursor.removeSelectedText();
+        edit.setTextCursor(cursor);
+    });
     return menu;
 }
 
