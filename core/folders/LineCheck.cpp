@@ -5,6 +5,7 @@
 #include "folders/WindowsNames.h"
 #include "platform/FolderSystem.h"
 #include "platform/PageAllocator.h"
+#include "text/TextEncoding.h"
 
 #include <algorithm>
 #include <bit>
@@ -28,13 +29,7 @@ using sys::FolderStatus;
 // missing path); the check tells it as what it is.
 bool HasNameTooLongForWindows(std::string_view line) {
     return !ForEachName(line, sys::IsPathSeparator, [](std::string_view name) {
-        std::size_t units = 0;
-        for (const char c : name) {
-            const auto byte = static_cast<unsigned char>(c);
-            units += (byte & 0xC0) != 0x80;
-            units += byte >= 0xF0; // a character beyond the BMP takes two units
-        }
-        return units <= LongestName;
+        return text::CutToUtf16Units(name, LongestName).size() == name.size();
     });
 }
 #endif
@@ -207,12 +202,7 @@ public:
     // leads out of the target, where the folders of earlier lines are not followed, or the
     // check was stopped. The folders Create makes for the line are noted for the lines after.
     std::optional<Verdict> Line(std::string_view line) {
-        std::vector<std::string_view> names;
-        ForEachName(line, sys::IsPathSeparator, [&](std::string_view name) {
-            if (GoesDown(name))
-                names.push_back(name);
-            return true;
-        });
+        const std::vector<std::string_view> names = FolderNames(line);
         Place at;
         int links = 0;
         for (std::size_t k = 0; k < names.size(); ++k) {
@@ -341,30 +331,30 @@ private:
             }
             at = {};
         }
-        std::size_t begin = 0;
-        while (begin <= text.size()) {
-            std::size_t end = text.find('/', begin);
-            if (end == std::string_view::npos)
-                end = text.size();
-            const std::string_view name = text.substr(begin, end - begin);
-            begin = end + 1;
-            if (!GoesDown(name))
-                continue;
-            if (name == "..") {
-                if (at.path.empty())
-                    return Found::Outside;
-                const std::size_t cut = at.path.rfind('/');
-                at.path.resize(cut == std::string::npos ? 0 : cut);
-                at.onDisk = at.onDisk || !Made(at.path);
-                continue;
-            }
-            const Found found = Enter(at, name, false, links, status);
-            if (found == Found::NotFolder)
-                return Found::Missing;
-            if (found != Found::Folder)
-                return found;
-        }
-        return Found::Folder;
+        // A link's text is the system's, with its own separator on every platform.
+        Found reached = Found::Folder;
+        ForEachName(
+            text, [](char c) { return c == '/'; },
+            [&](std::string_view name) {
+                if (!GoesDown(name))
+                    return true;
+                if (name == "..") {
+                    if (at.path.empty()) {
+                        reached = Found::Outside;
+                        return false;
+                    }
+                    const std::size_t cut = at.path.rfind('/');
+                    at.path.resize(cut == std::string::npos ? 0 : cut);
+                    at.onDisk = at.onDisk || !Made(at.path);
+                    return true;
+                }
+                const Found found = Enter(at, name, false, links, status);
+                if (found == Found::Folder)
+                    return true;
+                reached = found == Found::NotFolder ? Found::Missing : found;
+                return false;
+            });
+        return reached;
     }
 
     CheckDisk& disk_;
