@@ -1,11 +1,10 @@
 #include "settings/FolderDialog.h"
 
-#include "input/EnterKey.h"
 #include "lang/Languages.h"
 #include "window/Accessibility.h"
 #include "window/EditMenus.h"
 #include "window/WidgetWindow.h"
-#include "window/WindowStyle.h"
+#include "window/WindowSetUp.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -371,14 +370,21 @@ QString DriveDisplayName(const QString& root) {
 #endif
 }
 
-FolderDialog::FolderDialog(const QString& text, QWidget* parent)
-    : QDialog(parent), label_(new QLabel(text, this)), model_(new FolderModel(this)),
-      tree_(new QTreeView(this)),
-      buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
+FolderDialog::FolderDialog(const QString& text, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmSelectFolder"));
     setWindowTitle(QStringLiteral("Select Folder"));
     setModal(true);
-    ApplyWindowFont(*this);
+    SetUpWindowMadeBy(
+        *this, [&] { MakeControls(text); }, WindowSetUp::ResizableDialog());
+    tree_->setFocus();
+    resize(340, 420);
+}
+
+void FolderDialog::MakeControls(const QString& text) {
+    label_ = new QLabel(text, this);
+    model_ = new FolderModel(this);
+    tree_ = new QTreeView(this);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
     // Shown as given: without a name, no language file reaches it.
     label_->setTextFormat(Qt::PlainText);
@@ -424,10 +430,6 @@ FolderDialog::FolderDialog(const QString& text, QWidget* parent)
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FolderDialog::UpdateOk);
     UpdateOk();
-    PressFocusedButtonsWithEnter(*this);
-
-    tree_->setFocus();
-    resize(340, 420);
 }
 
 std::optional<QString> FolderDialog::SelectedFolder() const {

@@ -26,10 +26,10 @@ namespace tesselmo::ui {
 // no box for typing a path and no way to make, rename or move a folder from it. Nothing is
 // selected when it opens, and OK stays disabled until a folder is.
 //
-// It is a window of the program like the others: it uses their font, and its title and
-// buttons take their texts from the language files under its own name (FrmSelectFolder)
-// and those of its buttons (btnOK, btnCancel). The text above the tree is the caller's
-// and is never translated.
+// It is a window of the program like the others, set up as they are (WindowSetUp), but the
+// user may resize it; its title and buttons take their texts from the language files under
+// its own name (FrmSelectFolder) and those of its buttons (btnOK, btnCancel). The text
+// above the tree is the caller's and is never translated.
 class FolderDialog : public QDialog {
     Q_OBJECT
 
@@ -47,13 +47,15 @@ public:
     QModelIndex Shown(const QString& folder) const;
 
 private:
+    // The text above the tree, the tree and the buttons, laid out top to bottom.
+    void MakeControls(const QString& text);
     void UpdateOk();
 
-    QLabel* label_;
-    QFileSystemModel* model_;
+    QLabel* label_ = nullptr;
+    QFileSystemModel* model_ = nullptr;
     QAbstractItemModel* places_ = nullptr;
-    QTreeView* tree_;
-    QDialogButtonBox* buttons_;
+    QTreeView* tree_ = nullptr;
+    QDialogButtonBox* buttons_ = nullptr;
 };
 
 // A drive's name as Explorer gives it: the volume's label and the drive ("Data (D:)"); for a

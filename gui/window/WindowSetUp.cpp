@@ -1,7 +1,7 @@
 #include "window/WindowSetUp.h"
 
-#include "input/EnterKey.h"
 #include "window/Accessibility.h"
+#include "window/EnterKey.h"
 #include "window/ErrorBox.h"
 #include "window/LabelText.h"
 #include "window/WindowStyle.h"
@@ -85,24 +85,26 @@ WindowSetUp WindowSetUp::Dialog(QSize fixedSize, std::function<void()> translate
     return setUp;
 }
 
-namespace detail {
+WindowSetUp WindowSetUp::ResizableDialog() {
+    WindowSetUp setUp;
+    setUp.resizable = true;
+    return setUp;
+}
 
-void BeforeControls(QWidget& window, const WindowSetUp& setUp) {
+void SetUpWindowMadeBy(QWidget& window, const std::function<void()>& makeControls, WindowSetUp setUp) {
     if (setUp.dialog)
         MarkAsDialog(window);
     ApplyWindowFont(window);
-}
-
-void AfterControls(QWidget& window, WindowSetUp setUp) {
-    MakeFixedFrame(window, setUp.minimiseButton);
-    if (setUp.fixedSize.isValid())
-        window.setFixedSize(setUp.fixedSize);
-    else if (QLayout* layout = window.layout())
-        layout->setSizeConstraint(QLayout::SetFixedSize);
+    makeControls();
+    if (!setUp.resizable) {
+        MakeFixedFrame(window, setUp.minimiseButton);
+        if (setUp.fixedSize.isValid())
+            window.setFixedSize(setUp.fixedSize);
+        else if (QLayout* layout = window.layout())
+            layout->setSizeConstraint(QLayout::SetFixedSize);
+    }
     PressFocusedButtonsWithEnter(window);
     new SetUpWindowWatch(window, std::move(setUp.translate));
 }
-
-} // namespace detail
 
 } // namespace tesselmo::ui

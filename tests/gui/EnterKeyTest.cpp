@@ -1,11 +1,12 @@
 // Enter on a push button that has the keyboard presses it, in every window; the controls
-// that take Enter themselves keep it. Each window is centred by its frame.
+// that take Enter themselves keep it. Each window is centred by its frame, and keeps its
+// size but for the picker.
 
 #include "GuiFixture.h"
 #include "about/AboutWindow.h"
+#include "settings/FolderDialog.h"
 #include "settings/IntervalDialog.h"
 #include "settings/TaskListDialog.h"
-#include "settings/FolderDialog.h"
 
 #include <QCoreApplication>
 #include <QFileSystemModel>
@@ -134,6 +135,30 @@ TEST_F(EnterKeyTest, EveryWindowIsCentredByItsFrame) {
     ExpectFrameCentred(interval);
     TaskListDialog addTask(*context);
     ExpectFrameCentred(addTask);
+    ui::FolderDialog picker(QStringLiteral("Create Folders In ..."));
+    ExpectFrameCentred(picker);
+}
+
+// Every window keeps the size of its layout, but for the picker, whose tree of folders the
+// user may want larger.
+TEST_F(EnterKeyTest, OnlyThePickersFrameMayBeResized) {
+    AboutWindow about(*context);
+    IntervalDialog interval(*context);
+    TaskListDialog addTask(*context);
+    ui::FolderDialog picker(QStringLiteral("Create Folders In ..."));
+    const struct {
+        QWidget* window;
+        bool resizable;
+    } cases[] = {
+        {main.get(), false}, {&about, false}, {&interval, false}, {&addTask, false}, {&picker, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window->objectName().toStdString());
+        c.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.window));
+        EXPECT_EQ(c.window->minimumSize() != c.window->maximumSize(), c.resizable);
+        EXPECT_EQ(c.window->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint), !c.resizable);
+        c.window->close();
+    }
 }
 
 } // namespace

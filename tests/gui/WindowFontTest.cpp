@@ -1,6 +1,7 @@
 #include "GuiFixture.h"
 
 #include "about/AboutWindow.h"
+#include "settings/FolderDialog.h"
 #include "settings/IntervalDialog.h"
 #include "settings/TaskListDialog.h"
 
@@ -27,7 +28,8 @@ TEST_F(GuiTest, EveryControlUsesItsWindowsFont) {
     AboutWindow about(*context);
     IntervalDialog interval(*context);
     TaskListDialog task(*context);
-    for (QWidget* window : std::initializer_list<QWidget*>{&frmMain, &about, &interval, &task}) {
+    ui::FolderDialog picker(QStringLiteral("Create Folders In ..."));
+    for (QWidget* window : std::initializer_list<QWidget*>{&frmMain, &about, &interval, &task, &picker}) {
         for (QWidget* widget : window->findChildren<QWidget*>()) {
             // Pop-up menus are windows of their own, looked at below.
             if (widget->isWindow() || widget->objectName().isEmpty() ||

@@ -1,4 +1,4 @@
-#include "input/EnterKey.h"
+#include "window/EnterKey.h"
 
 #include <QEvent>
 #include <QKeyEvent>
