@@ -25,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -197,9 +198,14 @@ TEST_F(ListCheckTest, NoCheckWhileACreateRunsAndOneAfter) {
                              const FolderProgress& progress, std::stop_token stop) {
         if (holding.load()) {
             checkHeld.Open();
-            while (!stop.stop_requested())
+            // Polled, as a wait on the stop token could sleep for ever with the Windows
+            // toolchain; the bound lets go of a check that is never stopped, which the run
+            // then finds not stopped.
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(Bound);
+            while (!stop.stop_requested() && std::chrono::steady_clock::now() < limit)
                 std::this_thread::yield();
-            checkStopped.Open();
+            if (stop.stop_requested())
+                checkStopped.Open();
             return ListCheckOutcome{lines.size(), 0, 0, 0, 0, {}, {}, {}};
         }
         return CheckLines(prefix, lines, progress, stop);
