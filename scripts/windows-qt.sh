@@ -13,8 +13,8 @@
 #   scripts/windows-qt.sh --prefix  only prints the prefix, built or not
 #   TESSELMO_QT_JOBS=N              parallel compile jobs (default: every core)
 #
-# The first build takes about 5 minutes on 15 quiet cores (9 1/2 on 15 shared ones) and installs
-# about 90 MB.
+# The first build took 9 min 27 s on 15 cores shared with other builds (less on quiet ones) and
+# installs about 90 MB.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 toolchain=$here/cmake/mingw-w64-x86_64.cmake
@@ -85,7 +85,7 @@ if [ -f "$stamp" ]; then
 fi
 
 say "no Qt $qt_version for Windows in $prefix yet; building it once from Debian's"
-say "qt6-base source ($deb_version). This takes about 5 to 10 minutes."
+say "qt6-base source ($deb_version). This takes up to about 10 minutes on 15 cores."
 start=$(date +%s)
 rm -rf "$prefix"
 work=$cache/work-$qt_version-$hash
