@@ -1,5 +1,7 @@
 #include "app/ListEdit.h"
 
+#include "app/LongLineWrap.h"
+
 #include <QDropEvent>
 #include <QMetaObject>
 #include <QMimeData>
@@ -15,6 +17,7 @@ void ListEdit::insertFromMimeData(const QMimeData* source) {
     }
     QString text = source->text();
     if (text.size() < LongPaste || text.count(u'\n') + text.count(u'\r') < LongPasteLines) {
+        WrapAnywhereBeforeInserting(*this, text);
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }

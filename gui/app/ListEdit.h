@@ -15,7 +15,8 @@ namespace tesselmo {
 // at a time on the window's thread, which for tens of megabytes of names holds the window for
 // a minute. It is handed over once the event that brought it has been handled, with the caret
 // and selection where the text goes. Fewer lines, however long, and text dragged within the
-// list go in as Qt puts them: what a few long lines cost is Qt's layout of those in view,
+// list go in as Qt puts them (a paste that holds a line too long to wrap at words has the
+// list wrap anywhere first): what a few long lines cost is Qt's layout of those in view,
 // which a document put in whole costs no less.
 class ListEdit : public QPlainTextEdit {
     Q_OBJECT

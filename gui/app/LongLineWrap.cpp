@@ -3,6 +3,7 @@
 #include "app/LineMarks.h"
 
 #include <QPlainTextEdit>
+#include <QString>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextOption>
@@ -34,7 +35,31 @@ void WrapAnywhere(QTextDocument& document) {
     document.setDefaultTextOption(option);
 }
 
+// True when text, put in as it stands, makes a paragraph too long to wrap at words: a piece of
+// it between the characters that end a paragraph as it goes in (line ends, the paragraph
+// separator, and the marks of a frame's start and end) is at least that long. Where
+// it joins the paragraphs around the caret it may make one without that; the document's
+// change tells of those.
+bool MakesLongParagraph(const QString& text) {
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xfdd0) ||
+            c == QChar(0xfdd1)) {
+            run = 0;
+        } else if (++run >= LineMarks::LongParagraph) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+void WrapAnywhereBeforeInserting(QPlainTextEdit& list, const QString& text) {
+    QTextDocument& document = *list.document();
+    if (document.property(WatchedProperty).toBool() && WrapsAtWords(document) && MakesLongParagraph(text))
+        WrapAnywhere(document);
+}
 
 void WrapLongLinesAnywhere(QPlainTextEdit& list) {
     QTextDocument& document = *list.document();

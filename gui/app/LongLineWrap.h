@@ -1,6 +1,7 @@
 #pragma once
 
 class QPlainTextEdit;
+class QString;
 
 namespace tesselmo {
 
@@ -12,5 +13,11 @@ namespace tesselmo {
 // second. The change comes before the list lays the long paragraph out. Call again for
 // every document the list takes.
 void WrapLongLinesAnywhere(QPlainTextEdit& list);
+
+// For a list WrapLongLinesAnywhere watches: wraps anywhere now if text would make a paragraph
+// that long. Inserting many paragraphs, Qt's layout first hears of them during the change,
+// and a switch then has the list lay out the last of them, only to lay it out again once
+// the change is in: for a million characters that is a third of a second spent twice.
+void WrapAnywhereBeforeInserting(QPlainTextEdit& list, const QString& text);
 
 } // namespace tesselmo

@@ -9,12 +9,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTimer>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -115,6 +117,98 @@ TEST_F(LongPasteTest, ALongPasteEndsAsQtsOwnPaste) {
             EXPECT_EQ(seen[0][i].anchor, seen[1][i].anchor) << "step " << i;
             EXPECT_EQ(seen[0][i].position, seen[1][i].position) << "step " << i;
         }
+    }
+}
+
+// A paste that makes a line too long to wrap at words has the list wrap anywhere from before
+// the text goes in (so the long lines are laid out once; the benchmark shows it), and never
+// where Qt's own paste would not: text, caret, wrapping and view are those of Qt's own paste,
+// after it, after Ctrl+Z and Ctrl+Y and after paging. Lines that become long only where they
+// join the line at the caret wrap anywhere too.
+TEST_F(LongPasteTest, APasteOfLongLinesWrapsAnywhereBeforeItGoesIn) {
+    struct Case {
+        const char* what;
+        QString list;
+        int caret;
+        QString paste;
+        bool wrapsAnywhere;
+    };
+    const int longest = LineMarks::LongParagraph;
+    const QString x(5000, u'x');
+    const Case cases[] = {
+        {"long lines among short ones", "a b\nc d\n", 4,
+         "e f\n" + QString("%1\n").arg(QString(60000, u'q')).repeated(4) + "g h", true},
+        {"a line just as long as that", "a b\n", 4, "p\n" + QString(longest, u'q') + "\nr", true},
+        {"a line one shorter", "a b\n", 4, "p\n" + QString(longest - 1, u'q') + "\nr", false},
+        {"a line separator within a line", "a b\n", 0, x + QChar::LineSeparator + x, true},
+        {"pieces split by CR LF, a lone CR, a paragraph separator and frame marks", "a b\n", 0,
+         x + "\r\n" + x + "\r" + x + QChar::ParagraphSeparator + x + QChar(0xfdd0) + x + QChar(0xfdd1) + x,
+         false},
+        {"short text that makes the caret's line long", QString(5000, u'y') + "\nz", 2500, x, true},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct View {
+            Seen seen;
+            QTextOption::WrapMode wrap;
+            int scroll;
+            int scrollMaximum;
+            int firstShown;
+            QRect caret;
+        };
+        std::vector<View> views[2];
+        for (const bool own : {false, true}) {
+            Click("btnClearPreview");
+            List().setPlainText(c.list);
+            ASSERT_EQ(List().document()->defaultTextOption().wrapMode(),
+                      QTextOption::WrapAtWordBoundaryOrAnywhere);
+            Select(c.caret, c.caret);
+            QApplication::clipboard()->setText(c.paste);
+            List().setFocus();
+            if (own) {
+                // Qt's own paste, through the list's base class.
+                std::function<void(const QString&)> taken = std::exchange(List().takeLongPaste, {});
+                List().paste();
+                List().takeLongPaste = std::move(taken);
+            } else {
+                QTest::keyClick(&List(), Qt::Key_V, Qt::ControlModifier);
+            }
+            const int middle = List().fontMetrics().height() / 2;
+            const auto look = [&] {
+                List().viewport()->repaint();
+                QScrollBar& bar = *List().verticalScrollBar();
+                views[own].push_back({Now(), List().document()->defaultTextOption().wrapMode(), bar.value(),
+                                      bar.maximum(), List().cursorForPosition(QPoint(0, middle)).position(),
+                                      List().cursorRect()});
+            };
+            look();
+            QTest::keyClick(&List(), Qt::Key_Z, Qt::ControlModifier);
+            look();
+            QTest::keyClick(&List(), Qt::Key_Y, Qt::ControlModifier);
+            look();
+            QTest::keyClick(&List(), Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClick(&List(), Qt::Key_PageDown);
+            QTest::keyClick(&List(), Qt::Key_Down, Qt::ShiftModifier);
+            look();
+        }
+        ASSERT_EQ(views[0].size(), views[1].size());
+        for (std::size_t i = 0; i < views[0].size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            const View &list = views[0][i], &own = views[1][i];
+            EXPECT_TRUE(list.seen == own.seen) << "text, caret and selection";
+            EXPECT_EQ(list.wrap, own.wrap);
+            EXPECT_EQ(list.scroll, own.scroll);
+            EXPECT_EQ(list.scrollMaximum, own.scrollMaximum);
+            EXPECT_EQ(list.firstShown, own.firstShown);
+            // The list keeps the fraction of a pixel it was scrolled by from one document to the
+            // next, so a caret may stand a pixel off on the same line.
+            EXPECT_LE(std::abs(list.caret.top() - own.caret.top()), 1)
+                << list.caret.top() << " " << own.caret.top();
+            EXPECT_EQ(list.caret.height(), own.caret.height());
+            EXPECT_EQ(list.caret.left(), own.caret.left());
+        }
+        EXPECT_EQ(views[0][0].wrap == QTextOption::WrapAnywhere, c.wrapsAnywhere);
     }
 }
 
