@@ -115,6 +115,21 @@ TEST_F(ThreadRefusedTest, TheWindowClosesAfterARefusedRun) {
     EXPECT_FALSE(main->isVisible());
 }
 
+// Without a thread for the check of the list, the list goes unchecked and nothing else
+// changes: every command and the close work, and the check is tried again at each change.
+TEST_F(ThreadRefusedTest, WithoutAThreadForTheCheckEveryCommandAndTheCloseWork) {
+    refused = {ui::ThreadJob::Check};
+    List()->setPlainText("1\n");
+    main->Check().CheckNow();
+    const int tries = starts[ui::ThreadJob::Check];
+    EXPECT_GE(tries, 1);
+    EXPECT_FALSE(main->Check().Running());
+    main->Check().CheckNow();
+    EXPECT_EQ(starts[ui::ThreadJob::Check], tries + 1);
+    EXPECT_FALSE(main->Check().Running());
+    EveryCommandAndTheCloseWork();
+}
+
 // Without a thread to dispose of it, an old list is deleted at once on the window's thread;
 // the thread is tried again at the next one.
 TEST_F(ThreadRefusedTest, AnOldListIsDeletedAtOnceWhenItsThreadIsRefused) {
