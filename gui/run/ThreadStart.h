@@ -25,7 +25,7 @@ using ThreadBody = std::function<void(std::stop_token)>;
 // out of threads or of memory, or a process limit is reached). Every thread the Qt layer
 // makes is started through one of these, so that whoever starts it has to be ready for that
 // refusal; the application context holds the one in force, which a test may replace. (The
-// core's runs start their threads through its own JobStarter, which the core's tests replace.)
+// core's runs start their threads through its own ThreadStarter, which the core's tests replace.)
 using JobStarter = std::function<std::jthread(ThreadJob job, ThreadBody body)>;
 
 // The real one: body runs on a new thread named WorkerThreadName.
