@@ -21,22 +21,20 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Enough lines d<n>/leaf, each below a parent of its own, that the run shares them among
-// threads.
-constexpr int Lines = 6000;
-
-constexpr const char* Created = "Folders has been created!";
-constexpr const char* Refused = "The system could not start the work; nothing was done!";
-
-bool Holds(const std::string& message, const char* part) {
-    return message.find(part) != std::string::npos;
-}
-
 TEST(ThreadsRunOutTest, ACreateEndsWholeOrIsRefusedAndTheWindowStillCloses) {
 #ifdef _WIN32
     GTEST_SKIP() << "the threads are refused by a stand-in for the C library's thread start, which "
                     "only the Linux build of the program has";
 #else
+    // Enough lines d<n>/leaf, each below a parent of its own, that the run shares them among
+    // threads.
+    constexpr int Lines = 6000;
+    const std::string created = "Folders has been created!";
+    const std::string refused = "The system could not start the work; nothing was done!";
+    const auto holds = [](const std::string& message, const std::string& part) {
+        return message.find(part) != std::string::npos;
+    };
+
     // New threads given once the window is up: none (the run's worker is refused), the
     // worker alone, the worker and some of the rest, and more than a run asks for.
     for (const int threadsLeft : {0, 1, 2, 3, 4, 6, 64}) {
@@ -51,7 +49,7 @@ TEST(ThreadsRunOutTest, ACreateEndsWholeOrIsRefusedAndTheWindowStillCloses) {
         while (!outcome) {
             const auto line = child.ReadLineWithin(120s);
             ASSERT_TRUE(line) << "the program ended or stopped answering before the Create's outcome";
-            if (Holds(*line, Created) || Holds(*line, Refused))
+            if (holds(*line, created) || holds(*line, refused))
                 outcome = line;
         }
         // The window still takes the close, and the program ends as a close ends it.
@@ -69,7 +67,7 @@ TEST(ThreadsRunOutTest, ACreateEndsWholeOrIsRefusedAndTheWindowStillCloses) {
                 halfMade.push_back(entry.path().filename().string());
         }
         EXPECT_TRUE(halfMade.empty()) << halfMade.size() << " lines half made, the first " << halfMade[0];
-        if (Holds(*outcome, Refused)) {
+        if (holds(*outcome, refused)) {
             EXPECT_EQ(entries, 0) << *outcome;
         } else {
             EXPECT_EQ(entries, Lines) << *outcome;
