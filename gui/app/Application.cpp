@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "platform/FreedMemory.h"
+#include "run/ThreadStart.h"
 #include "window/Accessibility.h"
 #include "window/ErrorBox.h"
 #include "window/WindowStyle.h"
@@ -41,6 +42,7 @@ Application::Application(int argc, char** argv)
     // Lets the desktop match the windows to the installed desktop entry and its icon.
     setDesktopFileName(QString::fromLatin1(DesktopId));
     InstallAccessibility();
+    KeepDrawingThreads();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -43,4 +43,10 @@ private:
     std::unique_ptr<Watch> watch_;
 };
 
+// What a request of the system to end the program does on the window's thread. Dialogs that
+// wait for the user close first, innermost first, as their Cancel closes them: one of them
+// would keep the program open after the main window had gone (the folder picker, which has
+// no parent, above all). Then the main window closes.
+void CloseAsTheSystemAsks(QWidget& mainWindow);
+
 } // namespace tesselmo::ui

@@ -72,7 +72,7 @@ SystemClose::SystemClose(QWidget& mainWindow, std::function<void()>) : watch_(st
                      [watch = watch_.get()] {
                          DrainWakeUps();
                          if (watch->window)
-                             watch->window->close();
+                             CloseAsTheSystemAsks(*watch->window);
                      });
     for (std::size_t i = 0; i < CloseSignals.size(); ++i) {
         struct sigaction action {};

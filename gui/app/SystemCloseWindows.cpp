@@ -22,7 +22,7 @@ public:
     explicit CloseRelay(QWidget& window) : window_(&window) {}
     void CloseWindow() {
         if (window_)
-            window_->close();
+            CloseAsTheSystemAsks(*window_);
     }
 
 private:

@@ -1,6 +1,8 @@
 #include "run/ThreadStart.h"
 
 #include <QString>
+#include <QThread>
+#include <QThreadPool>
 
 #ifdef __linux__
 #include <pthread.h>
@@ -8,6 +10,10 @@
 #include <qt_windows.h>
 #endif
 
+#include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 namespace tesselmo::ui {
@@ -32,6 +38,31 @@ std::jthread StartThread(ThreadJob, ThreadBody body) {
         NameThisThread(WorkerThreadName);
         body(std::move(stop));
     });
+}
+
+void KeepDrawingThreads() {
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, DrawingThreads);
+    pool.setMaxThreadCount(threads);
+    pool.setExpiryTimeout(-1);
+    // Each task waits at the gate until all are handed out, so that none is done when the next
+    // one comes and the pool starts a thread for every one.
+    struct Gate {
+        std::mutex lock;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    for (int i = 0; i < threads; ++i)
+        pool.start([gate] {
+            std::unique_lock lock(gate->lock);
+            gate->opened.wait(lock, [&] { return gate->open; });
+        });
+    {
+        const std::scoped_lock lock(gate->lock);
+        gate->open = true;
+    }
+    gate->opened.notify_all();
 }
 
 } // namespace tesselmo::ui

@@ -4,6 +4,9 @@
 //
 //     create_until_closed TARGET LINES    Create of LINES lines d0/leaf, d1/leaf, ... in TARGET
 //     create_until_closed TARGET 0        no Create: the window waits to be closed
+//     create_until_closed TARGET LINES K  as the first, but once the window is up the system
+//                                         gives the program K new threads more and then no
+//                                         other, as for a user who has run out of processes
 //
 // Its standard output tells the test where it is: "ready" once the window is up (and, with
 // lines, once the Create has made its first lines), then every message the status line
@@ -21,9 +24,35 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
+
+#include <dlfcn.h>
+#include <pthread.h>
+
+namespace {
+
+// New threads the system still gives; below zero, as many as asked for.
+std::atomic<long> threadsLeft{-1};
+
+} // namespace
+
+// Every thread of the process is made here, Qt's own and the C++ library's among them: this
+// definition comes before the C library's, which it calls while threads are left.
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
+                              void* argument) {
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    for (long left = threadsLeft.load(); left >= 0;) {
+        if (left == 0)
+            return EAGAIN;
+        if (threadsLeft.compare_exchange_weak(left, left - 1))
+            break;
+    }
+    return create(thread, attributes, start, argument);
+}
 
 namespace {
 
@@ -35,10 +64,11 @@ void Say(const std::string& text) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
         return 2;
     const QString target = QString::fromLocal8Bit(argv[1]);
     const long lines = std::stol(argv[2]);
+    const long threadBudget = argc == 4 ? std::stol(argv[3]) : -1;
     tesselmo::ui::Application app(argc, argv);
 
     tesselmo::ui::AppContext context(tesselmo::ExecutableFolder());
@@ -68,6 +98,7 @@ int main(int argc, char* argv[]) {
             mainWindow->FinishRunNow();
     });
 
+    threadsLeft = threadBudget;
     mainWindow->findChild<QPushButton*>("btnBrowse")->click();
     if (lines > 0) {
         QString text;

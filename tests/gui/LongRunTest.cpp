@@ -8,6 +8,7 @@
 #include "about/AboutWindow.h"
 #include "app/PreviewDocument.h"
 #include "app/SystemClose.h"
+#include "settings/FolderDialog.h"
 #include "support/TempDir.h"
 
 #ifdef _WIN32
@@ -35,6 +36,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -572,6 +574,42 @@ TEST_F(LongRunTest, ARequestOfTheSystemToEndIsACloseOfTheWindow) {
     EXPECT_TRUE(returned);
     EXPECT_EQ(StatusText(), "09:05:07  Cancelled after 3/10 folders created");
     EXPECT_EQ(FoldersMade(), 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }));
+}
+
+// A dialog that waits for the user (the folder picker here) does not keep the program open
+// after such a request: it closes as its Cancel closes it, and the window closes after it.
+TEST_F(LongRunTest, ARequestOfTheSystemToEndClosesADialogThatWaitsForTheUser) {
+    Open();
+    const QString before = Find<QLabel>(*main, "lblDir")->text();
+    const ui::SystemClose systemClose(*main, [this] { main->FinishRunNow(); });
+    bool leftOpen = false;
+    QObject timers;
+    context->pickFolder = [&](const QString& text) {
+        QTimer::singleShot(0, &timers, [] {
+#ifdef _WIN32
+            MSG message{};
+            message.message = WM_ENDSESSION;
+            message.wParam = TRUE;
+            qintptr result = 0;
+            QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &message, &result);
+#else
+            std::raise(SIGTERM);
+#endif
+        });
+        // Only a safety net, so that a dialog left open fails the test instead of holding it.
+        QTimer::singleShot(std::chrono::minutes(1), &timers, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                leftOpen = true;
+                dialog->close();
+            }
+        });
+        return ui::PickFolder(text, context->lang, context->Language());
+    };
+    Click("btnBrowse");
+    EXPECT_FALSE(leftOpen) << "the folder picker still waited for the user";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Find<QLabel>(*main, "lblDir")->text(), before);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }));
 }
 

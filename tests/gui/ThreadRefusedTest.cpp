@@ -3,9 +3,11 @@
 // program goes on, and afterwards every command and the close work as before.
 
 #include "GuiFixture.h"
+#include "app/ListEdit.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -92,6 +94,18 @@ TEST_F(ThreadRefusedTest, ARunWithoutAWorkerIsRefusedAndTheWindowStaysUsable) {
         EXPECT_TRUE(Find<QPushButton>(*main, command.button)->isEnabled()) << command.command;
         EXPECT_FALSE(List()->isReadOnly()) << command.command;
     }
+    // A long paste runs on the worker too: refused, it leaves the list as it was.
+    Find<QLabel>(*main, "lblMsg")->setText("before");
+    const int startsBeforePaste = starts[ui::ThreadJob::Work];
+    List()->setFocus();
+    QApplication::clipboard()->setText(QString("x\n").repeated(ListEdit::LongPaste));
+    QTest::keyClick(List(), Qt::Key_V, Qt::ControlModifier);
+    // The paste is taken once the key's handling has returned.
+    QApplication::processEvents();
+    EXPECT_EQ(starts[ui::ThreadJob::Work], startsBeforePaste + 1);
+    EXPECT_EQ(StatusText(), "09:05:07  The system could not start the work; nothing was done!");
+    EXPECT_EQ(List()->toPlainText(), "1\n2\n");
+    EXPECT_FALSE(main->Busy());
     EXPECT_TRUE(errors.empty());
 
     // Typing and the other commands need no thread and still act meanwhile.
@@ -113,6 +127,21 @@ TEST_F(ThreadRefusedTest, TheWindowClosesAfterARefusedRun) {
     ASSERT_EQ(StatusText(), "09:05:07  The system could not start the work; nothing was done!");
     EXPECT_TRUE(main->close());
     EXPECT_FALSE(main->isVisible());
+}
+
+// Without a thread for the check of the list, the list goes unchecked and nothing else
+// changes: every command and the close work, and the check is tried again at each change.
+TEST_F(ThreadRefusedTest, WithoutAThreadForTheCheckEveryCommandAndTheCloseWork) {
+    refused = {ui::ThreadJob::Check};
+    List()->setPlainText("1\n");
+    main->Check().CheckNow();
+    const int tries = starts[ui::ThreadJob::Check];
+    EXPECT_GE(tries, 1);
+    EXPECT_FALSE(main->Check().Running());
+    main->Check().CheckNow();
+    EXPECT_EQ(starts[ui::ThreadJob::Check], tries + 1);
+    EXPECT_FALSE(main->Check().Running());
+    EveryCommandAndTheCloseWork();
 }
 
 // Without a thread to dispose of it, an old list is deleted at once on the window's thread;
