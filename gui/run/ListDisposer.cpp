@@ -85,17 +85,7 @@ void ListDisposer::Dispose(QObject* object) {
     } catch (const std::system_error&) {
         // No thread: nothing else takes objects off the queue, so this one is alone there.
         std::unique_lock lock(lock_);
-        while (!objects_.empty()) {
-            QObject* const waiting = objects_.front();
-            objects_.pop_front();
-            lock.unlock();
-            delete waiting;
-            lock.lock();
-            --undeleted_;
-        }
-        deleted_.notify_all();
-        lock.unlock();
-        sys::ReturnFreedMemory();
+        DeleteQueued(lock);
     }
 }
 
@@ -105,19 +95,23 @@ void ListDisposer::DeleteWaiting() {
         waiting_.wait(lock, [this] { return quit_ || !objects_.empty(); });
         if (objects_.empty())
             return; // told to quit, with nothing left to delete
-        while (!objects_.empty()) {
-            QObject* const object = objects_.front();
-            objects_.pop_front();
-            lock.unlock();
-            delete object;
-            lock.lock();
-            if (--undeleted_ == 0)
-                deleted_.notify_all();
-        }
-        lock.unlock();
-        sys::ReturnFreedMemory();
+        DeleteQueued(lock);
         lock.lock();
     }
+}
+
+void ListDisposer::DeleteQueued(std::unique_lock<std::mutex>& lock) {
+    while (!objects_.empty()) {
+        QObject* const object = objects_.front();
+        objects_.pop_front();
+        lock.unlock();
+        delete object;
+        lock.lock();
+        if (--undeleted_ == 0)
+            deleted_.notify_all();
+    }
+    lock.unlock();
+    sys::ReturnFreedMemory();
 }
 
 } // namespace tesselmo::ui

@@ -53,6 +53,8 @@ public:
 
 private:
     void DeleteWaiting();
+    // Deletes what is queued, the lock held on entry and let go on return.
+    void DeleteQueued(std::unique_lock<std::mutex>& lock);
 
     const JobStarter& start_;
     // The thread is woken by a flag of its own, not by a stop token: a wait on a stop token
