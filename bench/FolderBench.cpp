@@ -17,6 +17,7 @@
 #include "BenchUtil.h"
 #include "StallMeter.h"
 #include "app/Application.h"
+#include "app/ListCheck.h"
 #include "app/MainWindow.h"
 #include "platform/ExePath.h"
 
@@ -143,6 +144,11 @@ struct BenchWindow {
         list->setPlainText(QString::fromStdString(text));
     }
 
+    // The list's check of the target starts again when a run ends, on a thread of its own,
+    // and reads the disk line by line; a command stops it as it starts, so a loop is timed
+    // with it stopped too, not sharing the disk (under Wine, the one server) with it.
+    void StopCheck() { window->Check().StopAndWait(); }
+
     tesselmo::ui::AppContext context;
     std::optional<tesselmo::MainWindow> window;
     QPlainTextEdit* list = nullptr;
@@ -211,6 +217,7 @@ bool RunAt(const std::filesystem::path& where, const char* label, int lineCount,
             expectStatus("Folders has been Deleted!");
         };
         auto loops = [&] {
+            bench.StopCheck();
             f.mkdirLoop.push_back(Seconds([&] { MakeAll(native); }));
             if (countEntries() != paths.size())
                 ok = false;
@@ -305,6 +312,7 @@ bool RunSpreadAt(const std::filesystem::path& where, const char* label, int line
             clear();
         };
         auto loop = [&] {
+            bench.StopCheck();
             floor.push_back(Seconds([&] { MakeAll(native); }));
             clear();
         };

@@ -3,11 +3,11 @@
 # drive is its own C: (the drive Wine maps to this machine's root is taken away, so nothing
 # outside the prefix can be found):
 #   - the portable zip, unpacked into an empty folder, lists every shipped language;
-#   - the installer carries its own version block and a DPI-aware manifest; run silently
-#     (/S), it installs into Program Files with a Start menu entry and an entry among the
-#     installed programs (publisher, size, nothing to modify or repair); the installed
-#     program lists every shipped language; the silent uninstall leaves no file and no entry
-#     behind.
+#   - the installer carries its own version block, branding line and a DPI-aware manifest;
+#     run silently (/S), it installs into Program Files with a Start menu entry and an entry
+#     among the installed programs (publisher, size, nothing to modify or repair); the
+#     installed program lists every shipped language; the silent uninstall leaves no file and
+#     no entry behind.
 # Run after the windows workflow has made the packages: scripts/windows-package-test.sh [folder of them]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -125,7 +125,38 @@ done
 [ "$(block LegalCopyright)" = "Copyright (c) The Tesselmo developers" ] ||
   fail "setup.exe's copyright reads '$(block LegalCopyright)'"
 grep -aq '<dpiAware[^>]*>true</dpiAware>' "$setup" || fail "setup.exe's manifest declares no DPI awareness"
-echo "== setup.exe: $(block FileDescription) $(block ProductVersion), $(block LegalCopyright), DPI aware"
+# The line at the foot of every page is the program's own, not the builder's. The installer's
+# texts lie in its header, compressed with LZMA after the exe stub: alone (a size first, its top
+# bit set) or at the head of one stream with the files (the header's size first).
+branding=$(python3 - "$setup" "Tesselmo $version" "Nullsoft Install System" <<'EOF'
+import lzma, struct, sys
+data = open(sys.argv[1], "rb").read()
+mark = b"\xef\xbe\xad\xdeNullsoftInst"
+start = next((at for at in range(0, len(data), 512) if data[at + 4:at + 20] == mark), None)
+if start is None:
+    sys.exit("no installer header found")
+header_size = struct.unpack_from("<I", data, start + 20)[0]
+block = data[start + 28:]
+
+def unpack(stream, skip):
+    props = stream[0]
+    lzma1 = {"id": lzma.FILTER_LZMA1, "dict_size": struct.unpack_from("<I", stream, 1)[0],
+             "lc": props % 9, "lp": props // 9 % 5, "pb": props // 45}
+    out = lzma.LZMADecompressor(lzma.FORMAT_RAW, filters=[lzma1]).decompress(stream[5:], header_size + skip)
+    return out[skip:]
+
+size = struct.unpack_from("<I", block)[0]
+try:
+    header = unpack(block[4:4 + (size & 0x7FFFFFFF)], 0) if size & 0x80000000 else unpack(block, 4)
+except lzma.LZMAError:
+    header = unpack(block, 4)
+for text in sys.argv[2:]:
+    print(text + "=" + ("yes" if text.encode("utf-16-le") in header else "no"))
+EOF
+) || fail "setup.exe's header could not be read"
+grep -qxF "Tesselmo $version=yes" <<<"$branding" || fail "setup.exe's pages do not say 'Tesselmo $version'"
+grep -qxF "Nullsoft Install System=no" <<<"$branding" || fail "setup.exe's pages carry the builder's branding line"
+echo "== setup.exe: $(block FileDescription) $(block ProductVersion), $(block LegalCopyright), DPI aware, branded 'Tesselmo $version'"
 prefix=$(fresh_prefix setup)
 snapshot() {
   (cd "$prefix/drive_c" && find . -path ./windows -prune -o -path ./users -prune -o -print | LC_ALL=C sort)

@@ -164,10 +164,11 @@ LineResult MakeFolder(TargetFolder& target, std::string_view relative, Made& mad
 // every name before the last one in turn, and one that is missing is what it reports first.
 constexpr std::size_t ShortLine = 1024;
 
-// MakeFolder for the first line of its first name. Making that first folder first gives the
-// same outcome: when the call makes it, it was missing, and then MakeFolder's first attempt
-// would have failed on it and gone on to make it too. A line with a NUL or of great length
-// is refused whole, before any name of it is looked at, so it takes MakeFolder's way alone.
+// MakeFolder for a line whose first folder is likely new: the first of its first name on
+// threads, a line with another first name than the one before it serially. Making that first folder first
+// gives the same outcome: when the call makes it, it was missing, and then MakeFolder's first attempt would
+// have failed on it and gone on to make it too. A line with a NUL or of great length is refused whole, before
+// any name of it is looked at, so it takes MakeFolder's way alone.
 LineResult MakeFolderOfNewName(TargetFolder& target, std::string_view relative, FirstFolderOdds& odds,
                                Made& made) {
     const std::string_view name = FirstFolderName(relative);
@@ -384,8 +385,11 @@ FolderOutcome CreateFoldersWith(const LinePlan& plan, std::string_view prefix,
     FirstFolderOdds odds;
     return RunOverLines(
         plan, prefix, lines, progress, stop,
-        [&odds](TargetFolder& target, std::string_view line, bool firstOfName) {
-            return CreateLine(target, line, firstOfName, odds);
+        // A serial run takes a line with a first name other than the last line's for the first
+        // of its name: in a list of a new parent per line each line then costs two calls, not
+        // three, as on threads; where the parents are there, the odds soon say so.
+        [&odds](TargetFolder& target, std::string_view line, bool firstOfName, bool newName) {
+            return CreateLine(target, line, firstOfName || newName, odds);
         },
         CreateLasting{});
 }

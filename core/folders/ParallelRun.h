@@ -35,6 +35,7 @@
 // so every call stays relative to it, as on the caller's thread.
 
 #include "folders/FolderOutcome.h"
+#include "folders/LineNames.h"
 #include "folders/LinePlan.h"
 #include "folders/WindowGroups.h"
 #include "platform/FolderSystem.h"
@@ -68,7 +69,11 @@ struct NoLastingErrors {
 // An operation that also takes a bool is called as operation(target, line, firstOfName): true
 // for the first line of its first name in a window that runs on threads, when that line goes
 // below its first folder; no earlier line of the window can have made that folder. It is
-// false wherever lines run serially.
+// false wherever lines run serially. An operation that takes a second bool is called as
+// operation(target, line, firstOfName, newName), where newName tells, where lines run
+// serially, a line that goes below its first folder and whose first name is not the one of the
+// line before it (on threads it is false): in a list of a new parent per line, a hint that the
+// first folder is new, which an earlier line or someone else may still have made.
 //
 // When a line of a window on threads meets a lasting error (see lasting), the other threads
 // take no further line; every line of the window from the first that failed so or did not run
@@ -77,17 +82,28 @@ struct NoLastingErrors {
 template <typename Result, typename Operation, typename Record, typename Lasting = NoLastingErrors>
 void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines, const std::stop_token& stop,
               const LinePlan& plan, Operation&& operation, Record&& record, const Lasting& lasting = {}) {
-    const auto call = [&](sys::TargetFolder& folder, std::string_view line, bool firstOfName) {
-        if constexpr (std::is_invocable_v<Operation&, sys::TargetFolder&, std::string_view, bool>)
+    constexpr bool takesNewName =
+        std::is_invocable_v<Operation&, sys::TargetFolder&, std::string_view, bool, bool>;
+    const auto call = [&](sys::TargetFolder& folder, std::string_view line, bool firstOfName, bool newName) {
+        if constexpr (takesNewName)
+            return operation(folder, line, firstOfName, newName);
+        else if constexpr (std::is_invocable_v<Operation&, sys::TargetFolder&, std::string_view, bool>)
             return operation(folder, line, firstOfName);
         else
             return operation(folder, line);
     };
     const auto serially = [&](std::size_t begin, std::size_t end) {
+        std::string_view lastName;
         for (std::size_t i = begin; i < end; ++i) {
             if (stop.stop_requested())
                 return false;
-            record(i, call(target, lines[i], false));
+            bool newName = false;
+            if constexpr (takesNewName) {
+                const std::string_view name = FirstFolderName(lines[i]);
+                newName = (i == begin || name != lastName) && GoesBelowFirstFolder(lines[i]);
+                lastName = name;
+            }
+            record(i, call(target, lines[i], false, newName));
         }
         return true;
     };
@@ -116,7 +132,7 @@ void RunLines(sys::TargetFolder& target, std::span<const std::string_view> lines
             // Once halted, a group takes no further line, so the lines each ran stay its first.
             if (halted.load(std::memory_order_relaxed))
                 return;
-            results[k] = call(folder, inHand[k], firstOfName);
+            results[k] = call(folder, inHand[k], firstOfName, false);
             ran[k] = 1;
             if (lasting.Holds(results[k]))
                 halted.store(true, std::memory_order_relaxed);

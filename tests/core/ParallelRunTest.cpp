@@ -491,6 +491,40 @@ TEST_F(DispatchTest, TellsTheFirstLineOfEachNameInAWindowOnThreads) {
     }
 }
 
+// Where lines run serially, an operation that asks is told which lines go below a first
+// name other than the line before them had, the first folder of "a" or "a/" included; on
+// threads it is told of none.
+TEST_F(DispatchTest, TellsSerialLinesWhoseFirstNameIsNotTheLastLines) {
+    const bool exact = sys::TargetFolder(FolderPrefix(Utf8FromPath(dir.Path()))).NamesAreExact();
+    const struct {
+        const char* line;
+        bool newName;
+    } cases[] = {
+        {"a/1", true}, {"a/2", false}, {"b/1", true},    {"a/3", true}, {"in", false},  {"in/x", false},
+        {"c/1", true}, {"c", false},   {"./c/2", false}, {"d/", false}, {"d/e", false}, {"./f/./g", true},
+    };
+    std::vector<std::string_view> lines;
+    for (const auto& c : cases)
+        lines.push_back(c.line);
+    for (const LinePlan& plan : {LinePlan{1, 12, 0}, LinePlan{4, 12, 100}, LinePlan{4, 12, 0}}) {
+        const bool onThreads = plan.threads > 1 && plan.serialBelow == 0 && exact;
+        SCOPED_TRACE(::testing::Message() << plan.threads << " threads, serial below " << plan.serialBelow);
+        sys::TargetFolder target(FolderPrefix(Utf8FromPath(dir.Path())));
+        std::vector<char> told(lines.size(), 2);
+        RunLines<int>(
+            target, lines, std::stop_token{}, plan,
+            [&](sys::TargetFolder&, std::string_view line, bool, bool newName) {
+                for (std::size_t i = 0; i < lines.size(); ++i)
+                    if (lines[i].data() == line.data())
+                        told[i] = newName;
+                return 0;
+            },
+            [](std::size_t, int) {});
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(told[i], !onThreads && cases[i].newName) << lines[i];
+    }
+}
+
 // Where lines could meet through a link, and where they all change the target folder alone
 // (which the system does one change at a time), the lines run one after another.
 TEST_F(DispatchTest, LinesRunOnTheCallersThreadThroughALinkOrInTheTargetAlone) {

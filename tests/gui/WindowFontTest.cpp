@@ -5,7 +5,9 @@
 #include "settings/IntervalDialog.h"
 #include "settings/TaskListDialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QFontInfo>
@@ -91,6 +93,40 @@ TEST_F(ShownMainTest, PopupsShowInTheWindowsFont) {
     ASSERT_TRUE(boxFont.has_value());
     EXPECT_EQ(boxFont->family(), main->font().family());
     EXPECT_EQ(boxFont->pixelSize(), main->font().pixelSize());
+}
+
+// A combo box's list opens in a window of its own, and the picker is a window that no .ui
+// file lays out; both show in the font of the windows they open from.
+TEST_F(GuiTest, ComboListsAndThePickerShowInTheWindowsFont) {
+    const auto sameFont = [](const QWidget& widget, const QWidget& window, const std::string& what) {
+        EXPECT_EQ(widget.font().family(), window.font().family()) << what;
+        EXPECT_EQ(widget.font().pixelSize(), 11) << what;
+        EXPECT_EQ(QFontInfo(widget.font()).family(), QFontInfo(window.font()).family()) << what;
+    };
+    IntervalDialog interval(*context);
+    TaskListDialog task(*context);
+    const std::pair<QWidget*, const char*> combos[] = {
+        {&interval, "cbHour"}, {&interval, "cbMinute"}, {&interval, "cbSecond"}, {&task, "cbFileType"}};
+    for (const auto& [window, name] : combos) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        auto* combo = Find<QComboBox>(*window, name);
+        combo->showPopup();
+        QWidget* popup = combo->view()->window();
+        ASSERT_TRUE(popup->isVisible()) << name;
+        sameFont(*popup, *window, std::string(name) + "'s list");
+        sameFont(*combo->view(), *window, std::string(name) + "'s list view");
+        combo->hidePopup();
+    }
+
+    ui::FolderDialog picker("Create Folders In ...");
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    sameFont(picker, interval, "the picker");
+    for (QWidget* widget : picker.findChildren<QWidget*>()) {
+        if (!widget->isWindow())
+            sameFont(*widget, picker, "the picker's " + std::string(widget->metaObject()->className()));
+    }
 }
 
 } // namespace
