@@ -113,6 +113,7 @@ void ListDocumentLayout::StopDeferring() {
     }
     if (std::exchange(sizeChanged_, false))
         emit documentSizeChanged(documentSize());
+    timer_->stop();
 }
 
 void ListDocumentLayout::Forget() {
