@@ -73,6 +73,13 @@ QRectF ListDocumentLayout::blockBoundingRect(const QTextBlock& block) const {
                 self.LayLines([] { return false; });
             } else {
                 self.waiting_.erase(std::find(self.waiting_.begin(), self.waiting_.end(), block));
+                if (current_.isValid()) {
+                    // The paragraph in hand starts over later: none may be left with part of its lines.
+                    QTextLayout& layout = *current_.layout();
+                    layout.endLayout();
+                    layout.clearLayout();
+                    self.waiting_.insert(self.waiting_.begin(), current_);
+                }
                 self.Begin(block);
                 self.LayLines([] { return false; });
             }

@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 
 namespace tesselmo {
@@ -29,6 +30,7 @@ void ListEdit::insertFromMimeData(const QMimeData* source) {
         WrapAnywhereBeforeInserting(*this, text);
         LayOutLongLinesLater(text);
         QPlainTextEdit::insertFromMimeData(source);
+        pastedCaret_ = textCursor();
         if (gate_ && !deferring_->Pending())
             EndLayingOut(); // Qt asked for none of them.
         return;
@@ -78,6 +80,14 @@ void ListEdit::ShowLaidOut() {
         verticalScrollBar()->setValue(top.firstLineNumber() + topLine_);
     // The scroll bar's value may have stood there already, for other line counts.
     QPlainTextEdit::scrollContentsBy(0, 0);
+    const QTextCursor caret = textCursor();
+    if (caret != pastedCaret_) {
+        // The caret was put elsewhere since: Qt would have shown it from the paste's view.
+        const QSignalBlocker quiet(this);
+        setTextCursor(pastedCaret_);
+        ensureCursorVisible();
+        setTextCursor(caret);
+    }
     ensureCursorVisible();
     if (!deferring_->Pending())
         EndLayingOut();

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
+#include <QTextCursor>
 
 #include <functional>
 #include <memory>
@@ -60,6 +61,8 @@ private:
     // Where the view stood before the paste: a paragraph's number and a line in it.
     int topBlock_ = 0;
     int topLine_ = 0;
+    // Where the paste left the caret.
+    QTextCursor pastedCaret_;
 };
 
 } // namespace tesselmo

@@ -216,13 +216,13 @@ TEST_F(LongPasteTest, APasteOfLongLinesWrapsAnywhereBeforeItGoesIn) {
 // Lines long enough to be laid out a slice at a time after the paste: while that goes on the
 // list is not shown and takes no keys, and afterwards text, caret, view and the keys give what
 // Qt's own paste gives: Down through a whole long line, End, Ctrl+End, Ctrl+Home, PageDown,
-// Ctrl+Z and Ctrl+Y. A change of the document and of the list's width while the lines are
-// laid out end as they end after Qt's own paste.
+// Ctrl+Z and Ctrl+Y. A change of the document, of the list's width or of the caret while the
+// lines are laid out ends as it ends after Qt's own paste.
 TEST_F(LongPasteTest, LongLinesLaidOutLaterEndAsQtsOwnPaste) {
     const int length = ListDocumentLayout::SlicedParagraph + 5000;
     const auto line = [&](char16_t c) { return QString(length, QChar(c)); };
     const QString shortLines = QString("name\n").repeated(40);
-    enum class During { Nothing, Edit, Resize };
+    enum class During { Nothing, Edit, Resize, Caret };
     struct Case {
         const char* what;
         QString list;
@@ -242,6 +242,8 @@ TEST_F(LongPasteTest, LongLinesLaidOutLaterEndAsQtsOwnPaste) {
          false},
         {"the list's width changes meanwhile", "a\nb", 0, line(u'p') + "\n" + line(u'q') + "\n",
          During::Resize, false},
+        {"the caret is put into a long line meanwhile", "a\nb", 0,
+         line(u'p') + "\n" + line(u'q') + "\n" + line(u'r') + "\n", During::Caret, false},
     };
     Open();
     const QSize size = main->size();
@@ -278,6 +280,8 @@ TEST_F(LongPasteTest, LongLinesLaidOutLaterEndAsQtsOwnPaste) {
                 end.insertText("tail\nmore");
             } else if (c.during == During::Resize) {
                 main->resize(size + QSize(90, 0));
+            } else if (c.during == During::Caret) {
+                Select(2 * length + 7, 2 * length + 7);
             }
             ASSERT_TRUE(QTest::qWaitFor([&] { return !List().LayingOut(); }, Bound));
             const int middle = List().fontMetrics().height() / 2;
