@@ -71,6 +71,9 @@ void ListEdit::LayOutLongLinesLater(const QString& text) {
 // it stood and is measured again. That may ask for more lines, which are laid out in turn.
 void ListEdit::ShowLaidOut() {
     if (!deferring_ || deferring_ != document()->documentLayout()) {
+        // The list shows another document now: this one's lines are laid out when it is shown.
+        if (deferring_)
+            deferring_->Forget();
         EndLayingOut();
         return;
     }
