@@ -83,9 +83,12 @@ public:
         list_->setFocus();
         // A long paste is taken when the event loop gets to it, off the window's thread, and
         // is in the list when that returns.
+        // Long lines are laid out from the event loop after that, the list shown at the end.
         return Measure([&] {
             list_->paste();
             QCoreApplication::processEvents();
+            while (list_->LayingOut())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         });
     }
 

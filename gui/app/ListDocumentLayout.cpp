@@ -1,13 +1,23 @@
 #include "app/ListDocumentLayout.h"
 
-#include <QTextBlock>
+#include <QFontMetricsF>
+#include <QTextDocument>
 #include <QTextLayout>
+#include <QTextOption>
+#include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cmath>
+#include <utility>
 
 namespace tesselmo {
 
 namespace {
+
+// Long enough for a few hundred lines and short enough that the window answers between slices.
+constexpr std::chrono::milliseconds SliceTime{25};
 
 // Moves each line that follows a line separator to just below the line before it, and the
 // lines after it along; true when one moved. Running it again on its own outcome moves
@@ -34,15 +44,210 @@ bool SpaceLinesAsParagraphs(QTextLayout& layout, const QString& text) {
     return moved;
 }
 
+// The width the plain layout gives each line of a paragraph.
+qreal LineWidth(const QTextDocument& document, const QTextBlock& block, qreal textWidth) {
+    qreal width = textWidth > 0 ? textWidth : qreal(INT_MAX);
+    width -= 2 * document.documentMargin();
+    if (document.defaultTextOption().flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
+        width -= QFontMetrics(block.charFormat().font()).horizontalAdvance(QChar(0x21B5));
+    return width;
+}
+
 } // namespace
 
+ListDocumentLayout::ListDocumentLayout(QTextDocument* document)
+    : QPlainTextDocumentLayout(document), timer_(new QTimer(this)) {
+    timer_->setSingleShot(true);
+    timer_->setInterval(0);
+    connect(timer_, &QTimer::timeout, this, [this] { Slice(); });
+}
+
 QRectF ListDocumentLayout::blockBoundingRect(const QTextBlock& block) const {
+    auto& self = const_cast<ListDocumentLayout&>(*this);
+    if (Deferring() && block.isValid() && block.isVisible()) {
+        if (Waits(block)) {
+            if (!keepWhole_(block))
+                return Estimate(block);
+            // A caret came into it: its lines are wanted now.
+            if (current_ == block) {
+                self.LayLines([] { return false; });
+            } else {
+                self.waiting_.erase(std::find(self.waiting_.begin(), self.waiting_.end(), block));
+                if (current_.isValid()) {
+                    // The paragraph in hand starts over later: none may be left with part of its lines.
+                    QTextLayout& layout = *current_.layout();
+                    layout.endLayout();
+                    layout.clearLayout();
+                    self.waiting_.insert(self.waiting_.begin(), current_);
+                }
+                self.Begin(block);
+                self.LayLines([] { return false; });
+            }
+        } else if (block.length() >= SlicedParagraph && block.layout()->lineCount() == 0 && TextWidth() > 0 &&
+                   document()->defaultTextOption().wrapMode() != QTextOption::NoWrap && !keepWhole_(block)) {
+            self.waiting_.push_back(block);
+            timer_->start();
+            return Estimate(block);
+        }
+    }
     const QRectF plain = QPlainTextDocumentLayout::blockBoundingRect(block);
     QTextLayout* layout = block.layout();
     if (!layout || layout->lineCount() < 2 || !SpaceLinesAsParagraphs(*layout, block.text()))
         return plain;
     // Laid out already, so this only measures the lines where they stand now.
     return QPlainTextDocumentLayout::blockBoundingRect(block);
+}
+
+void ListDocumentLayout::Defer(std::function<bool(const QTextBlock&)> keepWhole,
+                               std::function<void()> settled) {
+    keepWhole_ = std::move(keepWhole);
+    settled_ = std::move(settled);
+}
+
+void ListDocumentLayout::StopDeferring() {
+    keepWhole_ = {};
+    settled_ = {};
+    timer_->stop();
+    if (current_.isValid())
+        LayLines([] { return false; });
+    while (!waiting_.empty()) {
+        const QTextBlock block = waiting_.front();
+        waiting_.erase(waiting_.begin());
+        if (block.isValid() && block.layout()->lineCount() == 0) {
+            Begin(block);
+            LayLines([] { return false; });
+        }
+    }
+    if (std::exchange(sizeChanged_, false))
+        emit documentSizeChanged(documentSize());
+    timer_->stop();
+}
+
+void ListDocumentLayout::Forget() {
+    keepWhole_ = {};
+    settled_ = {};
+    timer_->stop();
+    Drop();
+    sizeChanged_ = false;
+}
+
+void ListDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
+    // The paragraphs in hand may be gone or changed: those still wanted are asked for again.
+    const bool had = Pending();
+    Drop();
+    QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+    if (had && Deferring())
+        timer_->start();
+}
+
+// The width the view set: no wrapped line is wider, so the frame is as wide.
+qreal ListDocumentLayout::TextWidth() const {
+    return frameBoundingRect(nullptr).width();
+}
+
+bool ListDocumentLayout::Waits(const QTextBlock& block) const {
+    return current_ == block || std::find(waiting_.begin(), waiting_.end(), block) != waiting_.end();
+}
+
+// About where the plain layout would put the paragraph's end, so that what walks paragraphs by
+// their height to fill a view stops about where it would.
+QRectF ListDocumentLayout::Estimate(const QTextBlock& block) const {
+    const QTextDocument& document = *this->document();
+    const QFontMetricsF metrics(document.defaultFont());
+    const qreal width = std::max<qreal>(LineWidth(document, block, TextWidth()), metrics.maxWidth());
+    const qreal lines = std::ceil(block.length() * metrics.averageCharWidth() / width);
+    const qreal margin = document.documentMargin();
+    QRectF rect(0, 0, TextWidth(), std::max<qreal>(lines, 1) * metrics.lineSpacing());
+    if (!block.next().isValid())
+        rect.adjust(0, 0, 0, margin);
+    return rect;
+}
+
+void ListDocumentLayout::Begin(const QTextBlock& block) {
+    current_ = block;
+    currentWidth_ = TextWidth();
+    height_ = 0;
+    QTextLayout& layout = *block.layout();
+    layout.setTextOption(document()->defaultTextOption());
+    layout.beginLayout();
+}
+
+// As the plain layout lays a paragraph out, lines in the same places.
+template <typename Stop> bool ListDocumentLayout::LayLines(Stop stop) {
+    QTextDocument& document = *this->document();
+    QTextLayout& layout = *current_.layout();
+    if (currentWidth_ != TextWidth()) {
+        // A new width cleared the lines so far.
+        layout.endLayout();
+        Begin(current_);
+    }
+    const qreal margin = document.documentMargin();
+    const qreal width = LineWidth(document, current_, currentWidth_);
+    for (int i = 0;; ++i) {
+        if (i % 64 == 63 && stop())
+            return false;
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        line.setPosition(QPointF(margin, height_));
+        height_ += line.height();
+        if (line.leading() < 0)
+            height_ += std::ceil(line.leading());
+    }
+    Finish();
+    return true;
+}
+
+void ListDocumentLayout::Finish() {
+    QTextLayout& layout = *current_.layout();
+    layout.endLayout();
+    const int before = document()->lineCount();
+    current_.setLineCount(current_.isVisible() ? layout.lineCount() : 0);
+    current_ = QTextBlock();
+    // Wrapped lines are never wider than the text, so only the line count can change the size.
+    // It is told from the event loop: a paragraph laid out whole may have been asked for by
+    // a view that is taking the size in.
+    if (document()->lineCount() != before) {
+        sizeChanged_ = true;
+        timer_->start();
+    }
+}
+
+void ListDocumentLayout::Slice() {
+    if (std::exchange(sizeChanged_, false))
+        emit documentSizeChanged(documentSize());
+    const auto until = std::chrono::steady_clock::now() + SliceTime;
+    const auto late = [&] { return std::chrono::steady_clock::now() >= until; };
+    while (!late()) {
+        if (!current_.isValid()) {
+            if (waiting_.empty())
+                break;
+            const QTextBlock block = waiting_.front();
+            waiting_.erase(waiting_.begin());
+            if (!block.isValid() || block.layout()->lineCount() > 0)
+                continue;
+            Begin(block);
+        }
+        if (!LayLines(late))
+            break;
+    }
+    if (Pending()) {
+        timer_->start();
+    } else if (settled_) {
+        settled_();
+    }
+}
+
+void ListDocumentLayout::Drop() {
+    if (current_.isValid()) {
+        QTextLayout& layout = *current_.layout();
+        layout.endLayout();
+        layout.clearLayout();
+        current_ = QTextBlock();
+    }
+    waiting_.clear();
 }
 
 } // namespace tesselmo

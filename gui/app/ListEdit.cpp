@@ -1,14 +1,24 @@
 #include "app/ListEdit.h"
 
+#include "app/ListDocumentLayout.h"
 #include "app/LongLineWrap.h"
+#include "run/InputGate.h"
 
 #include <QDropEvent>
 #include <QMetaObject>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextBlock>
 
 namespace tesselmo {
 
 ListEdit::ListEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+
+ListEdit::~ListEdit() {
+    if (deferring_)
+        deferring_->Forget();
+}
 
 void ListEdit::insertFromMimeData(const QMimeData* source) {
     if (!takeLongPaste || dragWithin_ || !source || !source->hasText() || isReadOnly()) {
@@ -18,7 +28,11 @@ void ListEdit::insertFromMimeData(const QMimeData* source) {
     QString text = source->text();
     if (text.size() < LongPaste || text.count(u'\n') + text.count(u'\r') < LongPasteLines) {
         WrapAnywhereBeforeInserting(*this, text);
+        LayOutLongLinesLater(text);
         QPlainTextEdit::insertFromMimeData(source);
+        pastedCaret_ = textCursor();
+        if (gate_ && !deferring_->Pending())
+            EndLayingOut(); // Qt asked for none of them.
         return;
     }
     // A drop holds an edit of the document open until this returns.
@@ -31,6 +45,66 @@ void ListEdit::dropEvent(QDropEvent* event) {
     dragWithin_ = event->source() == this;
     QPlainTextEdit::dropEvent(event);
     dragWithin_ = false;
+}
+
+void ListEdit::LayOutLongLinesLater(const QString& text) {
+    auto* layout = dynamic_cast<ListDocumentLayout*>(document()->documentLayout());
+    if (gate_ || !layout || text.size() < ListDocumentLayout::SlicedParagraph || !isVisible() ||
+        lineWrapMode() != WidgetWidth)
+        return;
+    const QTextBlock top = firstVisibleBlock();
+    topBlock_ = top.blockNumber();
+    topLine_ = verticalScrollBar()->value() - top.firstLineNumber();
+    deferring_ = layout;
+    gate_ = std::make_unique<ui::InputGate>(*window(), [] {});
+    viewport()->setUpdatesEnabled(false);
+    // The caret's line is measured to the character by Qt's scrolling.
+    layout->Defer([this](const QTextBlock& block) { return block.contains(textCursor().position()); },
+                  [this] { ShowLaidOut(); });
+    connect(layout, &QObject::destroyed, this, [this] {
+        if (gate_)
+            EndLayingOut();
+    });
+}
+
+// Qt's own paste measures what it shows with those lines laid out: the view goes back to where
+// it stood and is measured again. That may ask for more lines, which are laid out in turn.
+void ListEdit::ShowLaidOut() {
+    if (!deferring_ || deferring_ != document()->documentLayout()) {
+        // The list shows another document now: this one's lines are laid out when it is shown.
+        if (deferring_)
+            deferring_->Forget();
+        EndLayingOut();
+        return;
+    }
+    emit deferring_->documentSizeChanged(deferring_->documentSize());
+    const QTextBlock top = document()->findBlockByNumber(topBlock_);
+    if (top.isValid())
+        verticalScrollBar()->setValue(top.firstLineNumber() + topLine_);
+    // The scroll bar's value may have stood there already, for other line counts.
+    QPlainTextEdit::scrollContentsBy(0, 0);
+    const QTextCursor caret = textCursor();
+    if (caret != pastedCaret_) {
+        // The caret was put elsewhere since: Qt would have shown it from the paste's view.
+        const QSignalBlocker quiet(this);
+        setTextCursor(pastedCaret_);
+        ensureCursorVisible();
+        setTextCursor(caret);
+    }
+    ensureCursorVisible();
+    if (!deferring_->Pending())
+        EndLayingOut();
+}
+
+void ListEdit::EndLayingOut() {
+    if (deferring_) {
+        disconnect(deferring_, &QObject::destroyed, this, nullptr);
+        deferring_->StopDeferring();
+    }
+    deferring_ = nullptr;
+    viewport()->setUpdatesEnabled(true);
+    viewport()->update();
+    gate_.reset();
 }
 
 } // namespace tesselmo

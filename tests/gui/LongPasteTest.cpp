@@ -4,6 +4,7 @@
 
 #include "GuiFixture.h"
 #include "app/LineMarks.h"
+#include "app/ListDocumentLayout.h"
 #include "app/ListEdit.h"
 #include "support/Latch.h"
 
@@ -210,6 +211,124 @@ TEST_F(LongPasteTest, APasteOfLongLinesWrapsAnywhereBeforeItGoesIn) {
         }
         EXPECT_EQ(views[0][0].wrap == QTextOption::WrapAnywhere, c.wrapsAnywhere);
     }
+}
+
+// Lines long enough to be laid out a slice at a time after the paste: while that goes on the
+// list is not shown and takes no keys, and afterwards text, caret, view and the keys give what
+// Qt's own paste gives: Down through a whole long line, End, Ctrl+End, Ctrl+Home, PageDown,
+// Ctrl+Z and Ctrl+Y. A change of the document, of the list's width or of the caret while the
+// lines are laid out ends as it ends after Qt's own paste.
+TEST_F(LongPasteTest, LongLinesLaidOutLaterEndAsQtsOwnPaste) {
+    const int length = ListDocumentLayout::SlicedParagraph + 5000;
+    const auto line = [&](char16_t c) { return QString(length, QChar(c)); };
+    const QString shortLines = QString("name\n").repeated(40);
+    enum class During { Nothing, Edit, Resize, Caret };
+    struct Case {
+        const char* what;
+        QString list;
+        int caret;
+        QString paste;
+        During during;
+        bool downThrough; // Down through the whole first long line, or a few lines of it
+    };
+    const Case cases[] = {
+        {"long lines ending in a line break, at the top", "a\nb", 0,
+         line(u'p') + "\n" + line(u'q') + "\n" + line(u'r') + "\n", During::Nothing, true},
+        {"the caret ends in a long line", "a\nb", 2, "x\n" + line(u'p') + "\n" + line(u'q'), During::Nothing,
+         false},
+        {"below short lines scrolled out of view", shortLines + "end", static_cast<int>(shortLines.size()),
+         line(u'p') + "\nmid\n" + line(u'q') + "\n", During::Nothing, true},
+        {"the document changes meanwhile", "a\nb", 0, line(u'p') + "\n" + line(u'q') + "\n", During::Edit,
+         false},
+        {"the list's width changes meanwhile", "a\nb", 0, line(u'p') + "\n" + line(u'q') + "\n",
+         During::Resize, false},
+        {"the caret is put into a long line meanwhile", "a\nb", 0,
+         line(u'p') + "\n" + line(u'q') + "\n" + line(u'r') + "\n", During::Caret, false},
+    };
+    Open();
+    const QSize size = main->size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct View {
+            Seen seen;
+            int scroll;
+            int scrollMaximum;
+            int firstShown;
+            QRect caret;
+        };
+        std::vector<View> views[2];
+        for (const bool own : {false, true}) {
+            main->resize(size);
+            Click("btnClearPreview");
+            List().setPlainText(c.list);
+            Select(c.caret, c.caret);
+            List().ensureCursorVisible();
+            QApplication::clipboard()->setText(c.paste);
+            List().setFocus();
+            if (own) {
+                std::function<void(const QString&)> taken = std::exchange(List().takeLongPaste, {});
+                List().paste();
+                List().takeLongPaste = std::move(taken);
+            } else {
+                QTest::keyClick(&List(), Qt::Key_V, Qt::ControlModifier);
+                EXPECT_TRUE(List().LayingOut()) << "the long lines are laid out later";
+                QTest::keyClick(&List(), Qt::Key_A);
+            }
+            if (c.during == During::Edit) {
+                QTextCursor end(List().document());
+                end.movePosition(QTextCursor::End);
+                end.insertText("tail\nmore");
+            } else if (c.during == During::Resize) {
+                main->resize(size + QSize(90, 0));
+            } else if (c.during == During::Caret) {
+                Select(2 * length + 7, 2 * length + 7);
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !List().LayingOut(); }, Bound));
+            const int middle = List().fontMetrics().height() / 2;
+            const auto look = [&] {
+                List().viewport()->repaint();
+                QScrollBar& bar = *List().verticalScrollBar();
+                views[own].push_back({Now(), bar.value(), bar.maximum(),
+                                      List().cursorForPosition(QPoint(0, middle)).position(),
+                                      List().cursorRect()});
+            };
+            look();
+            const auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers, int times) {
+                for (int i = 0; i < times; ++i)
+                    QTest::keyClick(&List(), k, modifiers);
+                look();
+            };
+            key(Qt::Key_Home, Qt::ControlModifier, 1);
+            // Down a line at a time through the first long line and on.
+            QTextBlock first = List().document()->firstBlock();
+            while (first.length() < length)
+                first = first.next();
+            key(Qt::Key_Down, Qt::NoModifier,
+                c.downThrough ? first.blockNumber() + first.layout()->lineCount() + 2 : 40);
+            key(Qt::Key_End, Qt::NoModifier, 1);
+            key(Qt::Key_PageDown, Qt::ShiftModifier, 2);
+            key(Qt::Key_End, Qt::ControlModifier, 1);
+            key(Qt::Key_PageUp, Qt::NoModifier, 3);
+            key(Qt::Key_Z, Qt::ControlModifier, 1);
+            key(Qt::Key_Y, Qt::ControlModifier, 1);
+        }
+        ASSERT_EQ(views[0].size(), views[1].size());
+        for (std::size_t i = 0; i < views[0].size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            const View &list = views[0][i], &own = views[1][i];
+            EXPECT_TRUE(list.seen == own.seen)
+                << "text, caret and selection: " << list.seen.anchor << " " << list.seen.position
+                << " against " << own.seen.anchor << " " << own.seen.position;
+            EXPECT_EQ(list.scroll, own.scroll);
+            EXPECT_EQ(list.scrollMaximum, own.scrollMaximum);
+            EXPECT_EQ(list.firstShown, own.firstShown);
+            // As above, the view may keep a fraction of a pixel.
+            EXPECT_LE(std::abs(list.caret.top() - own.caret.top()), 1)
+                << list.caret.top() << " " << own.caret.top();
+            EXPECT_EQ(list.caret.left(), own.caret.left());
+        }
+    }
+    main->resize(size);
 }
 
 // Undo goes back through the edits made after a long paste, then the paste, then the edits
