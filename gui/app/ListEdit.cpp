@@ -20,19 +20,23 @@ ListEdit::~ListEdit() {
         deferring_->Forget();
 }
 
+bool ListEdit::IsLongPaste(const QString& text) {
+    if (text.size() < LongPaste)
+        return false;
+    return text.size() >= LongPasteCharacters || text.count(u'\n') + text.count(u'\r') >= LongPasteLines;
+}
+
 void ListEdit::insertFromMimeData(const QMimeData* source) {
     if (!takeLongPaste || dragWithin_ || !source || !source->hasText() || isReadOnly()) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
     QString text = source->text();
-    if (text.size() < LongPaste || text.count(u'\n') + text.count(u'\r') < LongPasteLines) {
+    if (!IsLongPaste(text)) {
         WrapAnywhereBeforeInserting(*this, text);
         LayOutLongLinesLater(text);
         QPlainTextEdit::insertFromMimeData(source);
-        pastedCaret_ = textCursor();
-        if (gate_ && !deferring_->Pending())
-            EndLayingOut(); // Qt asked for none of them.
+        Pasted();
         return;
     }
     // A drop holds an edit of the document open until this returns.
@@ -48,10 +52,29 @@ void ListEdit::dropEvent(QDropEvent* event) {
 }
 
 void ListEdit::LayOutLongLinesLater(const QString& text) {
-    auto* layout = dynamic_cast<ListDocumentLayout*>(document()->documentLayout());
-    if (gate_ || !layout || text.size() < ListDocumentLayout::SlicedParagraph || !isVisible() ||
+    BeginLayingOut(*document(), text.size());
+}
+
+void ListEdit::LayOutLongLinesOf(QTextDocument& next, int caret, const std::function<void()>& put) {
+    BeginLayingOut(next, next.characterCount());
+    caretComing_ = caret;
+    put();
+    caretComing_ = -1;
+    Pasted();
+}
+
+void ListEdit::Pasted() {
+    pastedCaret_ = textCursor();
+    if (gate_ && !deferring_->Pending())
+        EndLayingOut(); // Qt asked for none of them.
+}
+
+// Nothing shorter than a sliced paragraph can hold one.
+bool ListEdit::BeginLayingOut(QTextDocument& document, qsizetype characters) {
+    auto* layout = dynamic_cast<ListDocumentLayout*>(document.documentLayout());
+    if (gate_ || !layout || characters < ListDocumentLayout::SlicedParagraph || !isVisible() ||
         lineWrapMode() != WidgetWidth)
-        return;
+        return false;
     const QTextBlock top = firstVisibleBlock();
     topBlock_ = top.blockNumber();
     topLine_ = verticalScrollBar()->value() - top.firstLineNumber();
@@ -59,12 +82,16 @@ void ListEdit::LayOutLongLinesLater(const QString& text) {
     gate_ = std::make_unique<ui::InputGate>(*window(), [] {});
     viewport()->setUpdatesEnabled(false);
     // The caret's line is measured to the character by Qt's scrolling.
-    layout->Defer([this](const QTextBlock& block) { return block.contains(textCursor().position()); },
-                  [this] { ShowLaidOut(); });
+    layout->Defer(
+        [this](const QTextBlock& block) {
+            return block.contains(caretComing_ >= 0 ? caretComing_ : textCursor().position());
+        },
+        [this] { ShowLaidOut(); });
     connect(layout, &QObject::destroyed, this, [this] {
         if (gate_)
             EndLayingOut();
     });
+    return true;
 }
 
 // Qt's own paste measures what it shows with those lines laid out: the view goes back to where

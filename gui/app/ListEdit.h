@@ -19,10 +19,11 @@ namespace ui {
 class InputGate;
 }
 
-// The list's text box. A paste of many lines, by key, menu, middle click or drop from
-// elsewhere, goes to takeLongPaste instead of into the document: Qt puts text in a paragraph
-// at a time on the window's thread, which for tens of megabytes of names holds the window for
-// a minute. It is handed over once the event that brought it has been handled, with the caret
+// The list's text box. A paste of many lines or of many characters, by key, menu, middle
+// click or drop from elsewhere, goes to takeLongPaste instead of into the document: Qt puts
+// text in a paragraph at a time on the window's thread, which for tens of megabytes of names
+// holds the window for a minute, and even a few long lines take it about a second per 64
+// million characters. It is handed over once the event that brought it has been handled, with the caret
 // and selection where the text goes. Fewer lines, however long, and text dragged within the
 // list go in as Qt puts them (a paste that holds a line too long to wrap at words has the
 // list wrap anywhere first): what a few long lines cost is Qt's layout of those in view,
@@ -37,6 +38,12 @@ public:
     // about a tenth of a second.
     static constexpr qsizetype LongPaste = 128 * 1024;
     static constexpr qsizetype LongPasteLines = 8192;
+    // So is a paste of this many characters, however few its lines: Qt puts 8 Mi characters
+    // in in about 0.07 s, and more at about as much again per 8 Mi.
+    static constexpr qsizetype LongPasteCharacters = 8 * 1024 * 1024;
+
+    // True when a paste of text goes to takeLongPaste.
+    static bool IsLongPaste(const QString& text);
 
     explicit ListEdit(QWidget* parent = nullptr);
     ~ListEdit() override;
@@ -46,12 +53,20 @@ public:
     // True while a paste's long lines are being laid out.
     bool LayingOut() const { return gate_ != nullptr; }
 
+    // For a long paste taken in whole (or its redo): put has the list take next in place of
+    // the document it shows, with the caret at caret. next's long paragraphs are laid out a
+    // slice at a time as those of a paste Qt puts in, and the list is then shown from where
+    // it stands now, as Qt's own paste shows it.
+    void LayOutLongLinesOf(QTextDocument& next, int caret, const std::function<void()>& put);
+
 protected:
     void insertFromMimeData(const QMimeData* source) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void LayOutLongLinesLater(const QString& text);
+    bool BeginLayingOut(QTextDocument& document, qsizetype characters);
+    void Pasted();
     void ShowLaidOut();
     void EndLayingOut();
 
@@ -63,6 +78,8 @@ private:
     int topLine_ = 0;
     // Where the paste left the caret.
     QTextCursor pastedCaret_;
+    // While a document is being put in, where its caret will be (the paragraph to lay out whole).
+    int caretComing_ = -1;
 };
 
 } // namespace tesselmo

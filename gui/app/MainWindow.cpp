@@ -328,14 +328,25 @@ void MainWindow::PutListDocument(QTextDocument& document) {
 }
 
 void MainWindow::ShowListDocument(QTextDocument& document, const ListHistory::Caret& caret) {
-    PutListDocument(document);
-    QTextCursor cursor(&document);
-    cursor.setPosition(std::min(caret.anchor, document.characterCount() - 1));
-    cursor.setPosition(std::min(caret.position, document.characterCount() - 1), QTextCursor::KeepAnchor);
-    ui_->memPreview->setTextCursor(cursor);
-    if (caret.scroll >= 0)
-        ui_->memPreview->verticalScrollBar()->setValue(caret.scroll);
-    ui_->memPreview->ensureCursorVisible();
+    const int anchor = std::min(caret.anchor, document.characterCount() - 1);
+    const int position = std::min(caret.position, document.characterCount() - 1);
+    const auto show = [&] {
+        PutListDocument(document);
+        QTextCursor cursor(&document);
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        ui_->memPreview->setTextCursor(cursor);
+        if (caret.scroll >= 0)
+            ui_->memPreview->verticalScrollBar()->setValue(caret.scroll);
+        ui_->memPreview->ensureCursorVisible();
+    };
+    if (caret.scroll >= 0) {
+        show();
+        return;
+    }
+    // A long paste, or its redo, is shown as Qt shows a paste: from the view as it stands, its
+    // long lines laid out a slice at a time (at once they took seconds).
+    ui_->memPreview->LayOutLongLinesOf(document, position, show);
 }
 
 void MainWindow::DisposeListDocument(QTextDocument& document) {

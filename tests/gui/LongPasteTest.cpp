@@ -51,7 +51,7 @@ protected:
         List().setFocus();
         const QTextDocument* before = List().document();
         QTest::keyClick(&List(), Qt::Key_V, Qt::ControlModifier);
-        if (text.size() >= ListEdit::LongPaste && text.count(u'\n') >= ListEdit::LongPasteLines) {
+        if (ListEdit::IsLongPaste(text)) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return List().document() != before && !main->Busy(); }, Bound));
         }
     }
@@ -217,11 +217,20 @@ TEST_F(LongPasteTest, APasteOfLongLinesWrapsAnywhereBeforeItGoesIn) {
 // list is not shown and takes no keys, and afterwards text, caret, view and the keys give what
 // Qt's own paste gives: Down through a whole long line, End, Ctrl+End, Ctrl+Home, PageDown,
 // Ctrl+Z and Ctrl+Y. A change of the document, of the list's width or of the caret while the
-// lines are laid out ends as it ends after Qt's own paste.
+// lines are laid out ends as it ends after Qt's own paste. So does a paste of so many
+// characters that the list builds its new document off the window's thread.
 TEST_F(LongPasteTest, LongLinesLaidOutLaterEndAsQtsOwnPaste) {
     const int length = ListDocumentLayout::SlicedParagraph + 5000;
     const auto line = [&](char16_t c) { return QString(length, QChar(c)); };
     const QString shortLines = QString("name\n").repeated(40);
+    // Enough long lines for the paste to be built off the window's thread.
+    const qsizetype manyCount = ListEdit::LongPasteCharacters / (length + 1) + 1;
+    const auto manyLines = [&](const QString& between) {
+        QString text;
+        for (qsizetype i = 0; i < manyCount; ++i)
+            text += line(static_cast<char16_t>(u'a' + i % 26)) + between;
+        return text;
+    };
     enum class During { Nothing, Edit, Resize, Caret };
     struct Case {
         const char* what;
@@ -244,6 +253,14 @@ TEST_F(LongPasteTest, LongLinesLaidOutLaterEndAsQtsOwnPaste) {
          During::Resize, false},
         {"the caret is put into a long line meanwhile", "a\nb", 0,
          line(u'p') + "\n" + line(u'q') + "\n" + line(u'r') + "\n", During::Caret, false},
+        {"many long lines, at the top", "a\nb", 0, manyLines("\n"), During::Nothing, true},
+        {"many long lines and short ones below short lines scrolled out of view, the caret ending in one",
+         shortLines + "end", static_cast<int>(shortLines.size()), manyLines("\nmid\n") + "x", During::Nothing,
+         false},
+        {"many long lines, the list's width changes meanwhile", "a\nb", 2, manyLines("\n"), During::Resize,
+         false},
+        {"many long lines, the caret is put into one meanwhile", "a\nb", 0, manyLines("\n"), During::Caret,
+         false},
     };
     Open();
     const QSize size = main->size();
@@ -269,6 +286,21 @@ TEST_F(LongPasteTest, LongLinesLaidOutLaterEndAsQtsOwnPaste) {
                 std::function<void(const QString&)> taken = std::exchange(List().takeLongPaste, {});
                 List().paste();
                 List().takeLongPaste = std::move(taken);
+            } else if (ListEdit::IsLongPaste(c.paste)) {
+                // Taken in when the event loop gets to it; the keys come right after.
+                std::function<void(const QString&)> take = List().takeLongPaste;
+                bool layingOut = false;
+                List().takeLongPaste = [&](const QString& text) {
+                    take(text);
+                    layingOut = List().LayingOut();
+                    QTest::keyClick(&List(), Qt::Key_A);
+                };
+                const QTextDocument* before = List().document();
+                QTest::keyClick(&List(), Qt::Key_V, Qt::ControlModifier);
+                EXPECT_TRUE(
+                    QTest::qWaitFor([&] { return List().document() != before && !main->Busy(); }, Bound));
+                List().takeLongPaste = std::move(take);
+                EXPECT_TRUE(layingOut) << "the long lines are laid out later";
             } else {
                 QTest::keyClick(&List(), Qt::Key_V, Qt::ControlModifier);
                 EXPECT_TRUE(List().LayingOut()) << "the long lines are laid out later";
@@ -286,6 +318,8 @@ TEST_F(LongPasteTest, LongLinesLaidOutLaterEndAsQtsOwnPaste) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !List().LayingOut(); }, Bound));
             const int middle = List().fontMetrics().height() / 2;
             const auto look = [&] {
+                // A redo of a paste built off the window's thread lays its long lines out too.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !List().LayingOut(); }, Bound));
                 List().viewport()->repaint();
                 QScrollBar& bar = *List().verticalScrollBar();
                 views[own].push_back({Now(), bar.value(), bar.maximum(),
@@ -317,8 +351,9 @@ TEST_F(LongPasteTest, LongLinesLaidOutLaterEndAsQtsOwnPaste) {
             SCOPED_TRACE("step " + std::to_string(i));
             const View &list = views[0][i], &own = views[1][i];
             EXPECT_TRUE(list.seen == own.seen)
-                << "text, caret and selection: " << list.seen.anchor << " " << list.seen.position
-                << " against " << own.seen.anchor << " " << own.seen.position;
+                << "text, caret and selection: " << list.seen.text.size() << " " << list.seen.anchor << " "
+                << list.seen.position << " against " << own.seen.text.size() << " " << own.seen.anchor << " "
+                << own.seen.position;
             EXPECT_EQ(list.scroll, own.scroll);
             EXPECT_EQ(list.scrollMaximum, own.scrollMaximum);
             EXPECT_EQ(list.firstShown, own.firstShown);
