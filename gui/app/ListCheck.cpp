@@ -185,13 +185,21 @@ void ListCheck::CopySlice() {
     slice.start();
     const QTextDocument& document = *list_.document();
     sys::PageVector<char16_t>& text = copying_->rawText;
+    // The clock is read every 256 paragraphs, or sooner when they are long: 64 paragraphs of
+    // a million characters take a third of a second to copy.
+    constexpr qsizetype ClockCharacters = 256 * 1024;
+    qsizetype unclocked = 0;
     for (QTextBlock block = document.findBlockByNumber(nextBlock_); block.isValid(); block = block.next()) {
         if (nextBlock_ > 0)
             text.push_back(QChar::ParagraphSeparator);
         const QString paragraph = block.text();
         text.insert(text.end(), paragraph.utf16(), paragraph.utf16() + paragraph.size());
         ++nextBlock_;
-        if ((nextBlock_ & 0xFF) == 0 && slice.elapsed() >= SliceMilliseconds && block.next().isValid()) {
+        unclocked += paragraph.size();
+        if ((nextBlock_ & 0xFF) != 0 && unclocked < ClockCharacters)
+            continue;
+        unclocked = 0;
+        if (slice.elapsed() >= SliceMilliseconds && block.next().isValid()) {
             copyTimer_.start();
             return;
         }
