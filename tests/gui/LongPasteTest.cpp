@@ -65,6 +65,48 @@ protected:
     Seen Now() {
         return {List().toPlainText(), List().textCursor().anchor(), List().textCursor().position()};
     }
+
+    // Qt's own paste of the clipboard, through the list's base class.
+    void QtsOwnPaste() {
+        std::function<void(const QString&)> taken = std::exchange(List().takeLongPaste, {});
+        List().paste();
+        List().takeLongPaste = std::move(taken);
+    }
+
+    // What the user sees of the list: text, caret and selection, where it is scrolled, the
+    // first position shown and the caret on screen.
+    struct View {
+        Seen seen;
+        int scroll;
+        int scrollMaximum;
+        int firstShown;
+        QRect caret;
+    };
+    View Look() {
+        List().viewport()->repaint();
+        const QScrollBar& bar = *List().verticalScrollBar();
+        const int middle = List().fontMetrics().height() / 2;
+        return {Now(), bar.value(), bar.maximum(), List().cursorForPosition(QPoint(0, middle)).position(),
+                List().cursorRect()};
+    }
+    static void ExpectSameViews(const std::vector<View>& list, const std::vector<View>& own) {
+        ASSERT_EQ(list.size(), own.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            EXPECT_TRUE(list[i].seen == own[i].seen)
+                << "text, caret and selection: " << list[i].seen.anchor << " " << list[i].seen.position
+                << " against " << own[i].seen.anchor << " " << own[i].seen.position;
+            EXPECT_EQ(list[i].scroll, own[i].scroll);
+            EXPECT_EQ(list[i].scrollMaximum, own[i].scrollMaximum);
+            EXPECT_EQ(list[i].firstShown, own[i].firstShown);
+            // The list keeps the fraction of a pixel it was scrolled by from one document to the
+            // next, so a caret may stand a pixel off on the same line.
+            EXPECT_LE(std::abs(list[i].caret.top() - own[i].caret.top()), 1)
+                << list[i].caret.top() << " " << own[i].caret.top();
+            EXPECT_EQ(list[i].caret.height(), own[i].caret.height());
+            EXPECT_EQ(list[i].caret.left(), own[i].caret.left());
+        }
+    }
 };
 
 // The same paste, long enough for the fast way, padded or not, so one goes through Qt's
@@ -100,11 +142,8 @@ TEST_F(LongPasteTest, ALongPasteEndsAsQtsOwnPaste) {
             if (fast) {
                 Paste(c.paste);
             } else {
-                // Qt's own paste, through the list's base class.
                 QApplication::clipboard()->setText(c.paste);
-                std::function<void(const QString&)> taken = std::exchange(List().takeLongPaste, {});
-                List().paste();
-                List().takeLongPaste = std::move(taken);
+                QtsOwnPaste();
             }
             seen[fast].push_back(Now());
             QTest::keyClick(&List(), Qt::Key_Z, Qt::ControlModifier);
@@ -150,15 +189,8 @@ TEST_F(LongPasteTest, APasteOfLongLinesWrapsAnywhereBeforeItGoesIn) {
     Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        struct View {
-            Seen seen;
-            QTextOption::WrapMode wrap;
-            int scroll;
-            int scrollMaximum;
-            int firstShown;
-            QRect caret;
-        };
         std::vector<View> views[2];
+        std::vector<QTextOption::WrapMode> wraps[2];
         for (const bool own : {false, true}) {
             Click("btnClearPreview");
             List().setPlainText(c.list);
@@ -167,21 +199,13 @@ TEST_F(LongPasteTest, APasteOfLongLinesWrapsAnywhereBeforeItGoesIn) {
             Select(c.caret, c.caret);
             QApplication::clipboard()->setText(c.paste);
             List().setFocus();
-            if (own) {
-                // Qt's own paste, through the list's base class.
-                std::function<void(const QString&)> taken = std::exchange(List().takeLongPaste, {});
-                List().paste();
-                List().takeLongPaste = std::move(taken);
-            } else {
+            if (own)
+                QtsOwnPaste();
+            else
                 QTest::keyClick(&List(), Qt::Key_V, Qt::ControlModifier);
-            }
-            const int middle = List().fontMetrics().height() / 2;
             const auto look = [&] {
-                List().viewport()->repaint();
-                QScrollBar& bar = *List().verticalScrollBar();
-                views[own].push_back({Now(), List().document()->defaultTextOption().wrapMode(), bar.value(),
-                                      bar.maximum(), List().cursorForPosition(QPoint(0, middle)).position(),
-                                      List().cursorRect()});
+                views[own].push_back(Look());
+                wraps[own].push_back(List().document()->defaultTextOption().wrapMode());
             };
             look();
             QTest::keyClick(&List(), Qt::Key_Z, Qt::ControlModifier);
@@ -193,23 +217,9 @@ TEST_F(LongPasteTest, APasteOfLongLinesWrapsAnywhereBeforeItGoesIn) {
             QTest::keyClick(&List(), Qt::Key_Down, Qt::ShiftModifier);
             look();
         }
-        ASSERT_EQ(views[0].size(), views[1].size());
-        for (std::size_t i = 0; i < views[0].size(); ++i) {
-            SCOPED_TRACE("step " + std::to_string(i));
-            const View &list = views[0][i], &own = views[1][i];
-            EXPECT_TRUE(list.seen == own.seen) << "text, caret and selection";
-            EXPECT_EQ(list.wrap, own.wrap);
-            EXPECT_EQ(list.scroll, own.scroll);
-            EXPECT_EQ(list.scrollMaximum, own.scrollMaximum);
-            EXPECT_EQ(list.firstShown, own.firstShown);
-            // The list keeps the fraction of a pixel it was scrolled by from one document to the
-            // next, so a caret may stand a pixel off on the same line.
-            EXPECT_LE(std::abs(list.caret.top() - own.caret.top()), 1)
-                << list.caret.top() << " " << own.caret.top();
-            EXPECT_EQ(list.caret.height(), own.caret.height());
-            EXPECT_EQ(list.caret.left(), own.caret.left());
-        }
-        EXPECT_EQ(views[0][0].wrap == QTextOption::WrapAnywhere, c.wrapsAnywhere);
+        ExpectSameViews(views[0], views[1]);
+        EXPECT_EQ(wraps[0], wraps[1]);
+        EXPECT_EQ(wraps[0][0] == QTextOption::WrapAnywhere, c.wrapsAnywhere);
     }
 }
 
@@ -266,13 +276,6 @@ TEST_F(LongPasteTest, LongLinesLaidOutLaterEndAsQtsOwnPaste) {
     const QSize size = main->size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        struct View {
-            Seen seen;
-            int scroll;
-            int scrollMaximum;
-            int firstShown;
-            QRect caret;
-        };
         std::vector<View> views[2];
         for (const bool own : {false, true}) {
             main->resize(size);
@@ -283,9 +286,7 @@ TEST_F(LongPasteTest, LongLinesLaidOutLaterEndAsQtsOwnPaste) {
             QApplication::clipboard()->setText(c.paste);
             List().setFocus();
             if (own) {
-                std::function<void(const QString&)> taken = std::exchange(List().takeLongPaste, {});
-                List().paste();
-                List().takeLongPaste = std::move(taken);
+                QtsOwnPaste();
             } else if (ListEdit::IsLongPaste(c.paste)) {
                 // Taken in when the event loop gets to it; the keys come right after.
                 std::function<void(const QString&)> take = List().takeLongPaste;
@@ -316,15 +317,10 @@ TEST_F(LongPasteTest, LongLinesLaidOutLaterEndAsQtsOwnPaste) {
                 Select(2 * length + 7, 2 * length + 7);
             }
             ASSERT_TRUE(QTest::qWaitFor([&] { return !List().LayingOut(); }, Bound));
-            const int middle = List().fontMetrics().height() / 2;
             const auto look = [&] {
                 // A redo of a paste built off the window's thread lays its long lines out too.
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !List().LayingOut(); }, Bound));
-                List().viewport()->repaint();
-                QScrollBar& bar = *List().verticalScrollBar();
-                views[own].push_back({Now(), bar.value(), bar.maximum(),
-                                      List().cursorForPosition(QPoint(0, middle)).position(),
-                                      List().cursorRect()});
+                views[own].push_back(Look());
             };
             look();
             const auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers, int times) {
@@ -346,22 +342,7 @@ TEST_F(LongPasteTest, LongLinesLaidOutLaterEndAsQtsOwnPaste) {
             key(Qt::Key_Z, Qt::ControlModifier, 1);
             key(Qt::Key_Y, Qt::ControlModifier, 1);
         }
-        ASSERT_EQ(views[0].size(), views[1].size());
-        for (std::size_t i = 0; i < views[0].size(); ++i) {
-            SCOPED_TRACE("step " + std::to_string(i));
-            const View &list = views[0][i], &own = views[1][i];
-            EXPECT_TRUE(list.seen == own.seen)
-                << "text, caret and selection: " << list.seen.text.size() << " " << list.seen.anchor << " "
-                << list.seen.position << " against " << own.seen.text.size() << " " << own.seen.anchor << " "
-                << own.seen.position;
-            EXPECT_EQ(list.scroll, own.scroll);
-            EXPECT_EQ(list.scrollMaximum, own.scrollMaximum);
-            EXPECT_EQ(list.firstShown, own.firstShown);
-            // As above, the view may keep a fraction of a pixel.
-            EXPECT_LE(std::abs(list.caret.top() - own.caret.top()), 1)
-                << list.caret.top() << " " << own.caret.top();
-            EXPECT_EQ(list.caret.left(), own.caret.left());
-        }
+        ExpectSameViews(views[0], views[1]);
     }
     main->resize(size);
 }

@@ -541,6 +541,20 @@ TEST_F(LongRunTest, ClosingTheWindowMidRunStopsTheRunWaitsForItAndCloses) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }));
 }
 
+// What the system sends to end the program: the end of the session on Windows (answered
+// once handled), SIGTERM elsewhere.
+void AskTheSystemToEnd() {
+#ifdef _WIN32
+    MSG message{};
+    message.message = WM_ENDSESSION;
+    message.wParam = TRUE;
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &message, &result);
+#else
+    std::raise(SIGTERM);
+#endif
+}
+
 // A request of the system to end the program during a run takes the path of closing the
 // window: the run stops after the lines in hand and the window closes after its outcome.
 // Where the system ends the process as soon as it has been answered (the end of a Windows
@@ -559,15 +573,9 @@ TEST_F(LongRunTest, ARequestOfTheSystemToEndIsACloseOfTheWindow) {
     SetLines(10);
     const ui::SystemClose systemClose(*main, [this] { main->FinishRunNow(); });
     create.onPause = [&] {
+        AskTheSystemToEnd();
 #ifdef _WIN32
-        MSG message{};
-        message.message = WM_ENDSESSION;
-        message.wParam = TRUE;
-        qintptr result = 0;
-        QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &message, &result);
         EXPECT_TRUE(returned) << "the work had not ended when the request was answered";
-#else
-        std::raise(SIGTERM);
 #endif
     };
     Click("btnCreateFolders");
@@ -586,17 +594,7 @@ TEST_F(LongRunTest, ARequestOfTheSystemToEndClosesADialogThatWaitsForTheUser) {
     bool leftOpen = false;
     QObject timers;
     context->pickFolder = [&](const QString& text) {
-        QTimer::singleShot(0, &timers, [] {
-#ifdef _WIN32
-            MSG message{};
-            message.message = WM_ENDSESSION;
-            message.wParam = TRUE;
-            qintptr result = 0;
-            QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &message, &result);
-#else
-            std::raise(SIGTERM);
-#endif
-        });
+        QTimer::singleShot(0, &timers, [] { AskTheSystemToEnd(); });
         // Only a safety net, so that a dialog left open fails the test instead of holding it.
         QTimer::singleShot(std::chrono::minutes(1), &timers, [&] {
             if (QWidget* dialog = QApplication::activeModalWidget()) {
