@@ -20,8 +20,9 @@ namespace tesselmo {
 // are dropped or Forget drops them all.
 class ListHistory : public QObject {
 public:
-    // show puts a document into the list with the caret from anchor to position and the
-    // vertical scroll bar at scroll (when given); dispose takes a document no step can reach.
+    // show puts a document into the list with the caret from anchor to position, the view kept
+    // where it stands when scroll is given (else as a paste shows it); dispose takes a
+    // document no step can reach.
     struct Caret {
         int anchor = 0;
         int position = 0;

@@ -330,6 +330,9 @@ void MainWindow::PutListDocument(QTextDocument& document) {
 void MainWindow::ShowListDocument(QTextDocument& document, const ListHistory::Caret& caret) {
     const int anchor = std::min(caret.anchor, document.characterCount() - 1);
     const int position = std::min(caret.position, document.characterCount() - 1);
+    // An undo keeps the view where it stands, as Qt's own undo does, and then brings the
+    // caret into it.
+    const int standing = ui_->memPreview->verticalScrollBar()->value();
     const auto show = [&] {
         PutListDocument(document);
         QTextCursor cursor(&document);
@@ -337,7 +340,7 @@ void MainWindow::ShowListDocument(QTextDocument& document, const ListHistory::Ca
         cursor.setPosition(position, QTextCursor::KeepAnchor);
         ui_->memPreview->setTextCursor(cursor);
         if (caret.scroll >= 0)
-            ui_->memPreview->verticalScrollBar()->setValue(caret.scroll);
+            ui_->memPreview->verticalScrollBar()->setValue(standing);
         ui_->memPreview->ensureCursorVisible();
     };
     if (caret.scroll >= 0) {
@@ -353,6 +356,15 @@ void MainWindow::DisposeListDocument(QTextDocument& document) {
     document.setParent(nullptr);
     disposer_.Dispose(&document);
 }
+
+namespace {
+
+bool StartsWithLineEnd(const QString& text) {
+    const char16_t c = text.front().unicode();
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1;
+}
+
+} // namespace
 
 void MainWindow::PasteLong(const QString& pasted) {
     QPlainTextEdit& list = *ui_->memPreview;
@@ -381,8 +393,12 @@ void MainWindow::PasteLong(const QString& pasted) {
     const ListHistory::Caret done{build->caret, build->caret, -1};
     ShowListDocument(after, done);
     // Undone, the caret stands where Qt's own undo of a paste puts it: past the text the
-    // paste had replaced.
-    history_->Replaced(before, after, {to, to, scroll}, done);
+    // paste had replaced, but for a paste at the very start that does not begin with a line
+    // end, which Qt's undo leaves at the start of the list's second paragraph (or its end).
+    int undoneAt = to;
+    if (from == 0 && to == 0 && !pasted.isEmpty() && !StartsWithLineEnd(pasted))
+        undoneAt = std::min(before.firstBlock().length(), before.characterCount() - 1);
+    history_->Replaced(before, after, {undoneAt, undoneAt, scroll}, done);
 }
 
 DocumentLook MainWindow::ListLook() const {

@@ -158,7 +158,16 @@ PasteBuild BuildPaste(QString rawText, int from, int to, const QString& pasted, 
     std::size_t linesInParagraph = 0;
     qsizetype paragraphStart = text.size();
     qsizetype lastBreak = -1;
+    // A long line has a paragraph of its own, as a paste into the list gives it: the line
+    // end before it ends a paragraph too.
+    const auto ownParagraphIfLong = [&] {
+        const qsizetype lineStart = lastBreak < 0 ? paragraphStart : lastBreak + 1;
+        if (lastBreak >= 0 && text.size() - lineStart >= LineMarks::LongParagraph &&
+            text[lastBreak] == QChar::LineSeparator)
+            text[lastBreak] = u'\n';
+    };
     const auto lineEnd = [&] {
+        ownParagraphIfLong();
         ++lines;
         const bool first = lastBreak < 0;
         lastBreak = text.size();
@@ -188,6 +197,7 @@ PasteBuild BuildPaste(QString rawText, int from, int to, const QString& pasted, 
             return build;
         }
     }
+    ownParagraphIfLong();
     // As for a preview, the last line end is a paragraph's.
     if (lastBreak >= 0)
         text[lastBreak] = u'\n';
