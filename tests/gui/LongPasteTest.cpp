@@ -128,6 +128,8 @@ TEST_F(LongPasteTest, ALongPasteEndsAsQtsOwnPaste) {
         {"at the end, CR LF and lone CR", "abc\ndef\nghi", 11, 11, "\nXY\r\n" + body + "Z\rW"},
         {"into an empty list", "", 0, 0, body + "Z"},
         {"ending in a line break, at a line's start", "abc\ndef", 0, 0, body},
+        {"beginning with a line break, at the top", "abc\ndef", 0, 0, "\n" + body + "Z"},
+        {"over a selection from the top", "abc\ndef", 0, 5, body + "Z"},
         {"a long line among them", "a\nb", 1, 1, QString(20000, u'q') + "\n" + body},
         {"a paragraph separator and a line separator", "a\nb", 2, 3,
          body + QChar::ParagraphSeparator + "x" + QChar::LineSeparator + "y"},
