@@ -1,6 +1,7 @@
 #include "app/LongLineWrap.h"
 
 #include "app/LineMarks.h"
+#include "app/PreviewDocument.h"
 
 #include <QPlainTextEdit>
 #include <QString>
@@ -43,8 +44,7 @@ void WrapAnywhere(QTextDocument& document) {
 bool MakesLongParagraph(const QString& text) {
     qsizetype run = 0;
     for (const QChar c : text) {
-        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xfdd0) ||
-            c == QChar(0xfdd1)) {
+        if (EndsParagraphWhenInserted(c)) {
             run = 0;
         } else if (++run >= LineMarks::LongParagraph) {
             return true;

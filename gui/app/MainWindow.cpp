@@ -360,8 +360,7 @@ void MainWindow::DisposeListDocument(QTextDocument& document) {
 namespace {
 
 bool StartsWithLineEnd(const QString& text) {
-    const char16_t c = text.front().unicode();
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1;
+    return EndsParagraphWhenInserted(text.front());
 }
 
 } // namespace

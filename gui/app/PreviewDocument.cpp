@@ -186,8 +186,7 @@ PasteBuild BuildPaste(QString rawText, int from, int to, const QString& pasted, 
             if (i + 1 < pasted.size() && pasted[i + 1] == u'\n')
                 ++i;
             lineEnd();
-        } else if (c == u'\n' || c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 ||
-                   c.unicode() == 0xFDD1) {
+        } else if (EndsParagraphWhenInserted(c)) {
             lineEnd();
         } else {
             text += c;

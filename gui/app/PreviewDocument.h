@@ -36,6 +36,13 @@ struct DocumentLook {
 // An empty document for the list, with the list's look, made on the calling thread.
 std::unique_ptr<QTextDocument> NewListDocument(const DocumentLook& look);
 
+// True for a character that ends a paragraph when text is put into a document: a line end,
+// the paragraph separator, or the mark of a frame's start or end.
+inline bool EndsParagraphWhenInserted(QChar c) {
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 ||
+           c.unicode() == 0xFDD1;
+}
+
 // How many lines of the list share one paragraph of its document, joined by line separators.
 // A paragraph costs the document a few hundred bytes and some microseconds whatever its
 // length, so a million one-line paragraphs would cost half a gigabyte and seconds; the lines
