@@ -2,6 +2,8 @@
 // real temporary folders.
 
 #include "GuiFixture.h"
+#include "app/LineMarks.h"
+#include "run/ThreadStart.h"
 #include "settings/FolderDialog.h"
 #include "support/TempDir.h"
 #include "window/TextConv.h"
@@ -36,7 +38,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -201,8 +205,26 @@ QString TooLongReason() {
     return QStringLiteral("the name or the path is too long");
 }
 
-// The lines the list marks, counted as Create counts them (lines may share a paragraph),
-// each mark holding exactly its line's text.
+// A starter that returns a check's thread only once the check has ended, so its outcome
+// waits for the window's next look at its events; other threads start as before.
+ui::JobStarter CheckEndsBeforeItsStartReturns(ui::JobStarter start) {
+    return [start = std::move(start)](ui::ThreadJob job, ui::ThreadBody body) {
+        if (job != ui::ThreadJob::Check)
+            return start(job, std::move(body));
+        auto ended = std::make_shared<std::promise<void>>();
+        std::future<void> end = ended->get_future();
+        std::jthread thread = start(job, [body = std::move(body), ended](std::stop_token stop) {
+            body(stop);
+            ended->set_value();
+        });
+        end.wait();
+        return thread;
+    };
+}
+
+// The lines the list marks as failed by the last run, counted as Create counts them (lines
+// may share a paragraph), each mark holding exactly its line's text. The marks of the check
+// that follows every run are left out: they come whenever that check ends.
 std::vector<int> MarkedLines(const QPlainTextEdit& list) {
     const QString text = list.document()->toRawText();
     const QStringList lines = QString(text)
@@ -210,6 +232,8 @@ std::vector<int> MarkedLines(const QPlainTextEdit& list) {
                                   .split(QChar::ParagraphSeparator);
     std::vector<int> marked;
     for (const QTextEdit::ExtraSelection& mark : list.extraSelections()) {
+        if (mark.format.hasProperty(LineMarks::CheckMarkProperty))
+            continue;
         const QString before = text.left(mark.cursor.selectionStart());
         const int line =
             static_cast<int>(before.count(QChar::ParagraphSeparator) + before.count(QChar::LineSeparator));
@@ -222,6 +246,9 @@ std::vector<int> MarkedLines(const QPlainTextEdit& list) {
 // After failures the status line's tooltip and accessible description list the failed
 // lines with their reasons, and the list marks them, until the list changes.
 TEST_F(FolderCommandsTest, FailedLinesAreListedWithTheirReasonsAndMarkedInTheList) {
+    // The check that follows a run may show its outcome before the run's marks are set;
+    // here it always does, so the run's marks must be told from the check's.
+    context->startThread = CheckEndsBeforeItsStartReturns(context->startThread);
     Open();
     Browse(QPath(target.Path()));
     target.Write("file", "bytes");
