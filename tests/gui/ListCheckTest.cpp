@@ -314,9 +314,12 @@ TEST_F(ListCheckTest, CloseLetsGoOfACheckTheDiskHolds) {
     std::optional<ListCheckOutcome> outcome;
     context->checkList = [&](std::string_view, std::span<const std::string_view> lines,
                              const FolderProgress& progress, std::stop_token stop) {
-        outcome = CheckLinesOn(disk, lines, progress, stop);
+        // The test may end as soon as the latch opens, and this thread runs on: nothing of the
+        // test's is touched after that.
+        ListCheckOutcome result = CheckLinesOn(disk, lines, progress, stop);
+        outcome = result;
         ended.Open();
-        return *outcome;
+        return result;
     };
     Open();
     List().setPlainText("a/b/c\nd/e");

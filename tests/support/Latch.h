@@ -13,11 +13,11 @@ namespace tesselmo::testing {
 
 class Latch {
 public:
+    // Notifies while it holds the lock: a waiter that sees the latch open may end the test
+    // and destroy the latch, which it cannot do before this has let go of it.
     void Open() {
-        {
-            const std::scoped_lock lock(mutex_);
-            open_ = true;
-        }
+        const std::scoped_lock lock(mutex_);
+        open_ = true;
         opened_.notify_all();
     }
 
