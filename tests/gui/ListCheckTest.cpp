@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -238,15 +239,20 @@ TEST_F(ListCheckTest, NoCheckWhileACreateRunsAndOneAfter) {
 // A target on a disk that does not answer holds the check, never the window; closing the
 // window stops the check and waits for it.
 TEST_F(ListCheckTest, ASlowDiskNeverHoldsTheWindowAndCloseStopsTheCheck) {
-    Latch lookHeld;
-    Latch diskAnswers;
-    std::atomic<bool> returned{false};
-    context->checkList = [&](std::string_view prefix, std::span<const std::string_view> lines,
-                             const FolderProgress& progress, std::stop_token stop) {
-        lookHeld.Open();
-        diskAnswers.WaitWithin(std::chrono::milliseconds(Bound));
+    // Shared with the check: should the close let go of it, it may outlive the test.
+    struct Meeting {
+        Latch lookHeld;
+        Latch diskAnswers;
+        std::atomic<bool> returned{false};
+    };
+    const auto meeting = std::make_shared<Meeting>();
+    auto& [lookHeld, diskAnswers, returned] = *meeting;
+    context->checkList = [meeting](std::string_view prefix, std::span<const std::string_view> lines,
+                                   const FolderProgress& progress, std::stop_token stop) {
+        meeting->lookHeld.Open();
+        meeting->diskAnswers.WaitWithin(std::chrono::milliseconds(Bound));
         const ListCheckOutcome outcome = CheckLines(prefix, lines, progress, stop);
-        returned.store(true);
+        meeting->returned.store(true);
         return outcome;
     };
     Open();
