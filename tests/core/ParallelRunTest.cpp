@@ -302,6 +302,14 @@ protected:
             });
         return seen;
     }
+    // Writes what an operation was told into the place of the line it was handed: the line
+    // whose text it is, not a copy of that text.
+    static void Record(std::vector<char>& told, const std::vector<std::string_view>& lines,
+                       std::string_view line, bool value) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].data() == line.data())
+                told[i] = value;
+    }
     // The lines' texts in one buffer, so that a line's index follows from where it is.
     static constexpr std::size_t Stride = 16;
     // "f<i % firstNames>/<i>", with middle after the first name, or "f<i>/." when not below.
@@ -480,9 +488,7 @@ TEST_F(DispatchTest, TellsTheFirstLineOfEachNameInAWindowOnThreads) {
         RunLines<int>(
             target, lines, std::stop_token{}, plan,
             [&](sys::TargetFolder&, std::string_view line, bool firstOfName) {
-                for (std::size_t i = 0; i < lines.size(); ++i)
-                    if (lines[i].data() == line.data())
-                        told[i] = firstOfName;
+                Record(told, lines, line, firstOfName);
                 return 0;
             },
             [](std::size_t, int) {});
@@ -514,9 +520,7 @@ TEST_F(DispatchTest, TellsSerialLinesWhoseFirstNameIsNotTheLastLines) {
         RunLines<int>(
             target, lines, std::stop_token{}, plan,
             [&](sys::TargetFolder&, std::string_view line, bool, bool newName) {
-                for (std::size_t i = 0; i < lines.size(); ++i)
-                    if (lines[i].data() == line.data())
-                        told[i] = newName;
+                Record(told, lines, line, newName);
                 return 0;
             },
             [](std::size_t, int) {});
