@@ -34,7 +34,7 @@ void ListEdit::insertFromMimeData(const QMimeData* source) {
     QString text = source->text();
     if (!IsLongPaste(text)) {
         WrapAnywhereBeforeInserting(*this, text);
-        LayOutLongLinesLater(text);
+        BeginLayingOut(*document(), text.size());
         QPlainTextEdit::insertFromMimeData(source);
         Pasted();
         return;
@@ -49,10 +49,6 @@ void ListEdit::dropEvent(QDropEvent* event) {
     dragWithin_ = event->source() == this;
     QPlainTextEdit::dropEvent(event);
     dragWithin_ = false;
-}
-
-void ListEdit::LayOutLongLinesLater(const QString& text) {
-    BeginLayingOut(*document(), text.size());
 }
 
 void ListEdit::LayOutLongLinesOf(QTextDocument& next, int caret, const std::function<void()>& put) {
@@ -70,11 +66,11 @@ void ListEdit::Pasted() {
 }
 
 // Nothing shorter than a sliced paragraph can hold one.
-bool ListEdit::BeginLayingOut(QTextDocument& document, qsizetype characters) {
+void ListEdit::BeginLayingOut(QTextDocument& document, qsizetype characters) {
     auto* layout = dynamic_cast<ListDocumentLayout*>(document.documentLayout());
     if (gate_ || !layout || characters < ListDocumentLayout::SlicedParagraph || !isVisible() ||
         lineWrapMode() != WidgetWidth)
-        return false;
+        return;
     const QTextBlock top = firstVisibleBlock();
     topBlock_ = top.blockNumber();
     topLine_ = verticalScrollBar()->value() - top.firstLineNumber();
@@ -91,7 +87,6 @@ bool ListEdit::BeginLayingOut(QTextDocument& document, qsizetype characters) {
         if (gate_)
             EndLayingOut();
     });
-    return true;
 }
 
 // Qt's own paste measures what it shows with those lines laid out: the view goes back to where

@@ -64,8 +64,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void LayOutLongLinesLater(const QString& text);
-    bool BeginLayingOut(QTextDocument& document, qsizetype characters);
+    // Lays the long paragraphs of document out a slice at a time from here on, when it may
+    // hold one: it takes that many characters.
+    void BeginLayingOut(QTextDocument& document, qsizetype characters);
     void Pasted();
     void ShowLaidOut();
     void EndLayingOut();

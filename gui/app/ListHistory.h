@@ -21,12 +21,12 @@ namespace tesselmo {
 class ListHistory : public QObject {
 public:
     // show puts a document into the list with the caret from anchor to position, the view kept
-    // where it stands when scroll is given (else as a paste shows it); dispose takes a
+    // where it stands when keepView is set (else shown as a paste shows it); dispose takes a
     // document no step can reach.
     struct Caret {
         int anchor = 0;
         int position = 0;
-        int scroll = -1;
+        bool keepView = false;
     };
     using Show = std::function<void(QTextDocument& document, const Caret& caret)>;
     using Dispose = std::function<void(QTextDocument* document)>;

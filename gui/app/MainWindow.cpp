@@ -339,11 +339,11 @@ void MainWindow::ShowListDocument(QTextDocument& document, const ListHistory::Ca
         cursor.setPosition(anchor);
         cursor.setPosition(position, QTextCursor::KeepAnchor);
         ui_->memPreview->setTextCursor(cursor);
-        if (caret.scroll >= 0)
+        if (caret.keepView)
             ui_->memPreview->verticalScrollBar()->setValue(standing);
         ui_->memPreview->ensureCursorVisible();
     };
-    if (caret.scroll >= 0) {
+    if (caret.keepView) {
         show();
         return;
     }
@@ -356,14 +356,6 @@ void MainWindow::DisposeListDocument(QTextDocument& document) {
     document.setParent(nullptr);
     disposer_.Dispose(&document);
 }
-
-namespace {
-
-bool StartsWithLineEnd(const QString& text) {
-    return EndsParagraphWhenInserted(text.front());
-}
-
-} // namespace
 
 void MainWindow::PasteLong(const QString& pasted) {
     QPlainTextEdit& list = *ui_->memPreview;
@@ -387,17 +379,16 @@ void MainWindow::PasteLong(const QString& pasted) {
     status_->RestoreBeforeProgress();
     if (build->stopped || !build->document)
         return;
-    const int scroll = list.verticalScrollBar()->value();
     QTextDocument& after = *build->document.release();
-    const ListHistory::Caret done{build->caret, build->caret, -1};
+    const ListHistory::Caret done{build->caret, build->caret, false};
     ShowListDocument(after, done);
     // Undone, the caret stands where Qt's own undo of a paste puts it: past the text the
     // paste had replaced, but for a paste at the very start that does not begin with a line
     // end, which Qt's undo leaves at the start of the list's second paragraph (or its end).
     int undoneAt = to;
-    if (from == 0 && to == 0 && !pasted.isEmpty() && !StartsWithLineEnd(pasted))
+    if (from == 0 && to == 0 && !pasted.isEmpty() && !EndsParagraphWhenInserted(pasted.front()))
         undoneAt = std::min(before.firstBlock().length(), before.characterCount() - 1);
-    history_->Replaced(before, after, {undoneAt, undoneAt, scroll}, done);
+    history_->Replaced(before, after, {undoneAt, undoneAt, true}, done);
 }
 
 DocumentLook MainWindow::ListLook() const {
