@@ -19,6 +19,9 @@ namespace {
 // Long enough for a few hundred lines and short enough that the window answers between slices.
 constexpr std::chrono::milliseconds SliceTime{25};
 
+// For a paragraph laid out whole.
+constexpr auto Never = [] { return false; };
+
 // Moves each line that follows a line separator to just below the line before it, and the
 // lines after it along; true when one moved. Running it again on its own outcome moves
 // nothing, so it runs whenever the block's rectangle is asked for, after any relayout.
@@ -70,18 +73,16 @@ QRectF ListDocumentLayout::blockBoundingRect(const QTextBlock& block) const {
                 return Estimate(block);
             // A caret came into it: its lines are wanted now.
             if (current_ == block) {
-                self.LayLines([] { return false; });
+                self.LayLines(Never);
             } else {
                 self.waiting_.erase(std::find(self.waiting_.begin(), self.waiting_.end(), block));
                 if (current_.isValid()) {
                     // The paragraph in hand starts over later: none may be left with part of its lines.
-                    QTextLayout& layout = *current_.layout();
-                    layout.endLayout();
-                    layout.clearLayout();
                     self.waiting_.insert(self.waiting_.begin(), current_);
+                    self.ClearInHand();
                 }
                 self.Begin(block);
-                self.LayLines([] { return false; });
+                self.LayLines(Never);
             }
         } else if (block.length() >= SlicedParagraph && block.layout()->lineCount() == 0 && TextWidth() > 0 &&
                    document()->defaultTextOption().wrapMode() != QTextOption::NoWrap && !keepWhole_(block)) {
@@ -107,19 +108,13 @@ void ListDocumentLayout::Defer(std::function<bool(const QTextBlock&)> keepWhole,
 void ListDocumentLayout::StopDeferring() {
     keepWhole_ = {};
     settled_ = {};
-    timer_->stop();
     if (current_.isValid())
-        LayLines([] { return false; });
-    while (!waiting_.empty()) {
-        const QTextBlock block = waiting_.front();
-        waiting_.erase(waiting_.begin());
-        if (block.isValid() && block.layout()->lineCount() == 0) {
-            Begin(block);
-            LayLines([] { return false; });
-        }
-    }
+        LayLines(Never);
+    while (BeginNextWaiting())
+        LayLines(Never);
     if (std::exchange(sizeChanged_, false))
         emit documentSizeChanged(documentSize());
+    // Nothing is left for a slice, nor a size to tell.
     timer_->stop();
 }
 
@@ -221,15 +216,8 @@ void ListDocumentLayout::Slice() {
     const auto until = std::chrono::steady_clock::now() + SliceTime;
     const auto late = [&] { return std::chrono::steady_clock::now() >= until; };
     while (!late()) {
-        if (!current_.isValid()) {
-            if (waiting_.empty())
-                break;
-            const QTextBlock block = waiting_.front();
-            waiting_.erase(waiting_.begin());
-            if (!block.isValid() || block.layout()->lineCount() > 0)
-                continue;
-            Begin(block);
-        }
+        if (!current_.isValid() && !BeginNextWaiting())
+            break;
         if (!LayLines(late))
             break;
     }
@@ -240,13 +228,28 @@ void ListDocumentLayout::Slice() {
     }
 }
 
-void ListDocumentLayout::Drop() {
-    if (current_.isValid()) {
-        QTextLayout& layout = *current_.layout();
-        layout.endLayout();
-        layout.clearLayout();
-        current_ = QTextBlock();
+bool ListDocumentLayout::BeginNextWaiting() {
+    while (!waiting_.empty()) {
+        const QTextBlock block = waiting_.front();
+        waiting_.erase(waiting_.begin());
+        if (block.isValid() && block.layout()->lineCount() == 0) {
+            Begin(block);
+            return true;
+        }
     }
+    return false;
+}
+
+void ListDocumentLayout::ClearInHand() {
+    QTextLayout& layout = *current_.layout();
+    layout.endLayout();
+    layout.clearLayout();
+    current_ = QTextBlock();
+}
+
+void ListDocumentLayout::Drop() {
+    if (current_.isValid())
+        ClearInHand();
     waiting_.clear();
 }
 

@@ -56,6 +56,10 @@ private:
     template <typename Stop> bool LayLines(Stop stop);
     void Finish();
     void Slice();
+    // Begins the next waiting paragraph that still has no lines; false when none is left.
+    bool BeginNextWaiting();
+    // The paragraph in hand goes back to having no lines, and none is in hand.
+    void ClearInHand();
     void Drop();
 
     std::function<bool(const QTextBlock&)> keepWhole_;
